@@ -1,0 +1,24 @@
+-- kangxi.db: the Kangxi dictionary index (no key). The only content file whose text is
+-- UTF-8 (SQLite's default database encoding); it holds characters outside GBK.
+-- Read by the Kangxi dictionary and its radical picker; never written.
+
+-- One row per character. The lists "select id as ID,zi as 汉字,bs as 部首 from kangxi"
+-- (with or without a where clause) have no ORDER BY: rows show in stored (rowid = id)
+-- order; the indexes below keep equal keys in rowid order, so they do not change it.
+CREATE TABLE IF NOT EXISTS kangxi (
+    id INTEGER PRIMARY KEY,  -- entry number, also the number of the entry's web page; read as id=n
+    zi TEXT,                 -- the character
+    bs TEXT                  -- its Kangxi radical
+);
+-- zi = :A (search by character, bound parameter)
+CREATE INDEX IF NOT EXISTS kangxi_zi ON kangxi (zi);
+-- bs = :B (characters under a radical, bound parameter)
+CREATE INDEX IF NOT EXISTS kangxi_bs ON kangxi (bs);
+
+-- Radical picker grid: radicals grouped by stroke count, read whole with
+-- "order by shu asc"; radicals of one group come in stored (rowid) order.
+CREATE TABLE IF NOT EXISTS kxbs (
+    shu INTEGER,  -- stroke count of the radical; sorted numerically
+    bs  TEXT      -- the radical
+);
+CREATE INDEX IF NOT EXISTS kxbs_shu ON kxbs (shu);

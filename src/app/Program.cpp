@@ -1,0 +1,60 @@
+#include "app/Program.h"
+
+#include "app/SiteSettings.h"
+#include "app/Suite.h"
+#include "app/TSplashForm.h"
+#include "app/Tfmmozhi.h"
+#include "common/Platform.h"
+#include "store/Catalogue.h"
+#include "store/DatabaseError.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace mozhi {
+
+int runProgram(const ProgramOptions& options)
+{
+    const QString folder = options.programFolder.isEmpty() ? QDir::currentPath() : options.programFolder;
+    Catalogue::setFolder(folder);
+
+    auto splash = std::make_unique<TSplashForm>(folder);
+    const int splashResult = splash->exec();
+
+    QApplication::setApplicationDisplayName(appTitle());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::unique_ptr<Suite> suite;
+    try {
+        suite = std::make_unique<Suite>();
+    } catch (const DatabaseError& e) {
+        // A bound file that cannot be opened at start-up ends the start with the layer's message.
+        showError(nullptr, e.message());
+        return 1;
+    }
+    Tfmmozhi* main = suite->mainWindow();
+    QObject::connect(main, &Tfmmozhi::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    int code = 0;
+    if (splashResult == QDialog::Accepted) {
+        main->show();
+        if (options.quitAfterStart) {
+            QTimer::singleShot(0, qApp, [main] {
+                std::printf("started: %s, %d×%d\n", qPrintable(main->windowTitle()), main->width(), main->height());
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        code = options.runLoop ? options.runLoop() : QApplication::exec();
+    }
+    splash.reset();
+    suite.reset();
+    Catalogue::closeDirect();
+    return code;
+}
+
+} // namespace mozhi

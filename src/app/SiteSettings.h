@@ -1,0 +1,32 @@
+#pragma once
+
+#include "store/Catalogue.h"
+
+#include <QString>
+
+namespace mozhi {
+
+// What one installation knows about its maker: the web server and pages, the contact lines and
+// the content keys. They live in "site.ini" beside the executable. With no server set, nothing
+// goes to the network.
+struct SiteSettings {
+    QString server;   // e.g. "https://example.org", no trailing slash
+    QString homePage;
+    QString donatePage;
+    QString lookupPage;
+    QString qq;
+    QString email;
+    QString web;
+    ContentKeys keys;
+
+    bool online() const { return !server.isEmpty(); }
+    // server + path, or empty when no server is set.
+    QString address(const QString& path) const { return online() ? server + path : QString(); }
+
+    static SiteSettings load(const QString& iniPath);
+    static QString defaultPath();
+    static const SiteSettings& current();
+    static void setCurrent(const SiteSettings& settings);
+};
+
+} // namespace mozhi

@@ -1,0 +1,151 @@
+#include "common/Platform.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSoundEffect>
+
+namespace mozhi {
+
+namespace {
+
+class RealMessageBoxes final : public MessageBoxes {
+public:
+    QMessageBox::StandardButton show(MessageKind kind, QWidget* parent, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons) override
+    {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        switch (kind) {
+        case MessageKind::Warning:
+            icon = QMessageBox::Warning;
+            break;
+        case MessageKind::Information:
+            icon = QMessageBox::Information;
+            break;
+        case MessageKind::Question:
+            icon = QMessageBox::Question;
+            break;
+        case MessageKind::Error:
+            icon = QMessageBox::Critical;
+            break;
+        case MessageKind::Plain:
+            break;
+        }
+        QMessageBox box(icon, title, text, buttons, parent);
+        return QMessageBox::StandardButton(box.exec());
+    }
+};
+
+class RealBrowser final : public Browser {
+public:
+    void open(const QUrl& address) override { QDesktopServices::openUrl(address); }
+};
+
+class RealSound final : public Sound {
+public:
+    void play(const QString& file) override
+    {
+        if (!QFileInfo::exists(file))
+            return;
+        if (!m_effect)
+            m_effect = std::make_unique<QSoundEffect>();
+        m_effect->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+        m_effect->play();
+    }
+
+private:
+    std::unique_ptr<QSoundEffect> m_effect;
+};
+
+class RealClock final : public Clock {
+public:
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+    int random(int bound) override { return bound > 0 ? int(QRandomGenerator::global()->bounded(bound)) : 0; }
+};
+
+class RealScreen final : public Screen {
+public:
+    QSize size() override
+    {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->geometry().size() : QSize(1024, 768);
+    }
+};
+
+struct Seams {
+    std::unique_ptr<MessageBoxes> messages;
+    std::unique_ptr<Browser> browser;
+    std::unique_ptr<Sound> sound;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Screen> screen;
+};
+
+Seams& seams()
+{
+    static Seams s;
+    return s;
+}
+
+template <typename Real, typename Seam> Seam& getOr(std::unique_ptr<Seam>& slot)
+{
+    if (!slot)
+        slot = std::make_unique<Real>();
+    return *slot;
+}
+
+} // namespace
+
+namespace platform {
+
+MessageBoxes& messages() { return getOr<RealMessageBoxes>(seams().messages); }
+Browser& browser() { return getOr<RealBrowser>(seams().browser); }
+Sound& sound() { return getOr<RealSound>(seams().sound); }
+Clock& clock() { return getOr<RealClock>(seams().clock); }
+Screen& screen() { return getOr<RealScreen>(seams().screen); }
+
+void setMessages(std::unique_ptr<MessageBoxes> seam) { seams().messages = std::move(seam); }
+void setBrowser(std::unique_ptr<Browser> seam) { seams().browser = std::move(seam); }
+void setSound(std::unique_ptr<Sound> seam) { seams().sound = std::move(seam); }
+void setClock(std::unique_ptr<Clock> seam) { seams().clock = std::move(seam); }
+void setScreen(std::unique_ptr<Screen> seam) { seams().screen = std::move(seam); }
+
+void reset() { seams() = Seams{}; }
+
+} // namespace platform
+
+void warn(QWidget* parent, const QString& text)
+{
+    platform::messages().show(MessageKind::Warning, parent, appTitle(), text, QMessageBox::Ok);
+}
+
+void inform(QWidget* parent, const QString& text)
+{
+    platform::messages().show(MessageKind::Information, parent, appTitle(), text, QMessageBox::Ok);
+}
+
+void plainMessage(QWidget* parent, const QString& text)
+{
+    platform::messages().show(MessageKind::Plain, parent, appTitle(), text, QMessageBox::Ok);
+}
+
+bool askYesNo(QWidget* parent, const QString& title, const QString& text)
+{
+    return platform::messages().show(MessageKind::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void showError(QWidget* parent, const QString& text)
+{
+    platform::messages().show(MessageKind::Error, parent, appTitle(), text, QMessageBox::Ok);
+}
+
+void openAddress(const QString& address)
+{
+    if (address.trimmed().isEmpty())
+        return;
+    platform::browser().open(QUrl(address));
+}
+
+} // namespace mozhi

@@ -1,0 +1,116 @@
+#include "store/Catalogue.h"
+
+#include "store/DatabaseError.h"
+
+#include <QDir>
+#include <QHash>
+
+#include <memory>
+
+namespace mozhi {
+
+namespace {
+
+struct State {
+    QString folder;
+    ContentKeys keys;
+    QHash<QString, std::shared_ptr<Database>> direct;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+const QList<CatalogueEntry>& Catalogue::entries()
+{
+    using enum KeyKind;
+    static const QList<CatalogueEntry> list = {
+        {QStringLiteral("hanzi.edt"), Database, AccessPath::Direct, TextEncoding::Gbk},
+        {QStringLiteral("hanzi.dbf"), None, AccessPath::Direct, TextEncoding::Gbk},
+        {QStringLiteral("chengyu.edt"), Database, AccessPath::Direct, TextEncoding::Gbk},
+        {QStringLiteral("chengyu.dbf"), None, AccessPath::Direct, TextEncoding::Gbk},
+        {QStringLiteral("enci.edt"), Database, AccessPath::Direct, TextEncoding::Gbk},
+        {QStringLiteral("enci.dbf"), None, AccessPath::Direct, TextEncoding::Gbk},
+        {QStringLiteral("ciyu.edt"), Database, AccessPath::Bound, TextEncoding::Gbk},
+        {QStringLiteral("ciyu.dbf"), None, AccessPath::Bound, TextEncoding::Gbk},
+        {QStringLiteral("sici.idb"), Database, AccessPath::Bound, TextEncoding::Gbk},
+        {QStringLiteral("sici.dbf"), None, AccessPath::Bound, TextEncoding::Gbk},
+        {QStringLiteral("zclb.db"), Literature, AccessPath::Bound, TextEncoding::Gbk},
+        {QStringLiteral("gdwx.dbf"), None, AccessPath::Bound, TextEncoding::Gbk},
+        {QStringLiteral("riched.dll"), None, AccessPath::Bound, TextEncoding::Gbk},
+        {QStringLiteral("kangxi.db"), None, AccessPath::Bound, TextEncoding::Utf8},
+    };
+    return list;
+}
+
+const CatalogueEntry& Catalogue::entry(const QString& fileName)
+{
+    for (const CatalogueEntry& e : entries())
+        if (e.fileName == fileName)
+            return e;
+    throw DatabaseError(QStringLiteral("Failed to open database \"%1\" : not a content file").arg(fileName));
+}
+
+void Catalogue::setFolder(const QString& folder)
+{
+    closeDirect();
+    state().folder = folder;
+}
+
+QString Catalogue::folder() { return state().folder.isEmpty() ? QDir::currentPath() : state().folder; }
+
+QString Catalogue::path(const QString& fileName) { return QDir(folder()).filePath(fileName); }
+
+void Catalogue::setKeys(const ContentKeys& keys)
+{
+    closeDirect();
+    state().keys = keys;
+}
+
+const ContentKeys& Catalogue::keys() { return state().keys; }
+
+QByteArray Catalogue::keyFor(const CatalogueEntry& entry, AccessPath path)
+{
+    switch (entry.key) {
+    case KeyKind::None:
+        return {};
+    case KeyKind::Database: {
+        const QByteArray key = keys().database.toLatin1();
+        return path == AccessPath::Direct ? key.left(4) : key;
+    }
+    case KeyKind::Literature:
+        return keys().literature.toLatin1();
+    }
+    return {};
+}
+
+Database& Catalogue::direct(const QString& fileName)
+{
+    auto& cache = state().direct;
+    auto it = cache.find(fileName);
+    if (it == cache.end()) {
+        const CatalogueEntry& e = entry(fileName);
+        auto db = std::make_shared<Database>(
+            Database::open(path(fileName), fileName, keyFor(e, AccessPath::Direct), e.encoding));
+        it = cache.insert(fileName, std::move(db));
+    }
+    return **it;
+}
+
+RowTable Catalogue::query(const QString& fileName, const QString& sql) { return direct(fileName).query(sql); }
+
+void Catalogue::execute(const QString& fileName, const QString& sql) { direct(fileName).execute(sql); }
+
+Database Catalogue::openBound(const QString& fileName)
+{
+    const CatalogueEntry& e = entry(fileName);
+    return Database::open(path(fileName), fileName, keyFor(e, AccessPath::Bound), e.encoding);
+}
+
+void Catalogue::closeDirect() { state().direct.clear(); }
+
+} // namespace mozhi

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "store/Database.h"
+
+#include <QList>
+#include <QString>
+
+namespace mozhi {
+
+enum class KeyKind { None, Database, Literature };
+enum class AccessPath { Direct, Bound };
+
+struct CatalogueEntry {
+    QString fileName;
+    KeyKind key;
+    AccessPath access;
+    TextEncoding encoding;
+};
+
+// The keys of the keyed content files. Site settings may replace them; the content builder and
+// the test fixtures use the same defaults.
+struct ContentKeys {
+    QString database = QStringLiteral("Mz7kY3tQ9pX"); // 11 ASCII characters
+    QString literature = QStringLiteral("Mz7kY3tQ9pXL"); // the database key and one capital letter
+};
+
+// The content files beside the executable and how each one is opened.
+//
+// The direct path keeps one connection per file for the whole run instead of opening the file
+// for every operation: with SQLCipher each keyed open derives the key afresh, which costs tens of
+// milliseconds, far too much for a search on every keystroke. Results still follow the
+// operation-scoped rule: each query reads its rows into a RowTable and finalises its statement
+// before it returns, so no statement or lock outlives the operation and the files stay readable
+// and writable by the rest of the program.
+class Catalogue {
+public:
+    static const QList<CatalogueEntry>& entries();
+    // Throws DatabaseError for a name that is not in the catalogue.
+    static const CatalogueEntry& entry(const QString& fileName);
+
+    // Folder the bare file names are resolved in; the working directory unless set.
+    static void setFolder(const QString& folder);
+    static QString folder();
+    static QString path(const QString& fileName);
+
+    static void setKeys(const ContentKeys& keys);
+    static const ContentKeys& keys();
+    // The key bytes handed to sqlite3_key for a file on a path: the first four bytes of the
+    // database key on the direct path, the whole key on the bound path; null for unkeyed files.
+    static QByteArray keyFor(const CatalogueEntry& entry, AccessPath path);
+
+    // The shared direct-path connection of a file, opened on first use.
+    static Database& direct(const QString& fileName);
+    static RowTable query(const QString& fileName, const QString& sql);
+    static void execute(const QString& fileName, const QString& sql);
+    // A new connection for a window's bound lists, with the whole key.
+    static Database openBound(const QString& fileName);
+    // Closes the shared direct-path connections (a new folder, or the end of a test).
+    static void closeDirect();
+};
+
+} // namespace mozhi

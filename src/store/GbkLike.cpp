@@ -1,0 +1,117 @@
+#include "store/GbkLike.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+namespace mozhi {
+
+namespace {
+
+using Byte = unsigned char;
+
+// Length of the GB18030 character at p: one byte for ASCII, four when the second byte is a
+// digit, two otherwise; a truncated sequence counts its remaining bytes.
+qsizetype charLength(const Byte* p, qsizetype left)
+{
+    if (left <= 0)
+        return 0;
+    if (p[0] < 0x80)
+        return 1;
+    if (left >= 4 && p[1] >= 0x30 && p[1] <= 0x39)
+        return 4;
+    return left >= 2 ? 2 : 1;
+}
+
+Byte fold(Byte c) { return (c >= 'A' && c <= 'Z') ? Byte(c + 32) : c; }
+
+bool sameChar(const Byte* a, qsizetype alen, const Byte* b, qsizetype blen)
+{
+    if (alen != blen)
+        return false;
+    if (alen == 1)
+        return fold(a[0]) == fold(b[0]);
+    for (qsizetype i = 0; i < alen; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto* pattern = sqlite3_value_text(argv[0]);
+    const auto* text = sqlite3_value_text(argv[1]);
+    if (!pattern || !text)
+        return; // NULL
+    int escape = -1;
+    if (argc == 3) {
+        const auto* e = sqlite3_value_text(argv[2]);
+        if (!e || sqlite3_value_bytes(argv[2]) != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e[0];
+    }
+    const QByteArrayView p(reinterpret_cast<const char*>(pattern), sqlite3_value_bytes(argv[0]));
+    const QByteArrayView t(reinterpret_cast<const char*>(text), sqlite3_value_bytes(argv[1]));
+    sqlite3_result_int(ctx, gbkLike(p, t, escape) ? 1 : 0);
+}
+
+} // namespace
+
+bool gbkLike(QByteArrayView pattern, QByteArrayView text, int escape)
+{
+    const auto* p = reinterpret_cast<const Byte*>(pattern.data());
+    const auto* t = reinterpret_cast<const Byte*>(text.data());
+    const qsizetype pn = pattern.size();
+    const qsizetype tn = text.size();
+    qsizetype pi = 0, ti = 0;
+    qsizetype starP = -1, starT = 0; // after the last '%': where the pattern resumes, where the text did
+
+    while (ti < tn) {
+        if (pi < pn) {
+            const Byte c = p[pi];
+            if (c == '%' && escape != '%') {
+                while (pi < pn && p[pi] == '%')
+                    ++pi;
+                starP = pi;
+                starT = ti;
+                continue;
+            }
+            const qsizetype tl = charLength(t + ti, tn - ti);
+            if (c == '_' && escape != '_') {
+                ++pi;
+                ti += tl;
+                continue;
+            }
+            qsizetype at = pi;
+            if (escape >= 0 && c == Byte(escape) && pi + 1 < pn)
+                at = pi + 1;
+            const qsizetype pl = charLength(p + at, pn - at);
+            if (sameChar(p + at, pl, t + ti, tl)) {
+                pi = at + pl;
+                ti += tl;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        // Let the last '%' swallow one more character and try again from there.
+        starT += charLength(t + starT, tn - starT);
+        ti = starT;
+        pi = starP;
+    }
+    while (pi < pn && p[pi] == '%' && escape != '%')
+        ++pi;
+    return pi == pn;
+}
+
+int registerGbkLike(sqlite3* db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    return rc;
+}
+
+} // namespace mozhi

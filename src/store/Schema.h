@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace mozhi {
+
+class Database;
+
+// The CREATE statements of every content file (content/schema/, built into the program), shared
+// by the content builder, the checks and the test fixtures.
+namespace schema {
+
+QString script(const QString& fileName);
+void create(Database& db, const QString& fileName);
+// Table name -> column names, as the schema declares them, in order.
+QStringList tables(const QString& fileName);
+QStringList columns(const QString& fileName, const QString& table);
+
+} // namespace schema
+} // namespace mozhi

@@ -1,0 +1,332 @@
+#include "Doubles.h"
+#include "FixtureKit.h"
+#include "TestMain.h"
+
+#include "app/Program.h"
+#include "app/SiteSettings.h"
+#include "app/Suite.h"
+#include "app/Tfmmozhi.h"
+#include "app/TtsIni.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace mozhi;
+using namespace mozhi::test;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> m_folder;
+    Doubles* m_doubles = nullptr;
+
+    QString ini(const QString& key)
+    {
+        return QSettings(ttsini::path(), QSettings::IniFormat).value(key).toString();
+    }
+
+    // A stand-in reference window, owned by the suite.
+    QWidget* stand(Suite& suite, WindowId id)
+    {
+        auto* w = new QWidget;
+        w->resize(200, 100);
+        suite.adopt(id, w);
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        m_doubles = &installDoubles();
+        m_folder = std::make_unique<ProgramFolder>();
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void showbar_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("barHeight");
+        QTest::addColumn<int>("clientWidth");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("big") << 1 << 55 << 1016 << "1";
+        QTest::newRow("small") << 2 << 35 << 730 << "2";
+        QTest::newRow("any other kind is small") << 7 << 35 << 730 << "7";
+    }
+    void showbar()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, barHeight);
+        QFETCH(int, clientWidth);
+        QFETCH(QString, stored);
+        Suite suite;
+        Tfmmozhi* w = suite.mainWindow();
+        w->show();
+        w->showbar(kind);
+        QCOMPARE(w->centralWidget()->height(), barHeight);
+        QCOMPARE(w->width(), clientWidth);
+        QCOMPARE(w->findChild<QWidget*>("p2")->isVisible(), kind == 1);
+        QCOMPARE(w->findChild<QWidget*>("p1")->isVisible(), kind != 1);
+        QCOMPARE(ini("set/tool"), stored);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(findAction(w, QStringLiteral("大工具条"), i)->isChecked(), kind == 1);
+            QCOMPARE(findAction(w, QStringLiteral("小工具条"), i)->isChecked(), kind != 1);
+        }
+    }
+
+    void startupChoosesBar_data()
+    {
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<QString>("storedTool"); // "" = no tts.ini
+        QTest::addColumn<int>("expectedKind");
+        QTest::newRow("no settings file: big") << 1920 << "" << 1;
+        QTest::newRow("stored small") << 1920 << "2" << 2;
+        QTest::newRow("narrow screen overrides big") << 980 << "1" << 2;
+        QTest::newRow("just wide enough") << 981 << "1" << 1;
+    }
+    void startupChoosesBar()
+    {
+        QFETCH(int, screenWidth);
+        QFETCH(QString, storedTool);
+        QFETCH(int, expectedKind);
+        m_doubles->screen->screenSize = QSize(screenWidth, 768);
+        if (!storedTool.isEmpty())
+            ttsini::writeString(QStringLiteral("set"), QStringLiteral("tool"), storedTool);
+        Suite suite;
+        Tfmmozhi* w = suite.mainWindow();
+        QCOMPARE(w->toolKind(), expectedKind);
+        QCOMPARE(ini("set/tool"), QString::number(expectedKind)); // the narrow rule stores 2
+        // Placed 4 pixels below the top and centred.
+        QCOMPARE(w->pos(), QPoint((screenWidth - w->width()) / 2, 4));
+    }
+
+    void heightNeverChanges()
+    {
+        Suite suite;
+        Tfmmozhi* w = suite.mainWindow();
+        w->show();
+        const int height = w->height();
+        w->resize(w->width() + 40, height + 200);
+        QTRY_COMPARE(w->height(), height);
+        QCOMPARE(w->width(), 1016 + 40);
+        QCOMPARE(w->centralWidget()->height(), 55);
+    }
+
+    void openingHidesTheGroupAndRestores()
+    {
+        Suite suite;
+        Tfmmozhi* w = suite.mainWindow();
+        QWidget* zid = stand(suite, WindowId::zid);
+        QWidget* chengyu = stand(suite, WindowId::chengyu);
+        QWidget* cidian = stand(suite, WindowId::cidan);
+        QWidget* gdwx = stand(suite, WindowId::gdwx);
+        QWidget* kangxi = stand(suite, WindowId::kangxi);
+        QWidget* xuexi = stand(suite, WindowId::xuexi);
+        for (QWidget* x : {zid, cidian, gdwx, xuexi})
+            x->show();
+        chengyu->showMinimized();
+
+        w->run(Tfmmozhi::Action::Chengyu);
+        QVERIFY(!zid->isVisible());
+        QVERIFY(!cidian->isVisible());
+        QVERIFY(chengyu->isVisible());
+        QVERIFY(!(chengyu->windowState() & Qt::WindowMinimized)); // restored
+        QVERIFY(gdwx->isVisible());                              // not in the group
+        QVERIFY(xuexi->isVisible());
+
+        // Kangxi is only shown: a minimised window stays minimised.
+        kangxi->showMinimized();
+        w->run(Tfmmozhi::Action::Kangxi);
+        QVERIFY(!chengyu->isVisible());
+        QVERIFY(kangxi->windowState() & Qt::WindowMinimized);
+
+        // The stroke-order window is shown without closing the group.
+        xuexi->hide();
+        w->run(Tfmmozhi::Action::Stroke);
+        QVERIFY(xuexi->isVisible());
+        QVERIFY(kangxi->isVisible());
+
+        // A window that is not part of the build is skipped, and nothing else changes.
+        w->run(Tfmmozhi::Action::English);
+        QVERIFY(kangxi->isVisible());
+
+        w->closeall();
+        QVERIFY(!kangxi->isVisible());
+        QVERIFY(gdwx->isVisible());
+        QVERIFY(xuexi->isVisible());
+    }
+
+    void toolButtonsOpenTheirWindows()
+    {
+        Suite suite;
+        Tfmmozhi* w = suite.mainWindow();
+        w->show();
+        QWidget* cidian = stand(suite, WindowId::cidan);
+        QToolButton* big = w->findChild<QToolButton*>("p2_cidian");
+        QVERIFY(big);
+        QCOMPARE(big->text(), QStringLiteral("词典辞海"));
+        QCOMPARE(big->toolTip(), QStringLiteral("汉语词典辞海"));
+        QCOMPARE(big->size(), QSize(58, 55));
+        QTest::mouseClick(big, Qt::LeftButton);
+        QVERIFY(cidian->isVisible());
+        cidian->hide();
+        w->showbar(2);
+        QToolButton* small = w->findChild<QToolButton*>("p1_cidian");
+        QCOMPARE(small->toolTip(), QStringLiteral("汉语词典"));
+        QCOMPARE(small->pos().x(), 2 * 40);
+        QTest::mouseClick(small, Qt::LeftButton);
+        QVERIFY(cidian->isVisible());
+        QVERIFY(w->findChild<QToolButton*>("p2_fulu")->isHidden());
+        QVERIFY(w->findChild<QToolButton*>("p1_chunlian")->isHidden());
+    }
+
+    void closeRule_data()
+    {
+        QTest::addColumn<int>("noask");
+        QTest::addColumn<int>("quit");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("remembered: end") << 1 << 1 << true;
+        QTest::newRow("remembered: hide to the tray") << 1 << 0 << false;
+        QTest::newRow("ask (no dialog in this build): hide") << 0 << 1 << false;
+    }
+    void closeRule()
+    {
+        QFETCH(int, noask);
+        QFETCH(int, quit);
+        QFETCH(bool, ends);
+        ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("noask"), noask);
+        ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("quit"), quit);
+        Suite suite;
+        Tfmmozhi* w = suite.mainWindow();
+        QWidget* zid = stand(suite, WindowId::zid);
+        w->show();
+        zid->show();
+        QSignalSpy quitting(w, &Tfmmozhi::quitRequested);
+        w->close();
+        QCOMPARE(quitting.count(), ends ? 1 : 0);
+        QCOMPARE(w->isVisible(), ends);      // ending leaves the hiding to the end of the program
+        QCOMPARE(zid->isVisible(), ends);    // hiding to the tray hides the group too
+    }
+
+    void exitAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("quits");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << 1;
+        QTest::newRow("no") << int(QMessageBox::No) << 0;
+    }
+    void exitAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, quits);
+        Suite suite;
+        Tfmmozhi* w = suite.mainWindow();
+        QSignalSpy quitting(w, &Tfmmozhi::quitRequested);
+        m_doubles->messages->answers << QMessageBox::StandardButton(answer);
+        trigger(findAction(w->menuBar(), QStringLiteral("退出程序")));
+        QCOMPARE(m_doubles->messages->texts(), QStringList{QStringLiteral("确定要退出吗?")});
+        QCOMPARE(m_doubles->messages->shown.first().kind, MessageKind::Question);
+        QCOMPARE(quitting.count(), quits);
+
+        // The tray's item ends at once, without asking.
+        trigger(findAction(w->trayMenu(), QStringLiteral("退出程序")));
+        QCOMPARE(quitting.count(), quits + 1);
+        QCOMPARE(m_doubles->messages->shown.size(), 1);
+    }
+
+    void skinItemsStoreTheChoice()
+    {
+        QDir(m_folder->path()).mkpath(QStringLiteral("skin"));
+        Suite suite;
+        Tfmmozhi* w = suite.mainWindow();
+        trigger(findAction(w->settingsMenu(), QStringLiteral("淡青灰")));
+        QCOMPARE(ini("set/pifu"), QStringLiteral("7"));
+        QVERIFY(findAction(w, QStringLiteral("淡青灰"), 0)->isChecked());
+        QVERIFY(findAction(w, QStringLiteral("淡青灰"), 1)->isChecked());
+        trigger(findAction(w, QStringLiteral("宝石绿"), 0));
+        QCOMPARE(ini("set/pifu"), QStringLiteral("2"));
+        QVERIFY(!findAction(w, QStringLiteral("淡青灰"), 0)->isChecked());
+        QVERIFY(!findAction(w, QStringLiteral("淡青灰"), 1)->isChecked());
+        QVERIFY(findAction(w, QStringLiteral("宝石绿"), 1)->isChecked());
+    }
+
+    void contactAndPages()
+    {
+        SiteSettings s;
+        s.qq = QStringLiteral("10001");
+        s.email = QStringLiteral("a@example.org");
+        s.web = QStringLiteral("example.org");
+        s.donatePage = QStringLiteral("https://example.org/donate");
+        SiteSettings::setCurrent(s);
+        Suite suite;
+        Tfmmozhi* w = suite.mainWindow();
+        trigger(findAction(w->menuBar(), QStringLiteral("联系作者")));
+        QCOMPARE(m_doubles->messages->texts(),
+                 QStringList{QStringLiteral("作者QQ: 10001\r\n\r\n邮箱: a@example.org　　\r\n\r\n网站: example.org\r\n")});
+        trigger(findAction(w->menuBar(), QStringLiteral("资助作者")));
+        trigger(findAction(w->menuBar(), QStringLiteral("官方网站"))); // no home page set: nothing opens
+        QCOMPARE(m_doubles->browser->opened, QStringList{QStringLiteral("https://example.org/donate")});
+    }
+
+    void splashDecidesWhetherTheLoopRuns_data()
+    {
+        QTest::addColumn<bool>("clickPicture");
+        QTest::newRow("a click ends it with OK") << true;
+        QTest::newRow("closed otherwise: no loop") << false;
+    }
+    void splashDecidesWhetherTheLoopRuns()
+    {
+        QFETCH(bool, clickPicture);
+        QFile wav(m_folder->filePath(QStringLiteral("mozhi.wav")));
+        QVERIFY(wav.open(QIODevice::WriteOnly));
+        wav.close();
+        QTimer::singleShot(0, this, [clickPicture] {
+            QWidget* splash = QApplication::activeModalWidget();
+            QVERIFY(splash);
+            QCOMPARE(splash->size(), QSize(450, 300));
+            if (clickPicture)
+                QTest::mouseClick(splash, Qt::LeftButton);
+            else
+                splash->close();
+        });
+        bool loopRan = false;
+        bool mainShown = false;
+        ProgramOptions options;
+        options.programFolder = m_folder->path();
+        options.runLoop = [&] {
+            loopRan = true;
+            Suite* suite = Suite::instance();
+            mainShown = suite && suite->mainWindow()->isVisible();
+            return 0;
+        };
+        QCOMPARE(runProgram(options), 0);
+        QCOMPARE(loopRan, clickPicture);
+        QCOMPARE(mainShown, clickPicture);
+        QCOMPARE(m_doubles->sound->played, QStringList{m_folder->filePath(QStringLiteral("mozhi.wav"))});
+        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("墨知大辞典"));
+        QVERIFY(!Suite::instance());
+    }
+
+    void splashTimerEndsItWithOk()
+    {
+        bool loopRan = false;
+        ProgramOptions options;
+        options.programFolder = m_folder->path();
+        options.runLoop = [&] { return loopRan = true, 0; };
+        QElapsedTimer clock;
+        clock.start();
+        runProgram(options);
+        QVERIFY(loopRan);
+        QVERIFY(clock.elapsed() >= 1400);
+        QVERIFY(m_doubles->sound->played.isEmpty()); // no mozhi.wav, no sound
+    }
+};
+
+MOZHI_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

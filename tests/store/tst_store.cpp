@@ -1,0 +1,321 @@
+#include "FixtureKit.h"
+#include "TestMain.h"
+
+#include "store/BoundQuery.h"
+#include "store/Catalogue.h"
+#include "store/Database.h"
+#include "store/DatabaseError.h"
+#include "store/ResultList.h"
+#include "store/Schema.h"
+#include "store/Sql.h"
+#include "store/WorkTable.h"
+
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace mozhi;
+using namespace mozhi::test;
+
+namespace {
+
+QString errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const DatabaseError& e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> m_folder;
+
+    void writeIdioms()
+    {
+        m_folder->kit()
+            .rows("chengyu.edt", "chengyu", "id|chengyu|py2|pingyin|sp",
+                  {"1|一心一意|yi|yī xīn yī yì|yxyy", "2|一马当先|yi|yī mǎ dāng xiān|ymdx",
+                   "3|马到成功|ma|mǎ dào chéng gōng|mdcg"})
+            .rows("chengyu.dbf", "chengyu", "id|diangu|chuchu|lizi",
+                  {"1|形容做事专心。|\\N|他做事总是一心一意。", "2|作战时策马冲在前面。|《宋史》|\\N",
+                   "3|形容工作顺利。|元·无名氏|“马到成功”——好兆头"})
+            .write();
+    }
+
+private slots:
+    void init() { m_folder = std::make_unique<ProgramFolder>(); }
+    void cleanup() { m_folder.reset(); }
+
+    void rowTableReadsNullAsEmptyAndColumnsWithoutCase()
+    {
+        writeIdioms();
+        RowTable t = Catalogue::query(QStringLiteral("chengyu.dbf"),
+                                      QStringLiteral("SELECT * FROM chengyu where id='1' limit 1"));
+        QCOMPARE(t.rowCount(), 1);
+        QCOMPARE(t.value(QStringLiteral("DIANGU")), QStringLiteral("形容做事专心。"));
+        QCOMPARE(t.value(QStringLiteral("chuchu")), QString()); // NULL
+        QCOMPARE(t.value(QStringLiteral("jinyi")), QString());  // never written
+        QCOMPARE(errorOf([&] { t.value(QStringLiteral("nosuch")); }), QStringLiteral("Field 'nosuch' not found"));
+        QVERIFY(!t.eof());
+        t.next();
+        QVERIFY(t.eof());
+    }
+
+    void directPathOnKeyedAndUnkeyedFiles()
+    {
+        writeIdioms();
+        // The statement goes to SQLite as GBK: a Chinese prefix must find its rows.
+        RowTable t = Catalogue::query(QStringLiteral("chengyu.edt"),
+                                      QStringLiteral("select id,chengyu,py2 from chengyu where chengyu like '一%' "
+                                                     "order by id"));
+        QCOMPARE(t.rowCount(), 2);
+        QCOMPARE(t.valueAt(0, QStringLiteral("chengyu")), QStringLiteral("一心一意"));
+        QCOMPARE(t.valueAt(1, QStringLiteral("id")), QStringLiteral("2"));
+        RowTable d = Catalogue::query(QStringLiteral("chengyu.dbf"), QStringLiteral("select lizi from chengyu where id=3"));
+        QCOMPARE(d.value(0), QStringLiteral("“马到成功”——好兆头"));
+    }
+
+    void textIsStoredAsGbkBytes()
+    {
+        writeIdioms();
+        RowTable t = Catalogue::query(QStringLiteral("chengyu.edt"),
+                                      QStringLiteral("select hex(chengyu) as h from chengyu where id=1"));
+        QCOMPARE(t.value(0), QStringLiteral("D2BBD0C4D2BBD2E2")); // 一心一意 in GBK
+    }
+
+    void quotesAndRareCharactersSurviveTheStore()
+    {
+        m_folder->kit().rows("enci.edt", "enci", "id|title", {"1|don't", "2|𠀀字", "3|dont"}).write();
+        const QString typed = QStringLiteral("don't");
+        RowTable t = Catalogue::query(QStringLiteral("enci.edt"), QStringLiteral("select id from enci where title like '") +
+                                                                      sqlEscape(typed) + QStringLiteral("%'"));
+        QCOMPARE(t.rowCount(), 1);
+        QCOMPARE(t.value(0), QStringLiteral("1"));
+        RowTable r = Catalogue::query(QStringLiteral("enci.edt"),
+                                      QStringLiteral("select title from enci where title='𠀀字'"));
+        QCOMPARE(r.rowCount(), 1);
+        QCOMPARE(r.value(0), QStringLiteral("𠀀字"));
+    }
+
+    // LIKE walks GBK characters, not UTF-8 ones: substring and one-character patterns find the
+    // right rows whatever bytes the neighbouring characters have.
+    void likeOnGbkText_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("ids");
+        QTest::newRow("substring") << "chengyu like '%风%'" << "1,2";
+        QTest::newRow("prefix") << "chengyu like '笑话%'" << "3";
+        QTest::newRow("prefix of a name") << "chengyu like '李%'" << "4";
+        QTest::newRow("one character") << "chengyu like '_帆%'" << "1";
+        QTest::newRow("suffix") << "chengyu like '%大全'" << "3";
+        QTest::newRow("ascii without case") << "py2 like 'YI%'" << "1,2";
+        QTest::newRow("escaped wildcard") << "py2 like '%!%%' escape '!'" << "5";
+        QTest::newRow("rare character") << "chengyu like '%𠀀%'" << "5";
+        QTest::newRow("no match") << "chengyu like '%卷二%'" << "";
+        QTest::newRow("not like") << "chengyu not like '%风%' and id<4" << "3";
+    }
+    void likeOnGbkText()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, ids);
+        m_folder->kit()
+            .rows("chengyu.edt", "chengyu", "id|chengyu|py2",
+                  {"1|一帆风顺|yi", "2|意气风发|yi", "3|笑话大全|xiao", "4|李白|li", "5|王𠀀|100%"})
+            .write();
+        const RowTable t = Catalogue::query(
+            QStringLiteral("chengyu.edt"),
+            QStringLiteral("select group_concat(id) from (select id from chengyu where %1 order by id)").arg(where));
+        QCOMPARE(t.value(0), ids);
+    }
+
+    void openErrors_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("writtenWith"); // "-" = do not write the file
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << "chengyu.edt" << QByteArray("-")
+                                      << "Failed to open database \"chengyu.edt\" : unable to open database file";
+        QTest::newRow("wrong key") << "chengyu.edt" << QByteArray("Xz7k")
+                                   << "Failed to open database \"chengyu.edt\" : file is encrypted or is not a database";
+        // Keyed with the whole key: the direct path only hands over four bytes.
+        QTest::newRow("whole key on the direct path") << "hanzi.edt" << QByteArray("Mz7kY3tQ9pX")
+                                                      << "Failed to open database \"hanzi.edt\" : file is encrypted or is not a database";
+        QTest::newRow("keyed file where none is expected") << "hanzi.dbf" << QByteArray("Mz7k")
+                                                           << "Failed to open database \"hanzi.dbf\" : file is encrypted or is not a database";
+    }
+    void openErrors()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, writtenWith);
+        QFETCH(QString, message);
+        if (writtenWith != "-")
+            m_folder->kit().withKey(file, writtenWith).write();
+        QCOMPARE(errorOf([&] { Catalogue::direct(file); }), message);
+    }
+
+    void keyLengths()
+    {
+        const CatalogueEntry& edt = Catalogue::entry(QStringLiteral("chengyu.edt"));
+        QCOMPARE(Catalogue::keyFor(edt, AccessPath::Direct), QByteArray("Mz7k"));
+        QCOMPARE(Catalogue::keyFor(edt, AccessPath::Bound), QByteArray("Mz7kY3tQ9pX"));
+        QCOMPARE(Catalogue::keyFor(Catalogue::entry(QStringLiteral("zclb.db")), AccessPath::Bound),
+                 QByteArray("Mz7kY3tQ9pXL"));
+        QVERIFY(Catalogue::keyFor(Catalogue::entry(QStringLiteral("riched.dll")), AccessPath::Bound).isNull());
+        QCOMPARE(Catalogue::keys().database.size(), 11);
+    }
+
+    void missingTableIsAnError()
+    {
+        writeIdioms();
+        QCOMPARE(errorOf([] { Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select * from nosuch")); }),
+                 QStringLiteral("no such table: nosuch"));
+    }
+
+    void boundPathFetchesInBatches()
+    {
+        QStringList rows;
+        for (int i = 1; i <= 600; ++i)
+            rows << QStringLiteral("%1|词%2").arg(i).arg(i, 3, 10, QLatin1Char('0'));
+        m_folder->kit().rows("ciyu.edt", "ciyu", "id|ci", rows).write();
+        Database db = Catalogue::openBound(QStringLiteral("ciyu.edt"));
+        BoundQuery q(db);
+        QSignalSpy scrolled(&q, &BoundQuery::afterScroll);
+        q.setStatement(QStringLiteral("select id,ci as 词语 from ciyu"));
+        QCOMPARE(scrolled.count(), 1);
+        QCOMPARE(q.rowCount(), BoundQuery::BatchSize);
+        QVERIFY(q.canFetchMore({}));
+        QCOMPARE(q.headerData(1, Qt::Horizontal).toString(), QStringLiteral("词语"));
+        QCOMPARE(q.currentRow(), 0);
+        QCOMPARE(q.value(QStringLiteral("词语")), QStringLiteral("词001"));
+        q.setCurrentRow(299); // past the first batch
+        QCOMPARE(scrolled.count(), 2);
+        QCOMPARE(q.value(QStringLiteral("ID")), QStringLiteral("300"));
+        q.setCurrentRow(299); // no change, no notification
+        QCOMPARE(scrolled.count(), 2);
+        QCOMPARE(q.totalRowCount(), 600);
+        QVERIFY(!q.canFetchMore({}));
+
+        q.setStatement(QStringLiteral("select id,ci from ciyu where ci=?"), {QStringLiteral("词007")});
+        QCOMPARE(q.totalRowCount(), 1);
+        QCOMPARE(q.value(QStringLiteral("id")), QStringLiteral("7"));
+        q.setStatement(QStringLiteral("select id,ci from ciyu where id<0"));
+        QVERIFY(q.isEmpty());
+        QCOMPARE(q.currentRow(), -1);
+        QCOMPARE(q.value(QStringLiteral("ci")), QString());
+        QCOMPARE(errorOf([&] { q.value(QStringLiteral("nosuch")); }), QStringLiteral("Field 'nosuch' not found"));
+    }
+
+    void boundPathUsesTheWholeKeyAndUtf8ForKangxi()
+    {
+        m_folder->kit()
+            .rows("ciyu.edt", "ciyu", "id|ci", {"1|一心"})
+            .rows("kangxi.db", "kangxi", "id|zi|bs", {"5|𠀀|一"})
+            .write();
+        Database ciyu = Catalogue::openBound(QStringLiteral("ciyu.edt"));
+        QCOMPARE(ciyu.query(QStringLiteral("select ci from ciyu")).value(0), QStringLiteral("一心"));
+        Database kangxi = Catalogue::openBound(QStringLiteral("kangxi.db"));
+        RowTable k = kangxi.query(QStringLiteral("select id, hex(zi) as h from kangxi where zi=?"), {QStringLiteral("𠀀")});
+        QCOMPARE(k.value(QStringLiteral("id")), QStringLiteral("5"));
+        QCOMPARE(k.value(QStringLiteral("h")), QStringLiteral("F0A08080")); // UTF-8, not GB18030
+        // The same file keyed for the direct path does not open on the bound path.
+        m_folder->kit().withKey("sici.idb", "Mz7k").write();
+        QVERIFY(errorOf([] { Catalogue::openBound(QStringLiteral("sici.idb")); }).startsWith("Failed to open database \"sici.idb\""));
+    }
+
+    void workTableFills_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("rows one by one") << false << QList<qint64>{3, 1} << "1,3";
+        QTest::newRow("in one transaction") << true << QList<qint64>{2, 3, 2} << "2,3";
+        QTest::newRow("nothing found still empties") << true << QList<qint64>{} << "";
+    }
+    void workTableFills()
+    {
+        QFETCH(bool, inTransaction);
+        QFETCH(QList<qint64>, ids);
+        QFETCH(QString, expected);
+        m_folder->kit().rows("chengyu.edt", "yy", "id|chengyu|py2", {"9|旧的|jiu"}).write();
+        Database& db = Catalogue::direct(QStringLiteral("chengyu.edt"));
+        WorkTableFill fill{QStringLiteral("delete from yy"), QStringLiteral("replace INTO yy(id) VALUES ("),
+                           QStringLiteral(");"), inTransaction};
+        fillWorkTable(db, fill, ids);
+        QVERIFY(!db.inTransaction());
+        RowTable t = db.query(QStringLiteral("select group_concat(id) from (select id from yy order by id)"));
+        QCOMPARE(t.value(0), expected);
+    }
+
+    void transactions()
+    {
+        writeIdioms();
+        Database& db = Catalogue::direct(QStringLiteral("chengyu.edt"));
+        {
+            Transaction tx(db);
+            db.execute(QStringLiteral("replace INTO yy(id) VALUES (5);"));
+            QCOMPARE(errorOf([&] { Transaction nested(db); }),
+                     QStringLiteral("cannot start a transaction within a transaction"));
+        } // not committed: rolled back
+        QCOMPARE(db.query(QStringLiteral("select count(*) from yy")).value(0), QStringLiteral("0"));
+        Transaction tx(db);
+        db.execute(QStringLiteral("replace INTO yy(id) VALUES (5);"));
+        tx.commit();
+        QCOMPARE(db.query(QStringLiteral("select count(*) from yy")).value(0), QStringLiteral("1"));
+    }
+
+    void lockedFileIsBusy()
+    {
+        writeIdioms();
+        Database other = Database::open(Catalogue::path(QStringLiteral("chengyu.dbf")), QStringLiteral("chengyu.dbf"), {},
+                                        TextEncoding::Gbk);
+        other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        QCOMPARE(errorOf([] { Catalogue::query(QStringLiteral("chengyu.dbf"), QStringLiteral("select * from chengyu")); }),
+                 QStringLiteral("SQLite is Busy"));
+        other.execute(QStringLiteral("COMMIT"));
+        QCOMPARE(Catalogue::query(QStringLiteral("chengyu.dbf"), QStringLiteral("select count(*) from chengyu")).value(0),
+                 QStringLiteral("3"));
+    }
+
+    void resultListCutsToCapacityAndShowsPlaceholder()
+    {
+        writeIdioms();
+        ResultList list;
+        const QList<ResultColumn> columns = {{QStringLiteral("id"), QString(), 0},
+                                             {QStringLiteral("chengyu"), QStringLiteral("成语"), 6},
+                                             {QStringLiteral("py2"), QStringLiteral("拼音"), 10}};
+        list.fill(columns, Catalogue::query(QStringLiteral("chengyu.edt"),
+                                            QStringLiteral("select id,chengyu,py2 from chengyu order by id")));
+        QCOMPARE(list.rowCount(), 3);
+        QCOMPARE(list.key(1), QStringLiteral("2"));
+        QCOMPARE(list.value(0, 1), QStringLiteral("一心一")); // 8 bytes cut to 6
+        QCOMPARE(list.headerData(2, Qt::Horizontal).toString(), QStringLiteral("拼音"));
+        list.setPlaceholder(QStringLiteral("无此开头成语"));
+        QCOMPARE(list.rowCount(), 1);
+        QCOMPARE(list.key(0), QStringLiteral("0"));
+        QCOMPARE(list.value(0, QStringLiteral("chengyu")), QStringLiteral("无此开头成语"));
+        // Asking the result for a column it lacks is an error, and leaves the list as it was.
+        QVERIFY(!errorOf([&] {
+                     list.fill({{QStringLiteral("nosuch"), QString(), 0}},
+                               Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select id from chengyu")));
+                 }).isEmpty());
+    }
+
+    // Every content file's schema is valid SQL and declares the tables the program reads.
+    void schemaOfEveryFile()
+    {
+        for (const CatalogueEntry& e : Catalogue::entries()) {
+            QVERIFY2(!schema::tables(e.fileName).isEmpty(), qPrintable(e.fileName));
+        }
+        QVERIFY(schema::columns(QStringLiteral("chengyu.edt"), QStringLiteral("yy")).contains(QStringLiteral("py2")));
+        QVERIFY(schema::tables(QStringLiteral("riched.dll")).contains(QStringLiteral("fanyi")));
+    }
+};
+
+MOZHI_TEST_MAIN(TestStore)
+#include "tst_store.moc"

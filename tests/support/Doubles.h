@@ -1,0 +1,92 @@
+#pragma once
+
+#include "common/Platform.h"
+#include "speech/SpeechEngine.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+namespace mozhi::test {
+
+struct RecordedMessage {
+    MessageKind kind;
+    QString title;
+    QString text;
+};
+
+// Records every box and answers from a queue of answers (then the default answer), so one
+// action that asks twice can be driven without a modal loop.
+class RecordingMessageBoxes final : public MessageBoxes {
+public:
+    QMessageBox::StandardButton show(MessageKind kind, QWidget* parent, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons) override;
+    QList<RecordedMessage> shown;
+    QQueue<QMessageBox::StandardButton> answers;
+    QMessageBox::StandardButton defaultAnswer = QMessageBox::Ok;
+    QStringList texts() const;
+};
+
+class RecordingBrowser final : public Browser {
+public:
+    void open(const QUrl& address) override { opened << address.toString(); }
+    QStringList opened;
+};
+
+class RecordingSound final : public Sound {
+public:
+    void play(const QString& file) override { played << file; }
+    QStringList played;
+};
+
+class FixedClock final : public Clock {
+public:
+    QDateTime now() override { return time; }
+    // Answers from the queue (modulo the bound), then 0.
+    int random(int bound) override;
+    QDateTime time = QDateTime(QDate(2026, 12, 15), QTime(9, 30));
+    QQueue<int> randoms;
+};
+
+class FixedScreen final : public Screen {
+public:
+    QSize size() override { return screenSize; }
+    QSize screenSize = QSize(1920, 1080);
+};
+
+// Records what each voice was asked to do, in one shared log ("voice:speak:text", "voice:stop").
+class RecordingSpeech final : public SpeechEngine {
+public:
+    RecordingSpeech(QStringList* log, int number, QStringList voiceNames)
+        : m_log(log), m_number(number), m_voices(std::move(voiceNames))
+    {
+    }
+    QStringList voices() override { return m_voices; }
+    bool setVoice(int index) override;
+    void setVolume(int volume) override;
+    void setRate(int rate) override;
+    void speak(const QString& text) override;
+    void stop() override;
+
+private:
+    void record(const QString& what);
+    QStringList* m_log;
+    int m_number;
+    QStringList m_voices;
+};
+
+// All seam doubles, installed together; the platform owns them, this keeps pointers to look at.
+struct Doubles {
+    RecordingMessageBoxes* messages = nullptr;
+    RecordingBrowser* browser = nullptr;
+    RecordingSound* sound = nullptr;
+    FixedClock* clock = nullptr;
+    FixedScreen* screen = nullptr;
+    QStringList speechLog;
+    QStringList voiceNames = {QStringLiteral("Chinese"), QStringLiteral("English")};
+};
+
+// Installs fresh doubles for every seam and returns them.
+Doubles& installDoubles();
+
+} // namespace mozhi::test

@@ -1,0 +1,89 @@
+#include "FixtureKit.h"
+
+#include "app/Registry.h"
+#include "app/SiteSettings.h"
+#include "app/TtsIni.h"
+#include "store/Catalogue.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace mozhi::test {
+
+const QString FixtureKit::Null = QStringLiteral("\\N");
+
+FixtureKit& FixtureKit::rows(const QString& file, const QString& table, const QString& header, const QStringList& rows)
+{
+    Table t;
+    t.name = table;
+    t.columns = header.split(QLatin1Char('|'));
+    for (const QString& r : rows) {
+        QStringList values = r.split(QLatin1Char('|'));
+        Q_ASSERT_X(values.size() == t.columns.size(), "FixtureKit::rows", qPrintable(r));
+        t.rows << values;
+    }
+    m_files[file] << t;
+    return *this;
+}
+
+FixtureKit& FixtureKit::file(const QString& file)
+{
+    m_files[file];
+    return *this;
+}
+
+FixtureKit& FixtureKit::withKey(const QString& file, const QByteArray& key)
+{
+    m_keys.insert(file, key);
+    m_files[file];
+    return *this;
+}
+
+void FixtureKit::write()
+{
+    Catalogue::closeDirect();
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
+        const CatalogueEntry& entry = Catalogue::entry(it.key());
+        const QString path = QDir(m_folder).filePath(it.key());
+        QFile::remove(path);
+        const QByteArray key = m_keys.contains(it.key()) ? m_keys.value(it.key())
+                                                         : Catalogue::keyFor(entry, entry.access);
+        Database db = Database::open(path, it.key(), key, entry.encoding, Database::Mode::Create);
+        schema::create(db, it.key());
+        Transaction tx(db);
+        for (const Table& t : it.value()) {
+            QStringList marks;
+            for (int i = 0; i < t.columns.size(); ++i)
+                marks << QStringLiteral("?");
+            Statement st = db.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
+                                          .arg(t.name, t.columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            for (const QStringList& row : t.rows) {
+                st.reset();
+                for (int i = 0; i < row.size(); ++i)
+                    st.bind(i + 1, row.at(i) == Null ? QVariant() : QVariant(row.at(i)));
+                st.step();
+            }
+        }
+        tx.commit();
+    }
+    m_files.clear();
+    m_keys.clear();
+}
+
+ProgramFolder::ProgramFolder() : m_kit(m_dir.path())
+{
+    Catalogue::setFolder(m_dir.path());
+    ttsini::setPath(m_dir.filePath(QStringLiteral("tts.ini")));
+    Registry::setPath(m_dir.filePath(QStringLiteral("registry.ini")));
+    SiteSettings::setCurrent(SiteSettings{});
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    Catalogue::closeDirect();
+    Catalogue::setFolder(QString());
+}
+
+} // namespace mozhi::test

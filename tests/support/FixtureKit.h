@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace mozhi::test {
+
+// Writes small content files for a test, with the real schema, GBK text and the keys the program
+// uses. A table is described compactly: a header of column names and rows, both separated by '|';
+// "\N" stands for NULL.
+//
+//     FixtureKit kit(folder);
+//     kit.rows("chengyu.edt", "chengyu", "id|chengyu|py2", {"1|一心一意|yi", "2|一马当先|yi"});
+//     kit.write();
+class FixtureKit {
+public:
+    explicit FixtureKit(QString folder) : m_folder(std::move(folder)) {}
+
+    FixtureKit& rows(const QString& file, const QString& table, const QString& header, const QStringList& rows);
+    // Creates the file even with no rows.
+    FixtureKit& file(const QString& file);
+    // Writes a file with another key than the catalogue gives (null: no key at all).
+    FixtureKit& withKey(const QString& file, const QByteArray& key);
+    void write();
+
+    static const QString Null;
+
+private:
+    struct Table {
+        QString name;
+        QStringList columns;
+        QList<QStringList> rows;
+    };
+    QString m_folder;
+    QMap<QString, QList<Table>> m_files;
+    QHash<QString, QByteArray> m_keys;
+};
+
+// A fresh program folder for one test case: content files go there, and tts.ini and the registry
+// point into it. Site settings go back to their defaults (no server).
+class ProgramFolder {
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    FixtureKit& kit() { return m_kit; }
+
+private:
+    QTemporaryDir m_dir;
+    FixtureKit m_kit;
+};
+
+} // namespace mozhi::test

@@ -1,0 +1,36 @@
+#include "TestMain.h"
+
+#include <QList>
+
+namespace mozhi::test {
+
+void prepareEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("LC_ALL", "C.UTF-8");
+}
+
+QAction* findAction(QWidget* root, const QString& text, int occurrence)
+{
+    int seen = 0;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        for (QAction* a : w->actions()) {
+            if (a->text() == text && seen++ == occurrence)
+                return a;
+        }
+    }
+    return nullptr;
+}
+
+void trigger(QAction* action)
+{
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+}
+
+} // namespace mozhi::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/Application.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QWidget>
+
+namespace mozhi::test {
+
+// The environment every test runs in: offscreen, a fixed UTF-8 locale, web views without the
+// sandbox (tests run as root in CI).
+void prepareEnvironment();
+
+// The action with this text among a widget's menus (searching sub-menus), or null.
+QAction* findAction(QWidget* root, const QString& text, int occurrence = 0);
+// Checks the action is enabled, then triggers it.
+void trigger(QAction* action);
+
+} // namespace mozhi::test
+
+// Like QTEST_MAIN, with our application class so that database errors reach the error box.
+#define MOZHI_TEST_MAIN(TestObject)                                                                                    \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        mozhi::test::prepareEnvironment();                                                                            \
+        mozhi::Application::prepare();                                                                                 \
+        mozhi::Application app(argc, argv);                                                                            \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
