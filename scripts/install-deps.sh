@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-speech-dev qt6-speech-speechd-plugin
     qt6-multimedia-dev libqt6svg6 qt6-image-formats-plugins
     speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-    libsqlcipher-dev
+    libsqlcipher-dev libopencc-dev bzip2
     fonts-noto-cjk xvfb xauth
 )
 

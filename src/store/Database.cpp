@@ -110,6 +110,12 @@ QString Statement::text(int column) const
     return m_db->decode(p, sqlite3_column_bytes(m_stmt, column));
 }
 
+QByteArray Statement::raw(int column) const
+{
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    return p ? QByteArray(p, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
+}
+
 qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
 // ---- Database -------------------------------------------------------------------------------

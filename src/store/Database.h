@@ -36,6 +36,8 @@ public:
     QStringList columnNames() const;
     bool isNull(int column) const;
     QString text(int column) const;
+    // The stored bytes of a value, undecoded.
+    QByteArray raw(int column) const;
     qint64 integer(int column) const;
     bool isValid() const { return m_stmt != nullptr; }
 
