@@ -1,6 +1,6 @@
 #include "app/Application.h"
 #include "app/Program.h"
-#include "app/SiteSettings.h"
+#include "common/SiteSettings.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/Program.h"
 
-#include "app/SiteSettings.h"
+#include "common/SiteSettings.h"
 #include "app/Suite.h"
 #include "app/TSplashForm.h"
 #include "app/Tfmmozhi.h"

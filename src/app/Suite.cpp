@@ -1,6 +1,8 @@
 #include "app/Suite.h"
 
 #include "app/Tfmmozhi.h"
+#include "windows/idioms/Tfchengyu.h"
+#include "windows/idioms/Tftik.h"
 
 namespace mozhi {
 
@@ -11,12 +13,13 @@ Suite* g_instance = nullptr;
 Suite::Suite()
 {
     g_instance = this;
+    windows::clear();
     try {
         add(WindowId::mmozhi, new Tfmmozhi);
+        add(WindowId::chengyu, new Tfchengyu);
+        add(WindowId::tik, new Tftik);
     } catch (...) {
-        for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
-            delete *it;
-        m_created.clear();
+        release();
         g_instance = nullptr;
         throw;
     }
@@ -24,10 +27,17 @@ Suite::Suite()
 
 Suite::~Suite()
 {
-    for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
-        delete *it;
+    release();
     if (g_instance == this)
         g_instance = nullptr;
+}
+
+void Suite::release()
+{
+    for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
+        delete *it;
+    m_created.clear();
+    windows::clear();
 }
 
 Suite* Suite::instance() { return g_instance; }
@@ -36,21 +46,21 @@ Tfmmozhi* Suite::mainWindow() const { return get<Tfmmozhi>(WindowId::mmozhi); }
 
 void Suite::adopt(WindowId id, QWidget* window)
 {
-    Q_ASSERT(!m_windows[std::size_t(id)]);
+    Q_ASSERT(!windows::find(id));
     add(id, window);
 }
 
 void Suite::add(WindowId id, QWidget* window)
 {
-    m_windows[std::size_t(id)] = window;
+    windows::set(id, window);
     m_created << window;
 }
 
 const QList<WindowId>& Suite::closeallGroup()
 {
     using enum WindowId;
-    static const QList<WindowId> group = {zid,   chengyu, cidan, endan, sici, mingyan, xhy,    miyu,
-                                          guyu,  meng,    naojin, xiaohua, pywb, jinyi, kangxi};
+    static const QList<WindowId> group = {zid,  chengyu, cidan,  endan,   sici, mingyan, xhy,   miyu,
+                                          guyu, meng,    naojin, xiaohua, pywb, jinyi,   kangxi};
     return group;
 }
 

@@ -1,25 +1,16 @@
 #pragma once
 
-#include <QList>
-#include <QWidget>
+#include "common/Windows.h"
 
-#include <array>
-#include <memory>
+#include <QList>
 
 namespace mozhi {
 
 class Tfmmozhi;
 
-// Every window of the program, in the order they are created at start.
-enum class WindowId {
-    mmozhi, cidan, sici, chengyu, tik, form3, endan, bh, bshun, kxbs, py, wb, xuexi, zid, dig, miyu,
-    guyu, xiaohua, naojin, xhy, jinyi, meng, pywb, showpic, fanyi, mingyan, kangxi, bs, tts, z, gdwx, queren,
-    count
-};
-
 // Creates and owns every window, once, hidden, in the fixed order; windows are shown and hidden
-// afterwards, never destroyed until the program ends. Each window is a single instance that the
-// others reach through here. A window that is not part of this build is simply absent.
+// afterwards, never destroyed until the program ends. Each is registered in the window table
+// (common/Windows.h) as it is created, so later windows may rely on earlier ones.
 class Suite {
 public:
     Suite();
@@ -30,8 +21,8 @@ public:
     // The suite of the running program (the last one created).
     static Suite* instance();
 
-    QWidget* window(WindowId id) const { return m_windows[std::size_t(id)]; }
-    template <typename T> T* get(WindowId id) const { return qobject_cast<T*>(window(id)); }
+    QWidget* window(WindowId id) const { return windows::find(id); }
+    template <typename T> T* get(WindowId id) const { return windows::get<T>(id); }
     Tfmmozhi* mainWindow() const;
 
     // The reference windows that opening one of their group hides first, in the order hidden.
@@ -43,8 +34,8 @@ public:
 
 private:
     void add(WindowId id, QWidget* window);
+    void release();
 
-    std::array<QWidget*, std::size_t(WindowId::count)> m_windows{};
     QList<QWidget*> m_created; // in creation order, released in reverse
 };
 

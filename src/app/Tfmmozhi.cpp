@@ -1,12 +1,13 @@
 #include "app/Tfmmozhi.h"
 
-#include "app/SiteSettings.h"
+#include "common/SiteSettings.h"
 #include "app/Skins.h"
 #include "app/TtsIni.h"
 #include "common/Platform.h"
 #include "common/SuiteWindow.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QCursor>
 #include <QIcon>
 #include <QMenu>
@@ -133,19 +134,13 @@ QToolButton* makeButton(QWidget* bar, const BarButton& b, QSize size, int left, 
     return button;
 }
 
-void restoreAndShow(QWidget* w)
-{
-    w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
+using windows::restoreAndShow;
+void showOnly(QWidget* w) { windows::showInFront(w); }
 
-void showOnly(QWidget* w)
+void showIfPresent(WindowId id)
 {
-    w->show();
-    w->raise();
-    w->activateWindow();
+    if (QWidget* w = windows::find(id))
+        showOnly(w);
 }
 
 } // namespace
@@ -242,10 +237,7 @@ void Tfmmozhi::buildMenus()
     item(more, "汉字转拼音", open(Action::Pywb, 1));
     item(more, "五笔字典", open(Action::Pywb, 0));
     item(more, "繁简体转换", open(Action::Pywb, 2));
-    item(more, "英汉翻译", [] {
-        if (Suite* s = Suite::instance(); s && s->window(WindowId::fanyi))
-            showOnly(s->window(WindowId::fanyi));
-    });
+    item(more, "英汉翻译", [] { showIfPresent(WindowId::fanyi); });
     more->addSeparator();
     item(more, "近义词", open(Action::Jinyi, 0));
     item(more, "反义词", open(Action::Jinyi, 1));
@@ -263,10 +255,7 @@ void Tfmmozhi::buildMenus()
     item(more, "其他附录", open(Action::Settings))->setVisible(false);
 
     QMenu* settings = bar->addMenu(QStringLiteral("软件设置"));
-    item(settings, "语音引擎设置", [] {
-        if (Suite* s = Suite::instance(); s && s->window(WindowId::tts))
-            showOnly(s->window(WindowId::tts));
-    });
+    item(settings, "语音引擎设置", [] { showIfPresent(WindowId::tts); });
     settings->addSeparator();
     QMenu* bars = settings->addMenu(QStringLiteral("工具条设置"));
     m_bigBarItems << item(bars, "大工具条", [this] { showbar(1); });
@@ -282,9 +271,8 @@ void Tfmmozhi::buildMenus()
     item(about, "联系作者", [this] { showContact(); });
     about->addSeparator();
     item(about, "关于墨知大辞典", [] {
-        if (Suite* s = Suite::instance(); s && s->window(WindowId::form3))
-            if (auto* dialog = qobject_cast<QDialog*>(s->window(WindowId::form3)))
-                dialog->exec();
+        if (auto* dialog = windows::get<QDialog>(WindowId::form3))
+            dialog->exec();
     });
     for (QAction* a : m_bigBarItems + m_smallBarItems)
         a->setCheckable(true);
@@ -295,10 +283,7 @@ void Tfmmozhi::buildSettingsMenu()
     m_settingsMenu = new QMenu(this);
     m_settingsMenu->setObjectName(QStringLiteral("settingsMenu"));
     QMenu* m = m_settingsMenu;
-    connect(m->addAction(QStringLiteral("语音设置")), &QAction::triggered, this, [] {
-        if (Suite* s = Suite::instance(); s && s->window(WindowId::tts))
-            showOnly(s->window(WindowId::tts));
-    });
+    connect(m->addAction(QStringLiteral("语音设置")), &QAction::triggered, this, [] { showIfPresent(WindowId::tts); });
     m->addSeparator();
     m->addAction(QStringLiteral("检查更新"))->setObjectName(QStringLiteral("popupCheckUpdate"));
     m->addSeparator();
@@ -354,10 +339,7 @@ void Tfmmozhi::buildTray()
     item("成语词典", open(Action::Chengyu));
     item("新华字典", open(Action::Zi));
     m_trayMenu->addSeparator();
-    item("语音设置", [] {
-        if (Suite* s = Suite::instance(); s && s->window(WindowId::tts))
-            showOnly(s->window(WindowId::tts));
-    });
+    item("语音设置", [] { showIfPresent(WindowId::tts); });
     m_trayMenu->addSeparator();
     item("退出程序", [this] { emit quitRequested(); });
 
@@ -379,8 +361,7 @@ void Tfmmozhi::run(Action action, int page)
         return;
     }
     const Target t = targetOf(action);
-    Suite* suite = Suite::instance();
-    QWidget* w = suite ? suite->window(t.window) : nullptr;
+    QWidget* w = windows::find(t.window);
     if (!w) // not part of this build
         return;
     if (t.closeFirst)
@@ -398,11 +379,8 @@ void Tfmmozhi::run(Action action, int page)
 
 void Tfmmozhi::closeall()
 {
-    Suite* suite = Suite::instance();
-    if (!suite)
-        return;
     for (WindowId id : Suite::closeallGroup())
-        if (QWidget* w = suite->window(id))
+        if (QWidget* w = windows::find(id))
             w->close();
 }
 
@@ -487,8 +465,7 @@ void Tfmmozhi::closeEvent(QCloseEvent* event)
     const int quit = ttsini::readInt(QStringLiteral("quren"), QStringLiteral("quit"), 0);
     const int noask = ttsini::readInt(QStringLiteral("quren"), QStringLiteral("noask"), 0);
     if (noask == 0) {
-        Suite* suite = Suite::instance();
-        if (auto* dialog = suite ? qobject_cast<QDialog*>(suite->window(WindowId::queren)) : nullptr)
+        if (auto* dialog = windows::get<QDialog>(WindowId::queren))
             dialog->exec();
         else
             hideToTray();

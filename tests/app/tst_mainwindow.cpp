@@ -3,7 +3,7 @@
 #include "TestMain.h"
 
 #include "app/Program.h"
-#include "app/SiteSettings.h"
+#include "common/SiteSettings.h"
 #include "app/Suite.h"
 #include "app/Tfmmozhi.h"
 #include "app/TtsIni.h"
@@ -46,6 +46,7 @@ private slots:
     {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
+        m_folder->kit().allFiles().write();
     }
     void cleanup() { m_folder.reset(); }
 

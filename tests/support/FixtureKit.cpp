@@ -1,7 +1,7 @@
 #include "FixtureKit.h"
 
 #include "app/Registry.h"
-#include "app/SiteSettings.h"
+#include "common/SiteSettings.h"
 #include "app/TtsIni.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
@@ -31,6 +31,13 @@ FixtureKit& FixtureKit::rows(const QString& file, const QString& table, const QS
 FixtureKit& FixtureKit::file(const QString& file)
 {
     m_files[file];
+    return *this;
+}
+
+FixtureKit& FixtureKit::allFiles()
+{
+    for (const CatalogueEntry& e : Catalogue::entries())
+        m_files[e.fileName];
     return *this;
 }
 

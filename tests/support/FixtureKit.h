@@ -24,6 +24,8 @@ public:
     FixtureKit& rows(const QString& file, const QString& table, const QString& header, const QStringList& rows);
     // Creates the file even with no rows.
     FixtureKit& file(const QString& file);
+    // Every content file of the catalogue, empty unless rows were given for it.
+    FixtureKit& allFiles();
     // Writes a file with another key than the catalogue gives (null: no key at all).
     FixtureKit& withKey(const QString& file, const QByteArray& key);
     void write();

@@ -1,4 +1,4 @@
-#include "app/SiteSettings.h"
+#include "common/SiteSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

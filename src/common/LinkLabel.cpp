@@ -1,0 +1,97 @@
+#include "common/LinkLabel.h"
+
+#include "common/Platform.h"
+#include "common/SiteSettings.h"
+#include "common/Windows.h"
+
+#include <QDialog>
+#include <QList>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace mozhi {
+
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+namespace ticker {
+
+namespace {
+struct State {
+    QString link;
+    bool set = false;
+    QList<QPointer<QLabel>> labels;
+};
+State& state()
+{
+    static State s;
+    return s;
+}
+} // namespace
+
+QString link() { return state().set ? state().link : SiteSettings::current().homePage; }
+
+void setLink(const QString& address)
+{
+    state().link = address;
+    state().set = true;
+}
+
+void reset() { state() = State{}; }
+
+void addLabel(QLabel* label) { state().labels << label; }
+
+void setCaption(const QString& caption)
+{
+    for (const QPointer<QLabel>& l : std::as_const(state().labels))
+        if (l)
+            l->setText(caption);
+}
+
+} // namespace ticker
+
+LinkLabel* homePageLabel(const QString& caption, QWidget* parent)
+{
+    auto* label = new LinkLabel(caption, parent);
+    label->setObjectName(QStringLiteral("homeLabel"));
+    QObject::connect(label, &LinkLabel::clicked, label, [] { openAddress(SiteSettings::current().homePage); });
+    return label;
+}
+
+LinkLabel* tickerLabel(QWidget* parent)
+{
+    auto* label = new LinkLabel(QStringLiteral("软件主页：") + SiteSettings::current().web, parent);
+    label->setObjectName(QStringLiteral("tickerLabel"));
+    QObject::connect(label, &LinkLabel::clicked, label, [] { openAddress(ticker::link()); });
+    ticker::addLabel(label);
+    return label;
+}
+
+void showIntro()
+{
+    if (auto* dialog = windows::get<QDialog>(WindowId::form3))
+        dialog->exec();
+}
+
+QString onlinePage(const QString& path) { return SiteSettings::current().address(path); }
+
+QColor labelColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+void flipNavyRed(QLabel* label)
+{
+    const QColor navy(0, 0, 128);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, labelColour(label) == navy ? QColor(Qt::red) : navy);
+    label->setPalette(p);
+}
+
+} // namespace mozhi

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLabel>
+
+namespace mozhi {
+
+// A label that acts as a link: hand cursor, clicked() on a left click.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The address the ticker announces; the maker's home page until the ticker has run.
+namespace ticker {
+QString link();
+void setLink(const QString& address);
+void reset();
+// Every ticker label of the reference windows, so that the ticker can change their captions.
+void addLabel(QLabel* label);
+void setCaption(const QString& caption);
+} // namespace ticker
+
+// The link labels at the bottom of a reference window.
+// "官方主页"/"官方网站": opens the maker's home page.
+LinkLabel* homePageLabel(const QString& caption, QWidget* parent);
+// The ticker label: design caption "软件主页：" + the maker's web address; opens the ticker link.
+LinkLabel* tickerLabel(QWidget* parent);
+// An about label or item: shows the intro window modally, where it exists.
+void showIntro();
+// The maker's page of an entry: server + path, or empty when no server is set.
+QString onlinePage(const QString& path);
+
+// The entry link label flashes from entry to entry: navy becomes red, anything else navy.
+void flipNavyRed(QLabel* label);
+QColor labelColour(const QLabel* label);
+
+} // namespace mozhi

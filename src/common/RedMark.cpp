@@ -1,0 +1,29 @@
+#include "common/RedMark.h"
+
+#include <QApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace mozhi {
+
+QList<int> RearchAndReplace(QTextEdit* view, const QString& word, const QString& replacement)
+{
+    QList<int> positions;
+    if (word.isEmpty())
+        return positions;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QTextDocument* doc = view->document();
+    QTextCursor found = doc->find(word, 0);
+    while (!found.isNull()) {
+        positions << found.selectionStart();
+        QTextCharFormat red = found.charFormat();
+        red.setForeground(Qt::red);
+        found.insertText(replacement, red);
+        found = doc->find(word, found.position());
+    }
+    QApplication::restoreOverrideCursor();
+    return positions;
+}
+
+} // namespace mozhi

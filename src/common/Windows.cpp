@@ -1,0 +1,34 @@
+#include "common/Windows.h"
+
+#include <array>
+
+namespace mozhi::windows {
+
+namespace {
+std::array<QWidget*, std::size_t(WindowId::count)>& table()
+{
+    static std::array<QWidget*, std::size_t(WindowId::count)> t{};
+    return t;
+}
+} // namespace
+
+QWidget* find(WindowId id) { return table()[std::size_t(id)]; }
+
+void set(WindowId id, QWidget* window) { table()[std::size_t(id)] = window; }
+
+void clear() { table().fill(nullptr); }
+
+void restoreAndShow(QWidget* w)
+{
+    w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    showInFront(w);
+}
+
+void showInFront(QWidget* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace mozhi::windows

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+namespace mozhi {
+
+// Every window of the program, in the order they are created at start.
+enum class WindowId {
+    mmozhi, cidan, sici, chengyu, tik, form3, endan, bh, bshun, kxbs, py, wb, xuexi, zid, dig, miyu,
+    guyu, xiaohua, naojin, xhy, jinyi, meng, pywb, showpic, fanyi, mingyan, kangxi, bs, tts, z, gdwx, queren,
+    count
+};
+
+// The single instances of the running program, as the suite created them. A window reaches a
+// sibling through here (and a narrow interface), never through the sibling's header; a window
+// that is not part of the build is simply absent (null).
+namespace windows {
+
+QWidget* find(WindowId id);
+template <typename T> T* get(WindowId id) { return dynamic_cast<T*>(find(id)); }
+void set(WindowId id, QWidget* window);
+void clear();
+
+// Hides nothing else: restores a window to normal size (not minimised, not maximised), shows it
+// and brings it to the front.
+void restoreAndShow(QWidget* window);
+// Shows a window in its current state and brings it to the front.
+void showInFront(QWidget* window);
+
+} // namespace windows
+} // namespace mozhi

@@ -1,0 +1,396 @@
+#include "windows/idioms/Tfchengyu.h"
+
+#include "common/EntryText.h"
+#include "common/LinkLabel.h"
+#include "common/Platform.h"
+#include "common/PlaceholderBox.h"
+#include "common/ReadAloud.h"
+#include "common/SiteSettings.h"
+#include "store/Catalogue.h"
+#include "store/Gbk.h"
+#include "store/ResultList.h"
+#include "store/Sql.h"
+#include "store/WorkTable.h"
+#include "windows/idioms/IdiomSearch.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace mozhi {
+
+namespace {
+
+const QString kIndex = QStringLiteral("chengyu.edt");
+const QString kDetail = QStringLiteral("chengyu.dbf");
+const QString kSource = QStringLiteral("墨知成语词典");
+
+const QList<ResultColumn> kColumns = {{QStringLiteral("id"), QStringLiteral("ID"), 8},
+                                      {QStringLiteral("chengyu"), QStringLiteral("成语"), 18},
+                                      {QStringLiteral("py2"), QStringLiteral("拼音"), 7}};
+const QList<ResultColumn> kPlaceholderColumns = {{QStringLiteral("id"), QStringLiteral("ID"), 8},
+                                                 {QStringLiteral("chengyu"), QStringLiteral("成语"), 28}};
+
+idioms::IdiomEntry entryOf(const RowTable& index, const RowTable& detail)
+{
+    idioms::IdiomEntry e;
+    e.chengyu = index.value(QStringLiteral("chengyu"));
+    e.pingyin = index.value(QStringLiteral("pingyin"));
+    e.sp = index.value(QStringLiteral("sp"));
+    if (!detail.isEmpty()) {
+        e.diangu = detail.value(QStringLiteral("diangu"));
+        e.chuchu = detail.value(QStringLiteral("chuchu"));
+        e.lizi = detail.value(QStringLiteral("lizi"));
+        e.jinyi = detail.value(QStringLiteral("jinyi"));
+        e.fanyi = detail.value(QStringLiteral("fanyi"));
+        e.oth = detail.value(QStringLiteral("oth"));
+    }
+    return e;
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+Tfchengyu::Tfchengyu(QWidget* parent) : ReferenceWindow(parent)
+{
+    setObjectName(QStringLiteral("fchengyu"));
+    setWindowTitle(QStringLiteral("墨知成语词典　(成语15000条)"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/bar/chengyu.png")));
+    addCompanion(WindowId::tik);
+
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    root->addLayout(top);
+    auto* searchFrame = new QGroupBox(QStringLiteral("成语速查"), this);
+    auto* chainFrame = new QGroupBox(QStringLiteral("成语接龙游戏"), this);
+    top->addWidget(searchFrame, 1);
+    top->addWidget(chainFrame, 1);
+    buildSearchFrame(searchFrame);
+    buildChainFrame(chainFrame);
+
+    auto* middle = new QHBoxLayout;
+    root->addLayout(middle, 1);
+    auto* listFrame = new QGroupBox(QStringLiteral("成语检索"), this);
+    auto* listLayout = new QVBoxLayout(listFrame);
+    m_edit1 = new QLineEdit(listFrame);
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    installPlaceholder(m_edit1, QStringLiteral("请输入拼音或汉字"), PlaceholderClick::A);
+    connect(m_edit1, &QLineEdit::textChanged, this, &Tfchengyu::typeAhead);
+    m_model = new ResultList(this);
+    m_list = new QTableView(listFrame);
+    m_list->setObjectName(QStringLiteral("DBGridEh1"));
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setDefaultSectionSize(22);
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { showRow(current.row(), false); });
+    connect(m_list, &QTableView::clicked, this, [this](const QModelIndex& index) { showRow(index.row(), true); });
+    listLayout->addWidget(m_edit1);
+    listLayout->addWidget(m_list, 1);
+    middle->addWidget(listFrame, 2);
+
+    m_entryFrame = new QGroupBox(QStringLiteral("成语释义"), this);
+    m_entryFrame->setObjectName(QStringLiteral("entryFrame"));
+    auto* entryLayout = new QVBoxLayout(m_entryFrame);
+    auto* tools = new QToolBar(m_entryFrame);
+    QAction* read = tools->addAction(QStringLiteral("朗读成语"));
+    read->setObjectName(QStringLiteral("readHeadword"));
+    read->setToolTip(QStringLiteral("朗读成语"));
+    connect(read, &QAction::triggered, this, [this] {
+        readaloud::stop();
+        if (!currentHeadword().trimmed().isEmpty())
+            readaloud::speak(currentHeadword());
+    });
+    QAction* copy = tools->addAction(QStringLiteral("复制整个词条"));
+    copy->setObjectName(QStringLiteral("copyEntry"));
+    copy->setToolTip(QStringLiteral("复制整个词条"));
+    connect(copy, &QAction::triggered, this, [this] { copyWholeEntry(this, entryText(), kSource); });
+    m_memo = new QPlainTextEdit(m_entryFrame);
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setReadOnly(true);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette pal = m_memo->palette();
+    pal.setColor(QPalette::Base, QColor(240, 251, 255));
+    m_memo->setPalette(pal);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(16);
+    m_memo->setFont(font);
+    entryLayout->addWidget(tools);
+    entryLayout->addWidget(m_memo, 1);
+    middle->addWidget(m_entryFrame, 3);
+    buildEntryMenu();
+
+    auto* bottom = new QHBoxLayout;
+    root->addLayout(bottom);
+    m_onlineLabel = new LinkLabel(QString(), this);
+    m_onlineLabel->setObjectName(QStringLiteral("onlineLabel"));
+    m_onlineLabel->hide();
+    connect(m_onlineLabel, &LinkLabel::clicked, this, [this] { openAddress(m_onlineAddress); });
+    bottom->addWidget(m_onlineLabel);
+    bottom->addStretch(1);
+    bottom->addWidget(tickerLabel(this));
+    bottom->addWidget(homePageLabel(QStringLiteral("官方网站"), this));
+
+    setFixedSize(780, 560);
+    if (const QScreen* screen = this->screen()) {
+        const QRect g = screen->availableGeometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    }
+
+    // The start page: a random stretch of the list.
+    m_count->setCurrentIndex(8);
+    m_onlineAddress = SiteSettings::current().homePage;
+    const int n = platform::clock().random(4500);
+    showxx(QStringLiteral("select id,chengyu,py2 from chengyu where id>") + QString::number(n) +
+               QStringLiteral(" limit 1000"),
+           QuietMode);
+}
+
+Tfchengyu::~Tfchengyu() = default;
+
+void Tfchengyu::buildSearchFrame(QWidget* frame)
+{
+    auto* layout = new QHBoxLayout(frame);
+    m_soedit = new QLineEdit(frame);
+    m_soedit->setObjectName(QStringLiteral("soedit"));
+    installPlaceholder(m_soedit, QStringLiteral("请输入搜索内容"), PlaceholderClick::A);
+    m_mode = new QComboBox(frame);
+    m_mode->setObjectName(QStringLiteral("somode"));
+    m_mode->addItems({QStringLiteral("模糊"), QStringLiteral("精确"), QStringLiteral("词首"), QStringLiteral("词尾"),
+                      QStringLiteral("拼音"), QStringLiteral("解释"), QStringLiteral("出处"), QStringLiteral("示例")});
+    QPushButton* find = button(QStringLiteral("查找"), QStringLiteral("sobtn"), frame);
+    connect(find, &QPushButton::clicked, this, &Tfchengyu::search);
+    enterClicks(m_soedit, find);
+    auto* help = new LinkLabel(QStringLiteral("使用说明"), frame);
+    help->setObjectName(QStringLiteral("soHelp"));
+    connect(help, &LinkLabel::clicked, this, [this] { inform(this, idioms::kModeHelp); });
+    layout->addWidget(m_soedit, 1);
+    layout->addWidget(m_mode);
+    layout->addWidget(find);
+    layout->addWidget(help);
+}
+
+void Tfchengyu::buildChainFrame(QWidget* frame)
+{
+    auto* layout = new QHBoxLayout(frame);
+    m_jl = new QLineEdit(frame);
+    m_jl->setObjectName(QStringLiteral("jl"));
+    installPlaceholder(m_jl, QStringLiteral("请输入成语"), PlaceholderClick::A);
+    m_count = new QComboBox(frame);
+    m_count->setObjectName(QStringLiteral("jlcount"));
+    for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 30, 40, 50})
+        m_count->addItem(QString::number(n));
+    QPushButton* go = button(QStringLiteral("接龙"), QStringLiteral("jlbtn"), frame);
+    connect(go, &QPushButton::clicked, this, &Tfchengyu::startChain);
+    QPushButton* puzzles = button(QStringLiteral("趣味成语"), QStringLiteral("tikbtn"), frame);
+    connect(puzzles, &QPushButton::clicked, this, [] {
+        if (QWidget* tik = windows::find(WindowId::tik))
+            windows::showInFront(tik);
+    });
+    auto* help = new LinkLabel(QStringLiteral("使用说明"), frame);
+    help->setObjectName(QStringLiteral("jlHelp"));
+    connect(help, &LinkLabel::clicked, this, [this] { inform(this, idioms::kChainHelp); });
+    layout->addWidget(m_jl, 1);
+    layout->addWidget(m_count);
+    layout->addWidget(new QLabel(QStringLiteral("条"), frame));
+    layout->addWidget(go);
+    layout->addWidget(puzzles);
+    layout->addWidget(help);
+}
+
+void Tfchengyu::buildEntryMenu()
+{
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("entryMenu"));
+    auto add = [this](const QString& text, auto&& slot) {
+        QAction* a = m_menu->addAction(text);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(QStringLiteral("复制"), [this] { m_memo->copy(); });
+    add(QStringLiteral("全选"), [this] { m_memo->selectAll(); });
+    m_onlineItem = add(QStringLiteral("联网查此成语"), [this] { openAddress(m_onlineAddress); });
+    m_menu->addSeparator();
+    add(QStringLiteral("朗读所选内容"), [this] {
+        readaloud::stop();
+        if (!selection().isEmpty())
+            readaloud::speak(selection());
+    });
+    add(QStringLiteral("暂停朗读"), [] { readaloud::stop(); });
+    add(QStringLiteral("复制整个词条"), [this] { copyWholeEntry(this, entryText(), kSource); });
+    m_menu->addSeparator();
+    add(QStringLiteral("选中查字典"),
+        [this] { crossLookup(LookupDictionary::Character, LookupRule::Character, selection(), this); });
+    add(QStringLiteral("选中查词典"), [this] { crossLookup(LookupDictionary::Word, LookupRule::Word, selection(), this); });
+    add(QStringLiteral("选中查成语"), [this] { crossLookup(LookupDictionary::Idiom, LookupRule::Word, selection(), this); });
+    add(QStringLiteral("选中查英语"),
+        [this] { crossLookup(LookupDictionary::English, LookupRule::English, selection(), this); });
+    m_menu->addSeparator();
+    add(QStringLiteral("关于墨知..."), [] { showIntro(); });
+    m_memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_memo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_menu->popup(m_memo->mapToGlobal(pos)); });
+}
+
+QString Tfchengyu::selection() const { return withCrLf(m_memo->textCursor().selectedText()); }
+
+QString Tfchengyu::entryText() const { return withCrLf(m_memo->toPlainText()); }
+
+void Tfchengyu::typeAhead(const QString& text)
+{
+    const QString statement = idioms::typeAheadStatement(text);
+    if (!statement.isEmpty())
+        showxx(statement, QuietMode);
+}
+
+void Tfchengyu::search()
+{
+    const QString typed = m_soedit->text().trimmed();
+    const QString t = sqlEscape(typed);
+    if (t.isEmpty()) {
+        warn(this, QStringLiteral("请输入要搜索的内容！"));
+        return;
+    }
+    const int mode = idioms::effectiveMode(m_mode->currentIndex(), m_soedit->text());
+    QString statement = idioms::modeStatement(mode, t);
+    if (idioms::isDetailMode(mode)) {
+        const RowTable found = Catalogue::query(kDetail, statement);
+        QList<qint64> ids;
+        for (int r = 0; r < found.rowCount(); ++r)
+            ids << found.valueAt(r, 0).toLongLong();
+        fillWorkTable(Catalogue::direct(kIndex),
+                      {QStringLiteral("delete from yy"), QStringLiteral("replace INTO yy(id) VALUES ("), QStringLiteral(");"),
+                       true, QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("COMMIT")},
+                      ids);
+        statement = idioms::detailListStatement();
+    }
+    showxx(statement, WarningMode);
+}
+
+void Tfchengyu::showxx(const QString& statement, int mode)
+{
+    const RowTable rows = Catalogue::query(kIndex, statement);
+    if (rows.isEmpty()) {
+        showno(mode);
+        return;
+    }
+    const QString firstId = rows.valueAt(0, QStringLiteral("id"));
+    m_model->fill(kColumns, rows);
+    m_list->setColumnHidden(0, true);
+    m_list->setCurrentIndex(m_model->index(0, 1));
+    showFull(firstId);
+}
+
+void Tfchengyu::showFull(const QString& id)
+{
+    const QString statement = QStringLiteral("SELECT * FROM chengyu where id=") + id;
+    const RowTable index = Catalogue::query(kIndex, statement);
+    if (index.isEmpty())
+        return;
+    const RowTable detail = Catalogue::query(kDetail, statement);
+    const idioms::IdiomEntry e = entryOf(index, detail);
+    m_entryFrame->setTitle(QStringLiteral("成语: ") + e.chengyu);
+    setCurrentHeadword(e.chengyu);
+    m_memo->setPlainText(forView(idioms::formatEntry(e, idioms::EntryFormat::Full)));
+}
+
+void Tfchengyu::showno(int mode)
+{
+    if (mode == QuietMode) {
+        m_model->reset(kPlaceholderColumns);
+        m_model->setPlaceholder(QStringLiteral("无此开头成语"));
+        m_list->setColumnHidden(0, true);
+        return;
+    }
+    warn(this, QStringLiteral("没有搜索结果,请检查输入内容是否有误?"));
+}
+
+void Tfchengyu::showRow(int row, bool clicked)
+{
+    const QString id = m_model->key(row);
+    if (id.isEmpty())
+        return;
+    shownr(clicked ? QStringLiteral("SELECT * FROM chengyu where id=") + id + QStringLiteral(" limit 1")
+                   : QStringLiteral("SELECT * FROM chengyu where id='") + id + QStringLiteral("' limit 1"));
+}
+
+void Tfchengyu::shownr(const QString& statement)
+{
+    if (statement.isEmpty())
+        return;
+    const RowTable index = Catalogue::query(kIndex, statement);
+    if (index.isEmpty())
+        return;
+    const RowTable detail = Catalogue::query(kDetail, statement);
+    const idioms::IdiomEntry e = entryOf(index, detail);
+    m_entryFrame->setTitle(QStringLiteral("成语: ") + e.chengyu);
+    setCurrentHeadword(e.chengyu);
+    m_memo->setPlainText(forView(idioms::formatEntry(e, idioms::EntryFormat::Short)));
+    m_onlineAddress = onlinePage(QStringLiteral("/chengyu/") + index.value(QStringLiteral("id")) + QLatin1Char('_') +
+                                 index.value(QStringLiteral("py2")) + QStringLiteral(".html"));
+    m_onlineLabel->show();
+    flipNavyRed(m_onlineLabel);
+    m_onlineLabel->setText(QStringLiteral("联网查看:") + e.chengyu);
+    m_onlineItem->setText(QStringLiteral("网上:") + e.chengyu);
+}
+
+void Tfchengyu::searchFromOutside(const QString& text)
+{
+    m_soedit->setText(text);
+    m_edit1->setText(text);
+}
+
+void Tfchengyu::startChain()
+{
+    const QString typed = m_jl->text().trimmed();
+    if (typed.isEmpty() || typed == QStringLiteral("请输入成语")) {
+        warn(this, QStringLiteral("请输入要接龙的成语！"));
+        return;
+    }
+    const QString last = idioms::lastChar(typed);
+    if (!gbk::containsDoubleByte(last)) {
+        warn(this, QStringLiteral("请输入要接龙的成语！"));
+        return;
+    }
+    m_entryFrame->setTitle(QStringLiteral("成语接龙: ") + typed);
+    m_memo->clear();
+    jlxx(last, m_count->currentText().toInt());
+}
+
+void Tfchengyu::jlxx(const QString& startChar, int count)
+{
+    // SQLite's random() takes no argument: "ORDER BY RANDOM()" is the same random pick of at
+    // most two idioms.
+    const QStringList idioms = idioms::chain(startChar, count, [](const QString& c) {
+        const RowTable rows = Catalogue::query(kIndex, QStringLiteral("SELECT id,chengyu FROM chengyu where chengyu like '") +
+                                                           sqlEscape(c) + QStringLiteral("%' ORDER BY RANDOM() limit 2"));
+        QStringList names;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            names << rows.valueAt(r, QStringLiteral("chengyu"));
+        return names;
+    });
+    m_memo->setPlainText(forView(idioms::chainText(idioms)));
+}
+
+} // namespace mozhi

@@ -1,0 +1,227 @@
+#include "Doubles.h"
+#include "FixtureKit.h"
+#include "TestMain.h"
+
+#include "common/CrossLookup.h"
+#include "common/EntryText.h"
+#include "common/LinkLabel.h"
+#include "common/PlaceholderBox.h"
+#include "common/RedMark.h"
+#include "common/ReferenceWindow.h"
+#include "common/SiteSettings.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextEdit>
+
+#include <memory>
+
+using namespace mozhi;
+using namespace mozhi::test;
+
+namespace {
+
+// A dictionary standing in for a target of cross-lookups.
+class FakeDictionary : public QWidget, public LookupTarget {
+public:
+    void searchFromOutside(const QString& text) override { received << text; }
+    QStringList received;
+};
+
+} // namespace
+
+class TestConventions : public QObject {
+    Q_OBJECT
+    Doubles* m_doubles = nullptr;
+    std::unique_ptr<ProgramFolder> m_folder;
+
+private slots:
+    void init()
+    {
+        m_doubles = &installDoubles();
+        m_folder = std::make_unique<ProgramFolder>();
+        windows::clear();
+    }
+    void cleanup()
+    {
+        windows::clear();
+        m_folder.reset();
+    }
+
+    void lookupRules_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("expected"); // "<none>" when nothing happens
+        const int c = int(LookupRule::Character), w = int(LookupRule::Word), e = int(LookupRule::English);
+        QTest::newRow("character: first of an idiom") << c << "一心一意" << "一";
+        QTest::newRow("character: english does nothing") << c << "hello" << "<none>";
+        QTest::newRow("character: empty does nothing") << c << "" << "<none>";
+        QTest::newRow("character: latin first does nothing") << c << "a心" << "<none>";
+        QTest::newRow("word: first two") << w << "一心一意" << "一心";
+        QTest::newRow("word: one character") << w << "一" << "一";
+        QTest::newRow("word: english does nothing") << w << "hello" << "<none>";
+        QTest::newRow("word: abc does nothing") << w << "abc" << "<none>";
+        QTest::newRow("word: latin then chinese") << w << "a心x" << "a心";
+        QTest::newRow("english: chinese gives two") << e << "一心一意" << "一心";
+        QTest::newRow("english: a word whole") << e << "hello" << "hello";
+        QTest::newRow("english: a phrase whole") << e << "look up" << "look up";
+        QTest::newRow("english: one chinese character") << e << "一" << "一";
+        QTest::newRow("english: empty is handed over") << e << "" << "";
+    }
+    void lookupRules()
+    {
+        QFETCH(int, rule);
+        QFETCH(QString, selection);
+        QFETCH(QString, expected);
+        const std::optional<QString> got = lookupText(LookupRule(rule), selection);
+        QCOMPARE(got.value_or(QStringLiteral("<none>")), expected);
+    }
+
+    void routerHandsOverAndShows()
+    {
+        auto zid = std::make_unique<FakeDictionary>();
+        windows::set(WindowId::zid, zid.get());
+        zid->showMinimized();
+        QWidget sender;
+        crossLookup(LookupDictionary::Character, LookupRule::Character, QStringLiteral("  一心一意 "), &sender);
+        QCOMPARE(zid->received, QStringList{QStringLiteral("一")});
+        QVERIFY(zid->isVisible());
+        QVERIFY(!(zid->windowState() & Qt::WindowMinimized));
+        // A text that fails its rule does nothing.
+        crossLookup(LookupDictionary::Character, LookupRule::Character, QStringLiteral("hello"), &sender);
+        QCOMPARE(zid->received.size(), 1);
+        // Its own window: only the hand-over.
+        zid->hide();
+        crossLookup(LookupDictionary::Character, LookupRule::Character, QStringLiteral("心"), zid.get());
+        QCOMPARE(zid->received.last(), QStringLiteral("心"));
+        QVERIFY(!zid->isVisible());
+        // A dictionary that is not part of the build is skipped.
+        crossLookup(LookupDictionary::English, LookupRule::English, QStringLiteral("hello"), &sender);
+    }
+
+    void placeholderClicks_data()
+    {
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<bool>("purpleAfter");
+        QTest::newRow("A") << int(PlaceholderClick::A) << false;
+        QTest::newRow("B") << int(PlaceholderClick::B) << true;
+        QTest::newRow("C") << int(PlaceholderClick::C) << false;
+    }
+    void placeholderClicks()
+    {
+        QFETCH(int, behaviour);
+        QFETCH(bool, purpleAfter);
+        QLineEdit box;
+        int changes = 0;
+        installPlaceholder(&box, QStringLiteral("请输入拼音或汉字"), PlaceholderClick(behaviour));
+        connect(&box, &QLineEdit::textChanged, this, [&] { ++changes; });
+        box.show();
+        const QColor purple(128, 0, 128);
+        QCOMPARE(box.palette().color(QPalette::Text), purple);
+        QTest::mouseClick(&box, Qt::LeftButton);
+        QCOMPARE(box.text(), QString());
+        QCOMPARE(changes, 1); // clearing is a change: the type-ahead runs with the empty text
+        QCOMPARE(box.palette().color(QPalette::Text) == purple, purpleAfter);
+        // A box that holds anything but its placeholder is left unchanged.
+        box.setText(QStringLiteral("一"));
+        QTest::mouseClick(&box, Qt::LeftButton);
+        QCOMPARE(box.text(), QStringLiteral("一"));
+    }
+
+    void enterActsAsClick()
+    {
+        QLineEdit box;
+        QPushButton button;
+        QSignalSpy clicked(&button, &QPushButton::clicked);
+        enterClicks(&box, &button);
+        box.show();
+        QTest::keyClicks(&box, QStringLiteral("ab"));
+        QCOMPARE(clicked.count(), 0);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void copyWholeEntryAddsTheSource()
+    {
+        copyWholeEntry(nullptr, QStringLiteral("【成语】：一心一意\r\n"), QStringLiteral("墨知成语词典"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("【成语】：一心一意\r\n\r\n数据来源：墨知成语词典"));
+        QCOMPARE(m_doubles->messages->texts(), QStringList{QStringLiteral("已经成功复制到剪贴板！发给你的好友吧")});
+        copyWholeEntry(nullptr, QStringLiteral("x"), QStringLiteral("墨知大辞典"), false);
+        QCOMPARE(m_doubles->messages->shown.size(), 1);
+    }
+
+    void redMarking()
+    {
+        QTextEdit view;
+        view.setPlainText(QStringLiteral("Tea and tea, 茶与茶叶"));
+        QCOMPARE(RearchAndReplace(&view, QStringLiteral("TEA"), QStringLiteral("TEA")), (QList<int>{0, 8}));
+        QCOMPARE(RearchAndReplace(&view, QStringLiteral("茶"), QStringLiteral("茶")), (QList<int>{13, 15}));
+        QCOMPARE(view.toPlainText(), QStringLiteral("Tea and tea, 茶与茶叶").replace(QStringLiteral("Tea"), "TEA").replace(
+                                         QStringLiteral("tea"), "TEA"));
+        QTextCursor c(view.document());
+        c.setPosition(14); // inside the first 茶
+        QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
+        c.setPosition(17); // inside 叶, not marked
+        QVERIFY(c.charFormat().foreground().color() != QColor(Qt::red));
+    }
+
+    void linksAndPages()
+    {
+        SiteSettings s;
+        s.server = QStringLiteral("https://example.org");
+        s.homePage = QStringLiteral("https://example.org/home");
+        s.web = QStringLiteral("example.org");
+        SiteSettings::setCurrent(s);
+        ticker::reset();
+        QWidget parent;
+        LinkLabel* home = homePageLabel(QStringLiteral("官方网站"), &parent);
+        LinkLabel* tick = tickerLabel(&parent);
+        QCOMPARE(tick->text(), QStringLiteral("软件主页：example.org"));
+        QCOMPARE(tick->cursor().shape(), Qt::PointingHandCursor);
+        parent.show();
+        QTest::mouseClick(home, Qt::LeftButton);
+        QTest::mouseClick(tick, Qt::LeftButton); // the ticker has not run: the home page
+        ticker::setLink(QStringLiteral("https://example.org/news"));
+        ticker::setCaption(QStringLiteral("新闻"));
+        QCOMPARE(tick->text(), QStringLiteral("新闻"));
+        QTest::mouseClick(tick, Qt::LeftButton);
+        QCOMPARE(m_doubles->browser->opened, (QStringList{"https://example.org/home", "https://example.org/home",
+                                                          "https://example.org/news"}));
+        QCOMPARE(onlinePage(QStringLiteral("/chengyu/1_yi.html")), QStringLiteral("https://example.org/chengyu/1_yi.html"));
+        SiteSettings::setCurrent(SiteSettings{});
+        QCOMPARE(onlinePage(QStringLiteral("/chengyu/1_yi.html")), QString()); // no server, no address
+        ticker::reset();
+    }
+
+    void navyRedFlip()
+    {
+        QLabel label;
+        flipNavyRed(&label);
+        QCOMPARE(labelColour(&label), QColor(0, 0, 128));
+        flipNavyRed(&label);
+        QCOMPARE(labelColour(&label), QColor(Qt::red));
+        flipNavyRed(&label);
+        QCOMPARE(labelColour(&label), QColor(0, 0, 128));
+    }
+
+    void cleaning_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("curly quotes") << "“好”" << "\"好\"";
+        QTest::newRow("dash pair") << "甲——乙" << "甲 -- 乙";
+        QTest::newRow("single dash kept") << "甲—乙" << "甲—乙";
+    }
+    void cleaning()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(replaceDashPairs(plainQuotes(text), QStringLiteral(" -- ")), expected);
+    }
+};
+
+MOZHI_TEST_MAIN(TestConventions)
+#include "tst_conventions.moc"
