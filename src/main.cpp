@@ -1,9 +1,28 @@
 #include "app/Application.h"
 #include "app/Program.h"
+#include "common/Platform.h"
 #include "common/SiteSettings.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Without anyone to answer, a smoke check prints every box instead of waiting on it.
+class PrintedMessages final : public mozhi::MessageBoxes {
+public:
+    QMessageBox::StandardButton show(mozhi::MessageKind, QWidget*, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return QMessageBox::NoButton;
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -24,5 +43,7 @@ int main(int argc, char* argv[])
     mozhi::ProgramOptions options;
     options.programFolder = parser.isSet(folder) ? QDir(parser.value(folder)).absolutePath() : QDir::currentPath();
     options.quitAfterStart = parser.isSet(smoke) || qEnvironmentVariableIsSet("MOZHI_SMOKE");
+    if (options.quitAfterStart)
+        mozhi::platform::setMessages(std::make_unique<PrintedMessages>());
     return mozhi::runProgram(options);
 }

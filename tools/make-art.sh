@@ -42,3 +42,7 @@ icon chunlian 联 '#b71c1c'
     -font "$font" -pointsize 18 -fill '#5a4a3a' -gravity north -annotate +0+160 '字 · 词 · 成语 · 诗词 · 古文 · 英语' \
     -font "$font" -pointsize 14 -fill '#7a6a5a' -gravity south -annotate +0+24 '正在启动…' \
     -bordercolor '#2b2118' -border 2 -resize 450x300! "$out/splash.png"
+
+"$im" -size 300x64 gradient:'#2b2118'-'#5a4030' \
+    -font "$serif" -pointsize 34 -fill '#f5e6c8' -gravity west -annotate +16+0 墨知大辞典 \
+    -font "$font" -pointsize 13 -fill '#e0cfa9' -gravity east -annotate +14+10 '最墨知的汉语辞典' "$out/banner.png"

@@ -1,6 +1,11 @@
 #include "app/Suite.h"
 
+#include "app/TForm3.h"
+#include "app/Tfdig.h"
 #include "app/Tfmmozhi.h"
+#include "app/Tfqueren.h"
+#include "app/Tfshowpic.h"
+#include "speech/Tftts.h"
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
 
@@ -15,9 +20,20 @@ Suite::Suite()
     g_instance = this;
     windows::clear();
     try {
-        add(WindowId::mmozhi, new Tfmmozhi);
+        auto* main = new Tfmmozhi;
+        add(WindowId::mmozhi, main);
         add(WindowId::chengyu, new Tfchengyu);
         add(WindowId::tik, new Tftik);
+        auto* intro = new TForm3;
+        add(WindowId::form3, intro);
+        add(WindowId::dig, new Tfdig);
+        add(WindowId::showpic, new Tfshowpic);
+        add(WindowId::tts, new Tftts);
+        auto* queren = new Tfqueren;
+        add(WindowId::queren, queren);
+
+        QObject::connect(intro, &TForm3::checkUpdate, main, &Tfmmozhi::checkVersion);
+        QObject::connect(queren, &Tfqueren::endProgram, main, &Tfmmozhi::quitRequested);
     } catch (...) {
         release();
         g_instance = nullptr;

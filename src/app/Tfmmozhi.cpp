@@ -2,7 +2,7 @@
 
 #include "common/SiteSettings.h"
 #include "app/Skins.h"
-#include "app/TtsIni.h"
+#include "common/TtsIni.h"
 #include "common/Platform.h"
 #include "common/SuiteWindow.h"
 
@@ -450,6 +450,12 @@ void Tfmmozhi::showContact()
     const SiteSettings& s = SiteSettings::current();
     inform(this, QStringLiteral("作者QQ: ") + s.qq + QStringLiteral("\r\n\r\n邮箱: ") + s.email +
                      QStringLiteral("　　\r\n\r\n网站: ") + s.web + QStringLiteral("\r\n"));
+}
+
+void Tfmmozhi::checkVersion()
+{
+    if (auto* item = findChild<QAction*>(QStringLiteral("menuCheckUpdate")))
+        item->trigger();
 }
 
 void Tfmmozhi::hideToTray()

@@ -45,6 +45,8 @@ public:
     // "退出程序" of the main menu and the settings pop-up.
     void exitWithConfirmation();
     void showContact();
+    // "检查更新" of the menus and the intro window: runs whatever the menu item runs.
+    void checkVersion();
 
     QMenu* settingsMenu() const { return m_settingsMenu; }
     QMenu* trayMenu() const { return m_trayMenu; }

@@ -42,7 +42,13 @@ SpeechEngine& voice(Voice which)
 
 void stop() { voice(Voice::Chinese).stop(); }
 
-void speak(const QString& text, Voice which) { voice(which).speak(text); }
+void speak(const QString& text, Voice which)
+{
+    // Every request cuts off the one before it.
+    SpeechEngine& v = voice(which);
+    v.stop();
+    v.speak(text);
+}
 
 void setVoices(SpeechEngine* chinese, SpeechEngine* english)
 {

@@ -13,7 +13,7 @@ namespace readaloud {
 
 // Discards whatever the Chinese voice is speaking.
 void stop();
-// Speaks without waiting for the end.
+// Stops that voice, then speaks without waiting for the end.
 void speak(const QString& text, Voice voice = Voice::Chinese);
 
 // The voices are owned by the speech settings window; until one is registered, the service makes

@@ -1,5 +1,8 @@
 #include "common/Windows.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <array>
 
 namespace mozhi::windows {
@@ -22,6 +25,15 @@ void restoreAndShow(QWidget* w)
 {
     w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     showInFront(w);
+}
+
+void centreOnDesktop(QWidget* w)
+{
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect g = screen->availableGeometry();
+    w->move(g.x() + (g.width() - w->width()) / 2, g.y() + (g.height() - w->height()) / 2);
 }
 
 void showInFront(QWidget* w)

@@ -24,6 +24,8 @@ void clear();
 // Hides nothing else: restores a window to normal size (not minimised, not maximised), shows it
 // and brings it to the front.
 void restoreAndShow(QWidget* window);
+// Centres a window on the desktop's work area.
+void centreOnDesktop(QWidget* window);
 // Shows a window in its current state and brings it to the front.
 void showInFront(QWidget* window);
 

@@ -12,6 +12,8 @@ namespace mozhi {
 class SpeechEngine {
 public:
     virtual ~SpeechEngine() = default;
+    // False while the engine is still starting: no voices yet.
+    virtual bool isReady() { return true; }
     // Every voice the engine offers, in the engine's order.
     virtual QStringList voices() = 0;
     // False when the index is not in the list.

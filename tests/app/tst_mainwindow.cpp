@@ -6,7 +6,7 @@
 #include "common/SiteSettings.h"
 #include "app/Suite.h"
 #include "app/Tfmmozhi.h"
-#include "app/TtsIni.h"
+#include "common/TtsIni.h"
 
 #include <QDir>
 #include <QMenu>
@@ -194,7 +194,6 @@ private slots:
         QTest::addColumn<bool>("ends");
         QTest::newRow("remembered: end") << 1 << 1 << true;
         QTest::newRow("remembered: hide to the tray") << 1 << 0 << false;
-        QTest::newRow("ask (no dialog in this build): hide") << 0 << 1 << false;
     }
     void closeRule()
     {

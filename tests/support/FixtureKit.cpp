@@ -2,7 +2,7 @@
 
 #include "app/Registry.h"
 #include "common/SiteSettings.h"
-#include "app/TtsIni.h"
+#include "common/TtsIni.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/Schema.h"

@@ -6,6 +6,7 @@
 #include "common/PlaceholderBox.h"
 #include "common/ReadAloud.h"
 #include "common/SiteSettings.h"
+#include "common/Windows.h"
 #include "store/Catalogue.h"
 #include "store/Gbk.h"
 #include "store/ResultList.h"
@@ -118,8 +119,9 @@ Tfchengyu::Tfchengyu(QWidget* parent) : ReferenceWindow(parent)
     read->setObjectName(QStringLiteral("readHeadword"));
     read->setToolTip(QStringLiteral("朗读成语"));
     connect(read, &QAction::triggered, this, [this] {
-        readaloud::stop();
-        if (!currentHeadword().trimmed().isEmpty())
+        if (currentHeadword().trimmed().isEmpty())
+            readaloud::stop();
+        else
             readaloud::speak(currentHeadword());
     });
     QAction* copy = tools->addAction(QStringLiteral("复制整个词条"));
@@ -153,10 +155,7 @@ Tfchengyu::Tfchengyu(QWidget* parent) : ReferenceWindow(parent)
     bottom->addWidget(homePageLabel(QStringLiteral("官方网站"), this));
 
     setFixedSize(780, 560);
-    if (const QScreen* screen = this->screen()) {
-        const QRect g = screen->availableGeometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
-    }
+    windows::centreOnDesktop(this);
 
     // The start page: a random stretch of the list.
     m_count->setCurrentIndex(8);
@@ -233,8 +232,9 @@ void Tfchengyu::buildEntryMenu()
     m_onlineItem = add(QStringLiteral("联网查此成语"), [this] { openAddress(m_onlineAddress); });
     m_menu->addSeparator();
     add(QStringLiteral("朗读所选内容"), [this] {
-        readaloud::stop();
-        if (!selection().isEmpty())
+        if (selection().isEmpty())
+            readaloud::stop();
+        else
             readaloud::speak(selection());
     });
     add(QStringLiteral("暂停朗读"), [] { readaloud::stop(); });

@@ -1,4 +1,4 @@
-#include "app/TtsIni.h"
+#include "common/TtsIni.h"
 
 #include <QCoreApplication>
 #include <QDir>

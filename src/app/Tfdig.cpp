@@ -1,0 +1,61 @@
+#include "app/Tfdig.h"
+
+#include "common/PlaceholderBox.h"
+#include "common/Windows.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mozhi {
+
+namespace {
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+Tfdig::Tfdig(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fdig"));
+    setWindowTitle(QStringLiteral("墨知大辞典"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* root = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("请搜索..."), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("Edit1"));
+    root->addWidget(label);
+    root->addWidget(box);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* ok = button(QStringLiteral("确定"), QStringLiteral("okButton"), this);
+    QPushButton* cancel = button(QStringLiteral("取消"), QStringLiteral("cancelButton"), this);
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    root->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    enterClicks(box, ok);
+    resize(320, 120);
+    windows::centreOnDesktop(this);
+}
+
+void Tfdig::setPrompt(const QString& prompt) { findChild<QLabel*>(QStringLiteral("Label1"))->setText(prompt); }
+
+QString Tfdig::prompt() const { return findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
+
+QString Tfdig::text() const { return findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(); }
+
+void Tfdig::setText(const QString& text) { findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(text); }
+
+} // namespace mozhi

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+namespace mozhi {
+
+// The small search dialog several windows ask their search word with. Its caption, prompt and
+// text stay as the last caller left them; Enter acts as "确定".
+class Tfdig : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfdig(QWidget* parent = nullptr);
+
+    void setPrompt(const QString& prompt);
+    QString prompt() const;
+    QString text() const;
+    void setText(const QString& text);
+};
+
+} // namespace mozhi

@@ -1,0 +1,73 @@
+#include "app/Tfqueren.h"
+
+#include "app/Tfmmozhi.h"
+#include "common/TtsIni.h"
+#include "common/Windows.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace mozhi {
+
+namespace {
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+Tfqueren::Tfqueren(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fqueren"));
+    setWindowTitle(QStringLiteral("墨知大辞典"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* root = new QVBoxLayout(this);
+    m_hide = new QRadioButton(QStringLiteral("隐藏到任务栏通知区域"), this);
+    m_hide->setObjectName(QStringLiteral("RadioButton1"));
+    m_hide->setChecked(true);
+    m_quit = new QRadioButton(QStringLiteral("退出程序"), this);
+    m_quit->setObjectName(QStringLiteral("RadioButton2"));
+    m_remember = new QCheckBox(QStringLiteral("记住选择,下次不再提醒"), this);
+    m_remember->setObjectName(QStringLiteral("CheckBox1"));
+    root->addWidget(m_hide);
+    root->addWidget(m_quit);
+    root->addWidget(m_remember);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* ok = button(QStringLiteral("确定"), QStringLiteral("okButton"), this);
+    QPushButton* cancel = button(QStringLiteral("取消"), QStringLiteral("cancelButton"), this);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    root->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &Tfqueren::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(300, 150);
+    windows::centreOnDesktop(this);
+}
+
+void Tfqueren::confirm()
+{
+    if (m_remember->isChecked()) { // failures to write are ignored; the choice still happens
+        ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("quit"), m_hide->isChecked() ? 0 : 1);
+        ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("noask"), 1);
+    }
+    if (m_hide->isChecked()) {
+        if (auto* main = windows::get<Tfmmozhi>(WindowId::mmozhi)) {
+            main->closeall();
+            main->hide();
+        }
+        accept();
+        return;
+    }
+    accept();
+    emit endProgram();
+}
+
+} // namespace mozhi

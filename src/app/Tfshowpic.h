@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+namespace mozhi {
+
+// A borderless picture: the caller sets the size and the picture; it centres itself whenever
+// it is activated and a click closes it.
+class Tfshowpic : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfshowpic(QWidget* parent = nullptr);
+
+    void setPicture(const QString& file, const QSize& size);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void centre();
+};
+
+} // namespace mozhi

@@ -1,0 +1,238 @@
+#include "Doubles.h"
+#include "FixtureKit.h"
+#include "TestMain.h"
+
+#include "app/Suite.h"
+#include "app/TForm3.h"
+#include "app/Tfdig.h"
+#include "app/Tfmmozhi.h"
+#include "app/Tfqueren.h"
+#include "app/Tfshowpic.h"
+#include "common/TtsIni.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace mozhi;
+using namespace mozhi::test;
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+    Doubles* m_doubles = nullptr;
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<Suite> m_suite;
+
+    QString ini(const QString& key) { return QSettings(ttsini::path(), QSettings::IniFormat).value(key).toString(); }
+
+    // Runs an action that opens a modal dialog, and drives the dialog once it is up.
+    void whileModal(const std::function<void(QWidget*)>& drive, const std::function<void()>& action)
+    {
+        bool driven = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            driven = true;
+            drive(dialog);
+        });
+        action();
+        QVERIFY(driven);
+    }
+
+    template <typename T> T* child(QWidget* w, const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no child %s", name);
+        return c;
+    }
+
+private slots:
+    void init()
+    {
+        m_doubles = &installDoubles();
+        m_folder = std::make_unique<ProgramFolder>();
+        m_folder->kit().allFiles().write();
+        m_suite = std::make_unique<Suite>();
+    }
+    void cleanup()
+    {
+        m_suite.reset();
+        m_folder.reset();
+    }
+
+    void exitDialogHidesToTheTray()
+    {
+        Tfmmozhi* main = m_suite->mainWindow();
+        QWidget* chengyu = m_suite->window(WindowId::chengyu);
+        main->show();
+        chengyu->show();
+        QSignalSpy quitting(main, &Tfmmozhi::quitRequested);
+        whileModal([&](QWidget* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("fqueren"));
+            QVERIFY(child<QRadioButton>(d, "RadioButton1")->isChecked());
+            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+        }, [&] { main->close(); });
+        QVERIFY(!main->isVisible());
+        QVERIFY(!chengyu->isVisible());
+        QCOMPARE(quitting.count(), 0);
+        QCOMPARE(ini("quren/noask"), QString()); // nothing remembered
+        // The tray brings the main window back.
+        emit main->trayIcon()->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(main->isVisible());
+    }
+
+    void rememberedExitEndsWithoutAsking()
+    {
+        Tfmmozhi* main = m_suite->mainWindow();
+        main->show();
+        QSignalSpy quitting(main, &Tfmmozhi::quitRequested);
+        whileModal([&](QWidget* d) {
+            child<QRadioButton>(d, "RadioButton2")->setChecked(true);
+            child<QCheckBox>(d, "CheckBox1")->setChecked(true);
+            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+        }, [&] { main->close(); });
+        QCOMPARE(quitting.count(), 1);
+        QCOMPARE(ini("quren/quit"), QStringLiteral("1"));
+        QCOMPARE(ini("quren/noask"), QStringLiteral("1"));
+        // The next close ends the program at once: no dialog comes up.
+        main->close();
+        QCOMPARE(quitting.count(), 2);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void cancelChangesNothing()
+    {
+        Tfmmozhi* main = m_suite->mainWindow();
+        main->show();
+        QSignalSpy quitting(main, &Tfmmozhi::quitRequested);
+        whileModal([&](QWidget* d) {
+            child<QRadioButton>(d, "RadioButton2")->setChecked(true);
+            child<QCheckBox>(d, "CheckBox1")->setChecked(true);
+            QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
+        }, [&] { main->close(); });
+        QVERIFY(main->isVisible());
+        QCOMPARE(quitting.count(), 0);
+        QVERIFY(!QFile::exists(ttsini::path()) || ini("quren/noask").isEmpty());
+        // The dialog keeps its state for the next time.
+        whileModal([&](QWidget* d) {
+            QVERIFY(child<QRadioButton>(d, "RadioButton2")->isChecked());
+            QVERIFY(child<QCheckBox>(d, "CheckBox1")->isChecked());
+            static_cast<QDialog*>(d)->reject();
+        }, [&] { main->close(); });
+    }
+
+    void searchDialogKeepsWhatTheLastCallerLeft()
+    {
+        auto* dig = m_suite->get<Tfdig>(WindowId::dig);
+        QCOMPARE(dig->windowTitle(), QStringLiteral("墨知大辞典"));
+        QCOMPARE(dig->prompt(), QStringLiteral("请搜索..."));
+        // First caller: a collection.
+        dig->setWindowTitle(QStringLiteral("名人名言"));
+        int result = 0;
+        whileModal([&](QWidget* d) {
+            auto* box = child<QLineEdit>(d, "Edit1");
+            QTest::keyClicks(box, QStringLiteral("wisdom"));
+            QTest::keyClick(box, Qt::Key_Return); // Enter acts as 确定
+        }, [&] { result = dig->exec(); });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(dig->text(), QStringLiteral("wisdom"));
+        // Second caller sets a prompt; caption and text stay as the first left them.
+        dig->setPrompt(QStringLiteral("请输入五笔编码..."));
+        whileModal([&](QWidget* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("名人名言"));
+            QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("wisdom"));
+            QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
+        }, [&] { result = dig->exec(); });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(dig->prompt(), QStringLiteral("请输入五笔编码..."));
+    }
+
+    void pictureWindow()
+    {
+        auto* pic = m_suite->get<Tfshowpic>(WindowId::showpic);
+        QCOMPARE(pic->size(), QSize(400, 200));
+        m_doubles->screen->screenSize = QSize(1920, 1080);
+        pic->setPicture(QStringLiteral(":/images/splash.png"), QSize(557, 419));
+        whileModal([&](QWidget* d) {
+            QCOMPARE(d->size(), QSize(557, 419));
+            auto* image = child<QLabel>(d, "Image1");
+            QVERIFY(!image->pixmap().isNull());
+            QCOMPARE(image->size(), QSize(557, 419));
+            const QRect screen = d->screen()->availableGeometry();
+            QCOMPARE(d->geometry().center().x() / 2, screen.center().x() / 2);
+            QTest::mouseClick(image, Qt::LeftButton); // a click closes it
+        }, [&] { pic->exec(); });
+        QVERIFY(!pic->isVisible());
+    }
+
+    void introWindow()
+    {
+        auto* intro = m_suite->get<TForm3>(WindowId::form3);
+        QCOMPARE(intro->windowTitle(), QStringLiteral("墨知大辞典 V2.8.0"));
+        const QString text = child<QPlainTextEdit>(intro, "Memo1")->toPlainText();
+        const QStringList paragraphs = TForm3::description().split(QStringLiteral("\r\n"));
+        QCOMPARE(paragraphs.size(), 8);
+        for (const QString& p : paragraphs)
+            QVERIFY(p.startsWith(QStringLiteral("　　")));
+        QVERIFY(paragraphs.at(6).endsWith(QStringLiteral("笑话17911条。 ")));
+        QVERIFY(text.contains(QStringLiteral("成语词典收录成语56620条")));
+        // "检查更新" runs the main window's version check item.
+        bool checked = false;
+        connect(m_suite->mainWindow()->findChild<QAction*>(QStringLiteral("menuCheckUpdate")), &QAction::triggered, this,
+                [&] { checked = true; });
+        QTest::mouseClick(child<QLabel>(intro, "updateLabel"), Qt::LeftButton);
+        QVERIFY(checked);
+        // No server: the web area loads nothing from the network.
+        QCOMPARE(intro->webArea()->metaObject()->className(), "QWidget");
+    }
+
+    void rightButtonIsSwallowedOnlyInTheWebArea_data()
+    {
+        QTest::addColumn<QString>("target"); // web, inner, other
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("swallowed");
+        const int right = Qt::RightButton, left = Qt::LeftButton;
+        QTest::newRow("right down on the web area") << "web" << int(QEvent::MouseButtonPress) << right << true;
+        QTest::newRow("right up inside it") << "inner" << int(QEvent::MouseButtonRelease) << right << true;
+        QTest::newRow("right double click") << "web" << int(QEvent::MouseButtonDblClick) << right << true;
+        QTest::newRow("context menu") << "inner" << int(QEvent::ContextMenu) << right << true;
+        QTest::newRow("left button passes") << "web" << int(QEvent::MouseButtonPress) << left << false;
+        QTest::newRow("elsewhere untouched") << "other" << int(QEvent::MouseButtonPress) << right << false;
+        QTest::newRow("context menu elsewhere") << "other" << int(QEvent::ContextMenu) << right << false;
+    }
+    void rightButtonIsSwallowedOnlyInTheWebArea()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, type);
+        QFETCH(int, button);
+        QFETCH(bool, swallowed);
+        QWidget area;
+        QWidget inner(&area);
+        QWidget other;
+        RightButtonFilter filter(&area, nullptr);
+        QWidget* receiver = target == "web" ? &area : target == "inner" ? &inner : &other;
+        std::unique_ptr<QEvent> event;
+        if (type == QEvent::ContextMenu)
+            event = std::make_unique<QContextMenuEvent>(QContextMenuEvent::Mouse, QPoint(1, 1));
+        else
+            event = std::make_unique<QMouseEvent>(QEvent::Type(type), QPointF(1, 1), QPointF(1, 1), Qt::MouseButton(button),
+                                                  Qt::MouseButtons(button), Qt::NoModifier);
+        QCOMPARE(filter.swallows(receiver, event.get()), swallowed);
+    }
+};
+
+MOZHI_TEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
