@@ -2,6 +2,7 @@
 
 #include "common/PlaceholderBox.h"
 #include "common/Windows.h"
+#include "common/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,17 +11,6 @@
 #include <QVBoxLayout>
 
 namespace mozhi {
-
-namespace {
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-} // namespace
 
 Tfdig::Tfdig(QWidget* parent) : QDialog(parent)
 {
@@ -34,14 +24,9 @@ Tfdig::Tfdig(QWidget* parent) : QDialog(parent)
     box->setObjectName(QStringLiteral("Edit1"));
     root->addWidget(label);
     root->addWidget(box);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* ok = button(QStringLiteral("确定"), QStringLiteral("okButton"), this);
-    QPushButton* cancel = button(QStringLiteral("取消"), QStringLiteral("cancelButton"), this);
+    const auto [buttons, ok, cancel] = okCancelRow(this);
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     root->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 #include "app/Tfmmozhi.h"
 #include "common/TtsIni.h"
 #include "common/Windows.h"
+#include "common/Widgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -11,17 +12,6 @@
 #include <QVBoxLayout>
 
 namespace mozhi {
-
-namespace {
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-} // namespace
 
 Tfqueren::Tfqueren(QWidget* parent) : QDialog(parent)
 {
@@ -39,12 +29,7 @@ Tfqueren::Tfqueren(QWidget* parent) : QDialog(parent)
     root->addWidget(m_hide);
     root->addWidget(m_quit);
     root->addWidget(m_remember);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* ok = button(QStringLiteral("确定"), QStringLiteral("okButton"), this);
-    QPushButton* cancel = button(QStringLiteral("取消"), QStringLiteral("cancelButton"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const auto [buttons, ok, cancel] = okCancelRow(this);
     root->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &Tfqueren::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

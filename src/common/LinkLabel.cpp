@@ -76,6 +76,14 @@ LinkLabel* tickerLabel(QWidget* parent)
     return label;
 }
 
+LinkLabel* helpLabel(const QString& name, const QString& helpText, QWidget* parent)
+{
+    auto* label = new LinkLabel(QStringLiteral("使用说明"), parent);
+    label->setObjectName(name);
+    QObject::connect(label, &LinkLabel::clicked, parent, [parent, helpText] { inform(parent, helpText); });
+    return label;
+}
+
 void showIntro()
 {
     if (auto* dialog = windows::get<QDialog>(WindowId::form3))

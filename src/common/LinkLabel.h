@@ -32,6 +32,8 @@ void setCaption(const QString& caption);
 LinkLabel* homePageLabel(const QString& caption, QWidget* parent);
 // The ticker label: design caption "软件主页：" + the maker's web address; opens the ticker link.
 LinkLabel* tickerLabel(QWidget* parent);
+// "使用说明": shows the window's help text in an information box.
+LinkLabel* helpLabel(const QString& name, const QString& helpText, QWidget* parent);
 // An about label or item: shows the intro window modally, where it exists.
 void showIntro();
 // The maker's page of an entry: server + path, or empty when no server is set.

@@ -50,6 +50,14 @@ void speak(const QString& text, Voice which)
     v.speak(text);
 }
 
+void speakOrStop(const QString& text, Voice which)
+{
+    if (text.isEmpty())
+        voice(which).stop();
+    else
+        speak(text, which);
+}
+
 void setVoices(SpeechEngine* chinese, SpeechEngine* english)
 {
     Voices& v = voices();

@@ -50,13 +50,6 @@ class TestDialogs : public QObject {
         QVERIFY(driven);
     }
 
-    template <typename T> T* child(QWidget* w, const char* name)
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no child %s", name);
-        return c;
-    }
 
 private slots:
     void init()

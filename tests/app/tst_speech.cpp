@@ -24,13 +24,6 @@ class TestSpeech : public QObject {
     Doubles* m_doubles = nullptr;
     std::unique_ptr<ProgramFolder> m_folder;
 
-    template <typename T> T* child(QWidget* w, const char* name)
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no child %s", name);
-        return c;
-    }
     QStringList logOf(int voice)
     {
         QStringList out;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/CrossLookup.h"
 #include "common/Platform.h"
 #include "speech/SpeechEngine.h"
 
 #include <QList>
 #include <QQueue>
 #include <QStringList>
+#include <QWidget>
 
 namespace mozhi::test {
 
@@ -73,6 +75,13 @@ private:
     QStringList* m_log;
     int m_number;
     QStringList m_voices;
+};
+
+// A dictionary window standing in for a target of cross-lookups: records what it is handed.
+class RecordingDictionary : public QWidget, public LookupTarget {
+public:
+    void searchFromOutside(const QString& text) override { received << text; }
+    QStringList received;
 };
 
 // All seam doubles, installed together; the platform owns them, this keeps pointers to look at.

@@ -15,6 +15,15 @@ void prepareEnvironment();
 
 // The action with this text among a widget's menus (searching sub-menus), or null.
 QAction* findAction(QWidget* root, const QString& text, int occurrence = 0);
+// A named child widget; a missing one ends the test run at once with its name.
+template <typename T> T* child(QWidget* parent, const char* name)
+{
+    T* c = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+
 // Checks the action is enabled, then triggers it.
 void trigger(QAction* action);
 

@@ -27,12 +27,6 @@ using namespace mozhi::test;
 
 namespace {
 
-class FakeDictionary : public QWidget, public LookupTarget {
-public:
-    void searchFromOutside(const QString& text) override { received << text; }
-    QStringList received;
-};
-
 QStringList column(QTableView* view, int col)
 {
     QStringList values;
@@ -60,13 +54,6 @@ class TestChengyu : public QObject {
     std::unique_ptr<Suite> m_suite;
     Tfchengyu* m_w = nullptr;
 
-    template <typename T> T* child(QWidget* w, const char* name)
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no child %s", name);
-        return c;
-    }
     QTableView* list() { return child<QTableView>(m_w, "DBGridEh1"); }
     QPlainTextEdit* memo() { return child<QPlainTextEdit>(m_w, "Memo1"); }
     QLineEdit* edit1() { return child<QLineEdit>(m_w, "Edit1"); }
@@ -269,9 +256,9 @@ private slots:
 
     void crossLookupFromTheEntry()
     {
-        auto* zid = new FakeDictionary;
+        auto* zid = new RecordingDictionary;
         m_suite->adopt(WindowId::zid, zid);
-        auto* cidan = new FakeDictionary;
+        auto* cidan = new RecordingDictionary;
         m_suite->adopt(WindowId::cidan, cidan);
         type(edit1(), QStringLiteral("一心"));
         selectText(memo(), QStringLiteral("一心一意"));

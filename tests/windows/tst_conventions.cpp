@@ -21,17 +21,6 @@
 using namespace mozhi;
 using namespace mozhi::test;
 
-namespace {
-
-// A dictionary standing in for a target of cross-lookups.
-class FakeDictionary : public QWidget, public LookupTarget {
-public:
-    void searchFromOutside(const QString& text) override { received << text; }
-    QStringList received;
-};
-
-} // namespace
-
 class TestConventions : public QObject {
     Q_OBJECT
     Doubles* m_doubles = nullptr;
@@ -82,7 +71,7 @@ private slots:
 
     void routerHandsOverAndShows()
     {
-        auto zid = std::make_unique<FakeDictionary>();
+        auto zid = std::make_unique<RecordingDictionary>();
         windows::set(WindowId::zid, zid.get());
         zid->showMinimized();
         QWidget sender;

@@ -7,6 +7,7 @@
 #include "common/ReadAloud.h"
 #include "common/SiteSettings.h"
 #include "common/Windows.h"
+#include "common/Widgets.h"
 #include "store/Catalogue.h"
 #include "store/Gbk.h"
 #include "store/ResultList.h"
@@ -60,13 +61,6 @@ idioms::IdiomEntry entryOf(const RowTable& index, const RowTable& detail)
     return e;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 } // namespace
 
 Tfchengyu::Tfchengyu(QWidget* parent) : ReferenceWindow(parent)
@@ -118,12 +112,7 @@ Tfchengyu::Tfchengyu(QWidget* parent) : ReferenceWindow(parent)
     QAction* read = tools->addAction(QStringLiteral("朗读成语"));
     read->setObjectName(QStringLiteral("readHeadword"));
     read->setToolTip(QStringLiteral("朗读成语"));
-    connect(read, &QAction::triggered, this, [this] {
-        if (currentHeadword().trimmed().isEmpty())
-            readaloud::stop();
-        else
-            readaloud::speak(currentHeadword());
-    });
+    connect(read, &QAction::triggered, this, [this] { readaloud::speakOrStop(currentHeadword().trimmed()); });
     QAction* copy = tools->addAction(QStringLiteral("复制整个词条"));
     copy->setObjectName(QStringLiteral("copyEntry"));
     copy->setToolTip(QStringLiteral("复制整个词条"));
@@ -178,12 +167,10 @@ void Tfchengyu::buildSearchFrame(QWidget* frame)
     m_mode->setObjectName(QStringLiteral("somode"));
     m_mode->addItems({QStringLiteral("模糊"), QStringLiteral("精确"), QStringLiteral("词首"), QStringLiteral("词尾"),
                       QStringLiteral("拼音"), QStringLiteral("解释"), QStringLiteral("出处"), QStringLiteral("示例")});
-    QPushButton* find = button(QStringLiteral("查找"), QStringLiteral("sobtn"), frame);
+    QPushButton* find = namedButton(QStringLiteral("查找"), QStringLiteral("sobtn"), frame);
     connect(find, &QPushButton::clicked, this, &Tfchengyu::search);
     enterClicks(m_soedit, find);
-    auto* help = new LinkLabel(QStringLiteral("使用说明"), frame);
-    help->setObjectName(QStringLiteral("soHelp"));
-    connect(help, &LinkLabel::clicked, this, [this] { inform(this, idioms::kModeHelp); });
+    LinkLabel* help = helpLabel(QStringLiteral("soHelp"), idioms::kModeHelp, this);
     layout->addWidget(m_soedit, 1);
     layout->addWidget(m_mode);
     layout->addWidget(find);
@@ -200,16 +187,14 @@ void Tfchengyu::buildChainFrame(QWidget* frame)
     m_count->setObjectName(QStringLiteral("jlcount"));
     for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 30, 40, 50})
         m_count->addItem(QString::number(n));
-    QPushButton* go = button(QStringLiteral("接龙"), QStringLiteral("jlbtn"), frame);
+    QPushButton* go = namedButton(QStringLiteral("接龙"), QStringLiteral("jlbtn"), frame);
     connect(go, &QPushButton::clicked, this, &Tfchengyu::startChain);
-    QPushButton* puzzles = button(QStringLiteral("趣味成语"), QStringLiteral("tikbtn"), frame);
+    QPushButton* puzzles = namedButton(QStringLiteral("趣味成语"), QStringLiteral("tikbtn"), frame);
     connect(puzzles, &QPushButton::clicked, this, [] {
         if (QWidget* tik = windows::find(WindowId::tik))
             windows::showInFront(tik);
     });
-    auto* help = new LinkLabel(QStringLiteral("使用说明"), frame);
-    help->setObjectName(QStringLiteral("jlHelp"));
-    connect(help, &LinkLabel::clicked, this, [this] { inform(this, idioms::kChainHelp); });
+    LinkLabel* help = helpLabel(QStringLiteral("jlHelp"), idioms::kChainHelp, this);
     layout->addWidget(m_jl, 1);
     layout->addWidget(m_count);
     layout->addWidget(new QLabel(QStringLiteral("条"), frame));
@@ -231,12 +216,7 @@ void Tfchengyu::buildEntryMenu()
     add(QStringLiteral("全选"), [this] { m_memo->selectAll(); });
     m_onlineItem = add(QStringLiteral("联网查此成语"), [this] { openAddress(m_onlineAddress); });
     m_menu->addSeparator();
-    add(QStringLiteral("朗读所选内容"), [this] {
-        if (selection().isEmpty())
-            readaloud::stop();
-        else
-            readaloud::speak(selection());
-    });
+    add(QStringLiteral("朗读所选内容"), [this] { readaloud::speakOrStop(selection()); });
     add(QStringLiteral("暂停朗读"), [] { readaloud::stop(); });
     add(QStringLiteral("复制整个词条"), [this] { copyWholeEntry(this, entryText(), kSource); });
     m_menu->addSeparator();

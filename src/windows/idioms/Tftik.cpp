@@ -5,6 +5,7 @@
 #include "common/Platform.h"
 #include "common/PlaceholderBox.h"
 #include "common/Windows.h"
+#include "common/Widgets.h"
 #include "store/Catalogue.h"
 #include "store/Gbk.h"
 #include "store/Sql.h"
@@ -23,17 +24,6 @@
 #include <QVBoxLayout>
 
 namespace mozhi {
-
-namespace {
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-} // namespace
 
 Tftik::Tftik(QWidget* parent) : QDialog(parent)
 {
@@ -65,12 +55,10 @@ Tftik::Tftik(QWidget* parent) : QDialog(parent)
                 m_boxes[i + 1]->setFocus();
         });
     }
-    QPushButton* findFill = button(QStringLiteral("查找"), QStringLiteral("fillbtn"), fill);
+    QPushButton* findFill = namedButton(QStringLiteral("查找"), QStringLiteral("fillbtn"), fill);
     connect(findFill, &QPushButton::clicked, this, &Tftik::findFillIn);
     enterClicks(m_boxes[3], findFill);
-    auto* help = new LinkLabel(QStringLiteral("使用说明"), fill);
-    help->setObjectName(QStringLiteral("tikHelp"));
-    connect(help, &LinkLabel::clicked, this, [this] { inform(this, idioms::kPuzzleHelp); });
+    LinkLabel* help = helpLabel(QStringLiteral("tikHelp"), idioms::kPuzzleHelp, this);
     fillLayout->addWidget(findFill);
     fillLayout->addWidget(help);
     root->addWidget(fill);
@@ -85,7 +73,7 @@ Tftik::Tftik(QWidget* parent) : QDialog(parent)
                       QStringLiteral("ABCC")});
     m_type->setCurrentIndex(-1);
     dupLayout->addWidget(m_type, 0, 1);
-    QPushButton* findType = button(QStringLiteral("查找"), QStringLiteral("typebtn"), dup);
+    QPushButton* findType = namedButton(QStringLiteral("查找"), QStringLiteral("typebtn"), dup);
     connect(findType, &QPushButton::clicked, this, &Tftik::findType);
     dupLayout->addWidget(findType, 0, 2);
     dupLayout->addWidget(new QLabel(QStringLiteral("输入叠字查找:"), dup), 1, 0);
@@ -94,11 +82,11 @@ Tftik::Tftik(QWidget* parent) : QDialog(parent)
     m_e5->setToolTip(QStringLiteral("输入要重叠的一个汉字"));
     limitBytes(m_e5, 2);
     dupLayout->addWidget(m_e5, 1, 1);
-    QPushButton* findDoubled = button(QStringLiteral("查找"), QStringLiteral("doubledbtn"), dup);
+    QPushButton* findDoubled = namedButton(QStringLiteral("查找"), QStringLiteral("doubledbtn"), dup);
     connect(findDoubled, &QPushButton::clicked, this, &Tftik::findDoubled);
     enterClicks(m_e5, findDoubled);
     dupLayout->addWidget(findDoubled, 1, 2);
-    QPushButton* back = button(QStringLiteral("返回查看"), QStringLiteral("backbtn"), dup);
+    QPushButton* back = namedButton(QStringLiteral("返回查看"), QStringLiteral("backbtn"), dup);
     connect(back, &QPushButton::clicked, this, &QDialog::close);
     dupLayout->addWidget(back, 0, 3, 2, 1);
     root->addWidget(dup);

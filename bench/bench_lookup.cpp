@@ -1,0 +1,88 @@
+// Lookup latency on a real program folder: the statements the windows run on every keystroke,
+// button and row change, through the same store, with medians and 95th percentiles.
+//
+//   bench_lookup [--folder DIR] [--runs N]
+
+#include "store/Catalogue.h"
+#include "store/Database.h"
+#include "windows/idioms/IdiomSearch.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace mozhi;
+
+namespace {
+
+struct Figure {
+    double median;
+    double p95;
+    int rows;
+};
+
+Figure measure(int runs, const std::function<int()>& once)
+{
+    std::vector<double> ms;
+    int rows = once(); // warm-up
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        rows = once();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))], rows};
+}
+
+void report(const char* what, const Figure& f)
+{
+    std::printf("%-52s %9.2f ms median %9.2f ms p95 %7d rows\n", what, f.median, f.p95, f.rows);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder."), QStringLiteral("dir"),
+                              QStringLiteral("build/app"));
+    QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs per figure."), QStringLiteral("n"),
+                            QStringLiteral("30"));
+    parser.addOptions({folder, runs});
+    parser.process(app);
+    Catalogue::setFolder(QDir(parser.value(folder)).absolutePath());
+    const int n = parser.value(runs).toInt();
+
+    auto rows = [](const QString& file, const QString& sql) {
+        return [file, sql] { return Catalogue::query(file, sql).rowCount(); };
+    };
+    const QString idx = QStringLiteral("chengyu.edt");
+    const QString det = QStringLiteral("chengyu.dbf");
+
+    report("open chengyu.edt with its key (no cache)", measure(std::max(5, n / 5), [&] {
+               const CatalogueEntry& e = Catalogue::entry(idx);
+               Database db = Database::open(Catalogue::path(idx), idx, Catalogue::keyFor(e, AccessPath::Direct), e.encoding);
+               return 1;
+           }));
+    report("idiom type-ahead \"y\"", measure(n, rows(idx, idioms::typeAheadStatement(QStringLiteral("y")))));
+    report("idiom type-ahead \"yz\"", measure(n, rows(idx, idioms::typeAheadStatement(QStringLiteral("yz")))));
+    report("idiom type-ahead \"一\" (400 rows)", measure(n, rows(idx, idioms::typeAheadStatement(QStringLiteral("一")))));
+    report("idiom fuzzy \"%心%\"", measure(n, rows(idx, idioms::modeStatement(idioms::Fuzzy, QStringLiteral("心")))));
+    report("idiom explanation \"%比喻%\" (detail file)",
+           measure(n, rows(det, idioms::modeStatement(idioms::Explanation, QStringLiteral("比喻")))));
+    report("idiom entry (index + detail)", measure(n, [&] {
+               return Catalogue::query(idx, QStringLiteral("SELECT * FROM chengyu where id='12000' limit 1")).rowCount() +
+                      Catalogue::query(det, QStringLiteral("SELECT * FROM chengyu where id='12000' limit 1")).rowCount();
+           }));
+    report("idiom start page (1000 rows)",
+           measure(n, rows(idx, QStringLiteral("select id,chengyu,py2 from chengyu where id>2000 limit 1000"))));
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace mozhi {
+
+// A push button with an object name, so that tests and callers find it.
+QPushButton* namedButton(const QString& text, const QString& name, QWidget* parent);
+
+// The "确定"/"取消" row at the bottom right of a dialog ("okButton", "cancelButton").
+struct OkCancel {
+    QHBoxLayout* row;
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+OkCancel okCancelRow(QWidget* parent);
+
+} // namespace mozhi
