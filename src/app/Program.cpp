@@ -37,7 +37,9 @@ int runProgram(const ProgramOptions& options)
         return 1;
     }
     Tfmmozhi* main = suite->mainWindow();
-    QObject::connect(main, &Tfmmozhi::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // exit(), not quit(): quit() first asks every window to close, and the main window answers
+    // a close with the exit dialog.
+    QObject::connect(main, &Tfmmozhi::quitRequested, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 
     int code = 0;
     if (splashResult == QDialog::Accepted) {
@@ -46,7 +48,7 @@ int runProgram(const ProgramOptions& options)
             QTimer::singleShot(0, qApp, [main] {
                 std::printf("started: %s, %d×%d\n", qPrintable(main->windowTitle()), main->width(), main->height());
                 std::fflush(stdout);
-                QCoreApplication::quit();
+                QCoreApplication::exit(0);
             });
         }
         code = options.runLoop ? options.runLoop() : QApplication::exec();

@@ -313,6 +313,29 @@ private slots:
         QVERIFY(!Suite::instance());
     }
 
+    // The tray's "退出程序" ends the loop at once: no window is asked to close first (the main
+    // window would answer with the exit dialog).
+    void trayExitEndsTheLoop()
+    {
+        QTimer::singleShot(0, this, [] { QTest::mouseClick(QApplication::activeModalWidget(), Qt::LeftButton); });
+        bool dialogShown = false;
+        ProgramOptions options;
+        options.programFolder = m_folder->path();
+        options.runLoop = [&] {
+            QTimer::singleShot(0, [] { findAction(Suite::instance()->mainWindow()->trayMenu(), "退出程序")->trigger(); });
+            QTimer::singleShot(5000, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    dialogShown = true;
+                    modal->close();
+                }
+                QCoreApplication::exit(1);
+            });
+            return QApplication::exec();
+        };
+        QCOMPARE(runProgram(options), 0);
+        QVERIFY(!dialogShown);
+    }
+
     void splashTimerEndsItWithOk()
     {
         bool loopRan = false;
