@@ -8,7 +8,7 @@
 #
 # 1. Debian packages (only the missing ones; one `apt-get update` first):
 #    unicode-data, rime-data-wubi, rime-data-stroke, opencc, libopencc-dev,
-#    fortunes-zh, and nodejs + npm when no node/npm is on PATH.
+#    fortunes-zh, wordnet-base (antonym links), and nodejs + npm when no node/npm is on PATH.
 # 2. npm packages at the exact versions pinned below, fetched with `npm pack`
 #    (no dependencies, no install scripts) and unpacked into CACHE/npm/<name>/.
 #    Each tarball's integrity is checked against the value recorded here.
@@ -41,7 +41,7 @@ NPM_PINS=(
   "lantern-festival-riddles-zh 1.0.0 sha512-nL0Q5B3Jd7c9G/62IVszWKiZi93frYSZLkw6x6ajLHBbCWNqZm7Bk3Epb8YD8FcuerICuRFA7uDKtFlFSRo82Q=="
 )
 
-DEB_PACKAGES=(unicode-data rime-data-wubi rime-data-stroke opencc libopencc-dev fortunes-zh)
+DEB_PACKAGES=(unicode-data rime-data-wubi rime-data-stroke opencc libopencc-dev fortunes-zh wordnet-base)
 
 # Files the builder opens; each must exist after a successful run.
 DEB_FILES=(

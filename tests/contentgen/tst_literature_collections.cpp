@@ -1,0 +1,228 @@
+#include "TestMain.h"
+#include "base/Text.h"
+#include "literature/Collections.h"
+#include "literature/Shared.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+
+using namespace mozhi::contentgen;
+using namespace mozhi::contentgen::lit;
+
+namespace {
+
+QString sample(const QString& name) {
+    return QStringLiteral(MOZHI_SAMPLES "/literature/") + name;
+}
+
+} // namespace
+
+class TestLiteratureCollections : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Riddles of the jingmo file and the lantern package, keyed by their answer.
+    void riddleKinds_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("full-width parenthesis") << QStringLiteral("riddles.sample.json") << QStringLiteral("脂") << true
+                                                << QStringLiteral("倾心侣伴日月輝") << QStringLiteral("打一字");
+        QTest::newRow("ASCII parenthesis") << QStringLiteral("riddles.sample.json") << QStringLiteral("忖") << true
+                                           << QStringLiteral("前情十分来揣度") << QStringLiteral("打一字");
+        QTest::newRow("cut short inside the kind")
+            << QStringLiteral("riddles.sample.json") << QStringLiteral("都是吹的") << false << QString() << QString();
+        QTest::newRow("no kind at all") << QStringLiteral("riddles.sample.json") << QStringLiteral("林尚安") << true
+                                        << QStringLiteral("“视之，有微息。负而归，目渐动，稍嚬呻，轻扶其项，以竹管滴沥")
+                                        << QString();
+        QTest::newRow("kind on its own line")
+            << QStringLiteral("lantern-festival-riddles.sample.json") << QStringLiteral("羊") << true
+            << QStringLiteral("年纪并不大，\n胡子一大把，\n不论遇见谁，\n总爱喊妈妈。") << QStringLiteral("打一动物");
+    }
+    void riddleKinds() {
+        QFETCH(QString, file);
+        QFETCH(QString, answer);
+        QFETCH(bool, kept);
+        QFETCH(QString, text);
+        QFETCH(QString, kind);
+        for (const QJsonValue& v : readJsonArray(sample(file))) {
+            const QJsonObject o = v.toObject();
+            if (o.value(QStringLiteral("answer")).toString() != answer)
+                continue;
+            const QString puzzle = o.contains(QStringLiteral("puzzle"))
+                                       ? o.value(QStringLiteral("puzzle")).toString()
+                                       : o.value(QStringLiteral("question")).toString();
+            const auto r = splitRiddleKind(puzzle, answer);
+            QCOMPARE(r.has_value(), kept);
+            if (r) {
+                QCOMPARE(r->text, text);
+                QCOMPARE(r->kind, kind);
+                QCOMPARE(r->answer, answer);
+            }
+            return;
+        }
+        QFAIL("answer not in the sample");
+    }
+
+    // The Guess collection: a JavaScript array with a trailing comma, traditional text, kinds in
+    // several spellings, brain teasers among the riddles.
+    void guessKinds_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("teaser");
+        QTest::newRow("bare kind") << QStringLiteral("充耳不聞") << QStringLiteral("成语") << false;
+        QTest::newRow("parenthesised") << QStringLiteral("高粱") << QStringLiteral("打一植物") << false;
+        QTest::newRow("射 for 打") << QStringLiteral("一") << QStringLiteral("打一字") << false;
+        QTest::newRow("without 打 and with a stop") << QStringLiteral("馬") << QStringLiteral("打一动物") << false;
+        QTest::newRow("brain teaser") << QStringLiteral("天方夜譚") << QStringLiteral("脑筋急转弯") << true;
+    }
+    void guessKinds() {
+        QFETCH(QString, answer);
+        QFETCH(QString, kind);
+        QFETCH(bool, teaser);
+        const QJsonArray all = parseScriptArray(readText(sample(QStringLiteral("guess.sample.js"))));
+        QCOMPARE(all.size(), 6);
+        for (const QJsonValue& v : all) {
+            const QJsonObject o = v.toObject();
+            if (o.value(QStringLiteral("ans")).toString() != answer)
+                continue;
+            const QString hint = o.value(QStringLiteral("hint")).toString();
+            QCOMPARE(isBrainTeaserHint(hint), teaser);
+            QCOMPARE(normalizeRiddleKind(hint), kind);
+            return;
+        }
+        QFAIL("answer not in the sample");
+    }
+
+    // fortunes-zh: colours stripped; only traditional proverbs and classical sayings are used.
+    void fortunes_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("use");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("proverb") << QStringLiteral("一等二靠三落空") << int(FortuneUse::Proverb)
+                                 << QStringLiteral("谚语");
+        QTest::newRow("增广贤文") << QStringLiteral("昔时贤文") << int(FortuneUse::Proverb)
+                                  << QStringLiteral("《增广贤文》");
+        QTest::newRow("论语 with chapter")
+            << QStringLiteral("孔子谓季氏") << int(FortuneUse::Saying) << QStringLiteral("《论语·八佾》");
+        QTest::newRow("论语 written out")
+            << QStringLiteral("子曰：“为政以德") << int(FortuneUse::Saying) << QStringLiteral("《论语·为政》");
+        QTest::newRow("classical poet") << QStringLiteral("") << int(FortuneUse::Saying)
+                                        << QStringLiteral("辛弃疾《鹧鸪天》");
+        QTest::newRow("work, then author")
+            << QStringLiteral("") << int(FortuneUse::Saying) << QStringLiteral("范仲淹《岳阳楼记》");
+        QTest::newRow("modern writer") << QStringLiteral("婚姻是一座围城") << int(FortuneUse::Skip) << QString();
+        QTest::newRow("modern verse") << QStringLiteral("") << int(FortuneUse::Skip) << QStringLiteral("毛泽东");
+        QTest::newRow("software manual") << QStringLiteral("") << int(FortuneUse::Skip) << QStringLiteral("Debian");
+    }
+    void fortunes() {
+        QFETCH(QString, start);
+        QFETCH(int, use);
+        QFETCH(QString, source);
+        const QList<Fortune> all = parseFortunes(readText(sample(QStringLiteral("fortunes-chinese.sample"))));
+        QCOMPARE(all.size(), 10);
+        const QSet<QString> poets = {QStringLiteral("辛弃疾"), QStringLiteral("范仲淹"), QStringLiteral("毛泽东")};
+        for (const Fortune& f : all) {
+            QVERIFY(!f.text.contains(QChar(0x1b)));
+            QVERIFY(!f.attribution.contains(QChar(0x1b)));
+            const bool mine =
+                start.isEmpty() ? f.attribution.contains(source.section(QChar(u'《'), 0, 0)) : f.text.startsWith(start);
+            if (!mine)
+                continue;
+            QString got;
+            QCOMPARE(int(classifyFortune(f.attribution, poets, &got)), use);
+            if (use != int(FortuneUse::Skip))
+                QCOMPARE(got, source);
+            return;
+        }
+        QFAIL("entry not in the sample");
+    }
+
+    void couplets() {
+        const QStringList lines = {
+            QStringLiteral("路遥知马力，日久见人心。"), QStringLiteral("两人一般心，无钱堪买金；"),
+            QStringLiteral("一人一般心，有钱难买针。"), QStringLiteral("相见易得好，久住难为人。")};
+        QCOMPARE(joinCouplets(lines), (QStringList{QStringLiteral("路遥知马力，日久见人心。"),
+                                                   QStringLiteral("两人一般心，无钱堪买金；一人一般心，有钱难买针。"),
+                                                   QStringLiteral("相见易得好，久住难为人。")}));
+        QCOMPARE(compactLines(QStringLiteral("八百标兵奔北坡\n\n炮兵并排北边跑\n\n")),
+                 QStringLiteral("八百标兵奔北坡\n炮兵并排北边跑"));
+    }
+
+    void dreamLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("dream");
+        QTest::addColumn<QString>("reading");
+        QTest::newRow("reading with 主") << QStringLiteral("天光照主疾病除") << QStringLiteral("天光照")
+                                         << QStringLiteral("主疾病除");
+        QTest::newRow("者 and 见 dropped")
+            << QStringLiteral("见笋者主添子孙") << QStringLiteral("笋") << QStringLiteral("主添子孙");
+        QTest::newRow("after 者") << QStringLiteral("针线得者百事就") << QStringLiteral("针线得")
+                                  << QStringLiteral("百事就");
+        QTest::newRow("closing verdict") << QStringLiteral("入王侯府库大吉") << QStringLiteral("入王侯府库")
+                                         << QStringLiteral("大吉");
+        QTest::newRow("贵人") << QStringLiteral("天门开贵人荐引") << QStringLiteral("天门开")
+                              << QStringLiteral("贵人荐引");
+        QTest::newRow("four and three") << QStringLiteral("雷声恐怕移居吉") << QStringLiteral("雷声恐怕")
+                                        << QStringLiteral("移居吉");
+    }
+    void dreamLines() {
+        QFETCH(QString, line);
+        QFETCH(QString, dream);
+        QFETCH(QString, reading);
+        bool inSample = false;
+        const QJsonObject book = readJson(sample(QStringLiteral("dreambook.sample.json"))).object();
+        for (const QJsonValue& v : book.value(QStringLiteral("entries")).toArray())
+            inSample = inSample || v.toObject().value(QStringLiteral("zhHans")).toString() == line;
+        QVERIFY2(inSample, qPrintable(line));
+        const TextPair split = splitDreamLine(line);
+        QCOMPARE(split.a, dream);
+        QCOMPARE(split.b, reading);
+    }
+
+    // Our own folklore files: each entry has its fields filled, no entry twice, and the text keeps
+    // to what the content files can hold.
+    void folkloreFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("brain teasers") << QStringLiteral("naojin.json")
+                                       << QStringList{QStringLiteral("q"), QStringLiteral("a")};
+        QTest::newRow("tongue twisters") << QStringLiteral("rkouling.json")
+                                         << QStringList{QStringLiteral("title"), QStringLiteral("text")};
+        QTest::newRow("jokes") << QStringLiteral("xiaohua.json")
+                               << QStringList{QStringLiteral("title"), QStringLiteral("text")};
+        QTest::newRow("dreams") << QStringLiteral("meng.json")
+                                << QStringList{QStringLiteral("dream"), QStringLiteral("reading"),
+                                               QStringLiteral("section")};
+    }
+    void folkloreFiles() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, fields);
+        const QString content = contentFolder();
+        const QString path = QDir(content).filePath(QStringLiteral("folklore/") + file);
+        if (content.isEmpty() || !QFileInfo::exists(path))
+            QSKIP("folklore file not written yet");
+        const QJsonArray all = readJsonArray(path);
+        QVERIFY(!all.isEmpty());
+        QSet<QString> seen;
+        for (const QJsonValue& v : all) {
+            QVERIFY(v.isObject());
+            const QJsonObject o = v.toObject();
+            for (const QString& f : fields) {
+                QVERIFY2(o.value(f).isString() && !o.value(f).toString().trimmed().isEmpty(),
+                         qPrintable(QStringLiteral("%1: empty %2").arg(file, f)));
+                QCOMPARE(cleanText(o.value(f).toString()), o.value(f).toString());
+            }
+            const QString key = textKey(o.value(fields.at(0)).toString() + o.value(fields.at(1)).toString());
+            QVERIFY2(!seen.contains(key),
+                     qPrintable(QStringLiteral("%1: twice: %2").arg(file, o.value(fields.at(0)).toString())));
+            seen.insert(key);
+        }
+    }
+};
+
+MOZHI_TEST_MAIN(TestLiteratureCollections)
+#include "tst_literature_collections.moc"

@@ -1,0 +1,67 @@
+#include "base/ContentWriter.h"
+
+#include "store/Catalogue.h"
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace mozhi::contentgen {
+
+ContentWriter::ContentWriter(const QString& folder, const QString& fileName) : m_fileName(fileName)
+{
+    const CatalogueEntry& entry = Catalogue::entry(fileName);
+    const QString path = QDir(folder).filePath(fileName);
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+    m_db = Database::open(path, fileName, Catalogue::keyFor(entry, entry.access), entry.encoding, Database::Mode::Create);
+    m_db.executeScript(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;"));
+    schema::create(m_db, fileName);
+    m_db.execute(QStringLiteral("BEGIN TRANSACTION"));
+}
+
+ContentWriter::~ContentWriter()
+{
+    if (!m_finished && m_db.isOpen() && m_db.inTransaction()) {
+        try {
+            m_db.execute(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+    }
+}
+
+ContentWriter::Table& ContentWriter::table(const QString& name, const QStringList& columns)
+{
+    const QString key = name + QLatin1Char(':') + columns.join(QLatin1Char(','));
+    auto it = m_tables.find(key);
+    if (it != m_tables.end())
+        return **it;
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    auto t = std::make_shared<Table>();
+    t->m_insert = m_db.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
+                                   .arg(name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    t->m_columns = int(columns.size());
+    return **m_tables.insert(key, t);
+}
+
+void ContentWriter::Table::add(const QVariantList& values)
+{
+    Q_ASSERT(values.size() == m_columns);
+    m_insert.reset();
+    m_insert.bindAll(values);
+    m_insert.step();
+    ++m_count;
+}
+
+void ContentWriter::finish()
+{
+    m_tables.clear();
+    m_db.execute(QStringLiteral("COMMIT"));
+    m_db.executeScript(QStringLiteral("ANALYZE; VACUUM;"));
+    m_finished = true;
+    m_db.close();
+}
+
+} // namespace mozhi::contentgen

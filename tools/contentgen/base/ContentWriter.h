@@ -1,0 +1,58 @@
+#pragma once
+
+#include "store/Database.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+namespace mozhi::contentgen {
+
+// Where the builder reads and writes.
+struct Paths {
+    QString inputs; // the cache filled by install-inputs.sh (npm/, json/)
+    QString data;   // the shared data folder (chars/, idioms/, ...)
+    QString out;    // the program folder the content files go to
+};
+
+// One content file being written: any old file is removed, the new one is created with the
+// schema of content/schema/ and keyed exactly as the program opens it, and every row goes in
+// inside one transaction. Text goes through the store, so it is written as the program reads it.
+class ContentWriter {
+public:
+    ContentWriter(const QString& folder, const QString& fileName);
+    ~ContentWriter();
+    ContentWriter(const ContentWriter&) = delete;
+    ContentWriter& operator=(const ContentWriter&) = delete;
+
+    class Table {
+    public:
+        // Values in the order of the columns given to table(); a null QVariant is SQL NULL.
+        void add(const QVariantList& values);
+        qint64 count() const { return m_count; }
+
+    private:
+        friend class ContentWriter;
+        Statement m_insert;
+        int m_columns = 0;
+        qint64 m_count = 0;
+    };
+
+    // The insert statement of a table, prepared once.
+    Table& table(const QString& name, const QStringList& columns);
+    Database& db() { return m_db; }
+    const QString& fileName() const { return m_fileName; }
+    // Commits, refreshes the planner's statistics and compacts the file.
+    void finish();
+
+private:
+    QString m_fileName;
+    Database m_db;
+    QHash<QString, std::shared_ptr<Table>> m_tables;
+    bool m_finished = false;
+};
+
+} // namespace mozhi::contentgen

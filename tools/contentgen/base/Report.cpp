@@ -1,0 +1,102 @@
+#include "base/Report.h"
+
+#include "store/Catalogue.h"
+#include "store/Database.h"
+#include "store/DatabaseError.h"
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QStringDecoder>
+
+#include <cstdio>
+
+namespace mozhi::contentgen {
+
+namespace {
+
+Database openAsProgram(const QString& folder, const QString& fileName)
+{
+    const CatalogueEntry& e = Catalogue::entry(fileName);
+    return Database::open(QDir(folder).filePath(fileName), fileName, Catalogue::keyFor(e, e.access), e.encoding);
+}
+
+struct Column {
+    QString name;
+    QString type;
+};
+
+QList<Column> columnsOf(Database& db, const QString& table)
+{
+    QList<Column> cols;
+    const RowTable t = db.query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+    for (int i = 0; i < t.rowCount(); ++i)
+        cols << Column{t.valueAt(i, QStringLiteral("name")), t.valueAt(i, QStringLiteral("type")).toUpper()};
+    return cols;
+}
+
+} // namespace
+
+void Report::progress(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+void Report::coverage(const QString& folder, const QString& fileName)
+{
+    Database db = openAsProgram(folder, fileName);
+    for (const QString& table : schema::tables(fileName)) {
+        const QString rows = db.query(QStringLiteral("SELECT count(*) FROM %1").arg(table)).value(0);
+        m_lines << QStringLiteral("%1 %2: %3 rows").arg(fileName, table, rows);
+        if (rows == QLatin1String("0"))
+            continue;
+        for (const Column& c : columnsOf(db, table)) {
+            if (c.type != QLatin1String("TEXT"))
+                continue;
+            const QString filled = db.query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND %2 <> ''")
+                                                .arg(table, c.name))
+                                       .value(0);
+            m_lines << QStringLiteral("    %1: %2%").arg(c.name).arg(100.0 * filled.toDouble() / rows.toDouble(), 0, 'f', 1);
+        }
+    }
+}
+
+QStringList checkFile(const QString& folder, const QString& fileName)
+{
+    QStringList problems;
+    try {
+        Database db = openAsProgram(folder, fileName);
+        const CatalogueEntry& e = Catalogue::entry(fileName);
+        for (const QString& table : schema::tables(fileName)) {
+            QStringList have;
+            for (const Column& c : columnsOf(db, table))
+                have << c.name;
+            const QStringList want = schema::columns(fileName, table);
+            if (have != want) {
+                problems << QStringLiteral("%1 %2: columns %3, schema says %4")
+                                .arg(fileName, table, have.join(QLatin1Char(',')), want.join(QLatin1Char(',')));
+                continue;
+            }
+            // Every text value must decode without error in the file's encoding.
+            for (const Column& c : columnsOf(db, table)) {
+                if (c.type != QLatin1String("TEXT"))
+                    continue;
+                Statement st = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(c.name, table));
+                qint64 bad = 0;
+                while (st.step()) {
+                    QStringDecoder decoder(e.encoding == TextEncoding::Utf8 ? "UTF-8" : "GB18030");
+                    const QString text = decoder.decode(st.raw(0));
+                    if (decoder.hasError() || text.contains(QChar::ReplacementCharacter))
+                        ++bad;
+                }
+                if (bad)
+                    problems << QStringLiteral("%1 %2.%3: %4 values do not decode").arg(fileName, table, c.name).arg(bad);
+            }
+        }
+    } catch (const DatabaseError& err) {
+        problems << err.message();
+    }
+    return problems;
+}
+
+} // namespace mozhi::contentgen

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace mozhi::contentgen {
+
+// Progress lines while building, and the coverage of every file afterwards: rows per table and,
+// for every text column, the share of rows where it is not empty.
+class Report {
+public:
+    void progress(const QString& line);
+    void add(const QString& line) { m_lines << line; }
+    // Opens a finished file as the program does and appends its coverage.
+    void coverage(const QString& folder, const QString& fileName);
+    QString text() const { return m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
+
+private:
+    QStringList m_lines;
+};
+
+// Opens a built file exactly as the program does (catalogue key and encoding) and checks it:
+// tables and columns against the schema, and that every text value decodes. Returns problems.
+QStringList checkFile(const QString& folder, const QString& fileName);
+
+} // namespace mozhi::contentgen

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "base/ContentWriter.h"
+#include "base/Report.h"
+
+namespace mozhi::contentgen {
+
+// Characters ("hanzi.edt", "hanzi.dbf"), idioms ("chengyu.edt", "chengyu.dbf"), words
+// ("ciyu.edt", "ciyu.dbf"), English ("enci.edt", "enci.dbf") and Kangxi ("kangxi.db").
+void buildHanzi(const Paths& paths, Report& report);
+void buildChengyu(const Paths& paths, Report& report);
+void buildCiyu(const Paths& paths, Report& report);
+void buildEnci(const Paths& paths, Report& report);
+void buildKangxi(const Paths& paths, Report& report);
+
+// The rows the windows of these files need at start-up, checked on the built files in folder.
+QStringList checkLexicon(const QString& folder);
+
+} // namespace mozhi::contentgen
