@@ -7,6 +7,7 @@ out=src/images
 font=$(fc-list ':lang=zh:style=Bold' file | grep -m1 -i 'NotoSansCJK' | cut -d: -f1)
 serif=$(fc-list ':lang=zh:style=Bold' file | grep -m1 -i 'NotoSerifCJK' | cut -d: -f1)
 im=/usr/bin/convert
+export MAGICK_DEFINE=""
 
 icon() { # key glyph colour
     "$im" -size 64x64 xc:none -fill "$3" -draw 'roundrectangle 2,2 61,61 12,12' \
@@ -44,5 +45,5 @@ icon chunlian 联 '#b71c1c'
     -bordercolor '#2b2118' -border 2 -resize 450x300! "$out/splash.png"
 
 "$im" -size 300x64 gradient:'#2b2118'-'#5a4030' \
-    -font "$serif" -pointsize 34 -fill '#f5e6c8' -gravity west -annotate +16+0 墨知大辞典 \
-    -font "$font" -pointsize 13 -fill '#e0cfa9' -gravity east -annotate +14+10 '最墨知的汉语辞典' "$out/banner.png"
+    -font "$serif" -pointsize 30 -fill '#f5e6c8' -gravity west -annotate +16-6 墨知大辞典 \
+    -font "$font" -pointsize 12 -fill '#e0cfa9' -gravity southeast -annotate +12+6 '最墨知的汉语辞典' "$out/banner.png"

@@ -5,6 +5,7 @@
 #include "common/Platform.h"
 #include "common/ReadAloud.h"
 #include "common/SiteSettings.h"
+#include "common/Windows.h"
 #include "speech/SpeechEngine.h"
 
 #include <QComboBox>
@@ -63,6 +64,7 @@ Tftts::Tftts(QWidget* parent)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
 
+    windows::centreOnDesktop(this);
     load();
     // The platform's engine may need a few seconds to start: load again once it is up.
     if (!m_spvcn->isReady()) {

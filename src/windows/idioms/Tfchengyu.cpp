@@ -183,6 +183,7 @@ void Tfchengyu::buildChainFrame(QWidget* frame)
     m_jl = new QLineEdit(frame);
     m_jl->setObjectName(QStringLiteral("jl"));
     installPlaceholder(m_jl, QStringLiteral("请输入成语"), PlaceholderClick::A);
+    m_jl->setMinimumWidth(110);
     m_count = new QComboBox(frame);
     m_count->setObjectName(QStringLiteral("jlcount"));
     for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 30, 40, 50})

@@ -1,0 +1,80 @@
+// Renders windows of a real program folder into PNG files, for the documentation.
+//
+//   mozhi_screens --folder build/app --out docs/screens
+
+#include "app/Application.h"
+#include "app/Suite.h"
+#include "app/TForm3.h"
+#include "app/Tfdig.h"
+#include "app/Tfmmozhi.h"
+#include "app/Tfqueren.h"
+#include "app/Tfshowpic.h"
+#include "common/SiteSettings.h"
+#include "store/Catalogue.h"
+#include "windows/idioms/Tfchengyu.h"
+#include "windows/idioms/Tftik.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace mozhi;
+
+namespace {
+
+void save(QWidget* w, const QString& folder, const QString& name)
+{
+    w->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (w->grab().save(file))
+        std::printf("%s\n", qPrintable(file));
+    w->hide();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    Application::prepare();
+    Application app(argc, argv);
+    QCommandLineParser parser;
+    QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder."), QStringLiteral("dir"));
+    QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Where the pictures go."), QStringLiteral("dir"));
+    parser.addOptions({folder, out});
+    parser.process(app);
+    const QString outDir = parser.value(out);
+    QDir().mkpath(outDir);
+    Catalogue::setFolder(parser.value(folder));
+    SiteSettings::setCurrent(SiteSettings::load(QDir(parser.value(folder)).filePath(QStringLiteral("site.ini"))));
+
+    Suite suite;
+    save(suite.mainWindow(), outDir, QStringLiteral("main-window"));
+
+    auto* chengyu = suite.get<Tfchengyu>(WindowId::chengyu);
+    chengyu->searchFromOutside(QStringLiteral("一"));
+    save(chengyu, outDir, QStringLiteral("idiom-dictionary"));
+
+    auto* tik = suite.get<Tftik>(WindowId::tik);
+    tik->findChild<QLineEdit*>(QStringLiteral("e1"))->setText(QStringLiteral("七"));
+    tik->findChild<QLineEdit*>(QStringLiteral("e3"))->setText(QStringLiteral("八"));
+    tik->findFillIn();
+    save(tik, outDir, QStringLiteral("idiom-puzzles"));
+
+    save(suite.window(WindowId::form3), outDir, QStringLiteral("intro"));
+    save(suite.window(WindowId::queren), outDir, QStringLiteral("exit-dialog"));
+    auto* dig = suite.get<Tfdig>(WindowId::dig);
+    dig->setWindowTitle(QStringLiteral("名人名言"));
+    dig->setText(QStringLiteral("读书"));
+    save(dig, outDir, QStringLiteral("search-dialog"));
+    auto* pic = suite.get<Tfshowpic>(WindowId::showpic);
+    pic->setPicture(QStringLiteral(":/images/splash.png"), QSize(450, 300));
+    save(pic, outDir, QStringLiteral("picture-window"));
+    save(suite.window(WindowId::tts), outDir, QStringLiteral("speech-settings"));
+    return 0;
+}
