@@ -84,5 +84,29 @@ int main(int argc, char* argv[])
            }));
     report("idiom start page (1000 rows)",
            measure(n, rows(idx, QStringLiteral("select id,chengyu,py2 from chengyu where id>2000 limit 1000"))));
+
+    // The large lists: a prefix search scans the table with our GBK-aware LIKE, where SQLite's own
+    // LIKE (wrong on GBK text) could have used the NOCASE index. Both, for the figure.
+    const struct {
+        const char* name;
+        QString file;
+        QString sql;
+    } large[] = {
+        {"word prefix \"一%\" (ciyu.edt, 294k rows)", QStringLiteral("ciyu.edt"),
+         QStringLiteral("select id,ci from ciyu where ci like '一%' limit 800")},
+        {"english prefix \"hel%\" (enci.edt, 890k rows)", QStringLiteral("enci.edt"),
+         QStringLiteral("select id,title from enci where title like 'hel%' limit 800")},
+        {"english prefix \"zyz%\" (rare: whole scan)", QStringLiteral("enci.edt"),
+         QStringLiteral("select id,title from enci where title like 'zyz%' limit 800")},
+    };
+    for (const auto& l : large) {
+        const CatalogueEntry& e = Catalogue::entry(l.file);
+        const QByteArray key = Catalogue::keyFor(e, e.access);
+        Database gbkDb = Database::open(Catalogue::path(l.file), l.file, key, e.encoding);
+        report(l.name, measure(n, [&] { return gbkDb.query(l.sql).rowCount(); }));
+        Database builtin = Database::open(Catalogue::path(l.file), l.file, key, TextEncoding::Utf8); // SQLite's LIKE
+        const QString label = QStringLiteral("  same with SQLite's own LIKE (index)");
+        report(qPrintable(label), measure(n, [&] { return builtin.query(l.sql).rowCount(); }));
+    }
     return 0;
 }
