@@ -2,6 +2,7 @@
 
 #include "store/DatabaseError.h"
 #include "store/GbkLike.h"
+#include "store/LikePrefix.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -192,7 +193,7 @@ Statement Database::prepare(const QString& sql)
 {
     if (!m_db)
         throw DatabaseError(QStringLiteral("Database is not open"));
-    const QByteArray text = encode(sql);
+    const QByteArray text = encode(m_encoding == TextEncoding::Gbk ? accelerateLikePrefixes(sql) : sql);
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr));
     if (!stmt) // only white space or a comment

@@ -5,6 +5,7 @@
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
+#include "store/LikePrefix.h"
 #include "store/ResultList.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
@@ -119,6 +120,10 @@ private slots:
         QTest::newRow("rare character") << "chengyu like '%𠀀%'" << "5";
         QTest::newRow("no match") << "chengyu like '%卷二%'" << "";
         QTest::newRow("not like") << "chengyu not like '%风%' and id<4" << "3";
+        QTest::newRow("prefix with capitals in the data") << "py2 like 'xi%'" << "3,6";
+        QTest::newRow("prefix or prefix") << "py2 like 'li%' or chengyu like '王%'" << "4,5";
+        QTest::newRow("not a prefix") << "chengyu not like '一%'" << "2,3,4,5,6,7";
+        QTest::newRow("prefix with a quote") << "py2 like 'o''%'" << "7";
     }
     void likeOnGbkText()
     {
@@ -126,12 +131,40 @@ private slots:
         QFETCH(QString, ids);
         m_folder->kit()
             .rows("chengyu.edt", "chengyu", "id|chengyu|py2",
-                  {"1|一帆风顺|yi", "2|意气风发|yi", "3|笑话大全|xiao", "4|李白|li", "5|王𠀀|100%"})
+                  {"1|一帆风顺|yi", "2|意气风发|yi", "3|笑话大全|xiao", "4|李白|li", "5|王𠀀|100%", "6|喜|XI",
+                   "7|哦|o'k"})
             .write();
         const RowTable t = Catalogue::query(
             QStringLiteral("chengyu.edt"),
             QStringLiteral("select group_concat(id) from (select id from chengyu where %1 order by id)").arg(where));
         QCOMPARE(t.value(0), ids);
+    }
+
+    void likePrefixRewrite_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("prefix") << "select id from enci where title like 'hel%' limit 800"
+                                << "select id from enci where (title like 'hel%' AND title >= 'hel' COLLATE NOCASE AND "
+                                   "title < ('hel' || x'ff') COLLATE NOCASE) limit 800";
+        QTest::newRow("qualified column, doubled quote")
+            << "where a.t LIKE 'o''k%'"
+            << "where (a.t LIKE 'o''k%' AND a.t >= 'o''k' COLLATE NOCASE AND a.t < ('o''k' || x'ff') COLLATE NOCASE)";
+        QTest::newRow("two prefixes") << "py2 like 'y%' or sp like 'y%'"
+                                      << "(py2 like 'y%' AND py2 >= 'y' COLLATE NOCASE AND py2 < ('y' || x'ff') COLLATE "
+                                         "NOCASE) or (sp like 'y%' AND sp >= 'y' COLLATE NOCASE AND sp < ('y' || x'ff') "
+                                         "COLLATE NOCASE)";
+        const char* untouched[] = {"where t like '%a%'", "where t like 'a_b%'", "where t like 'a'", "where t like '%'",
+                                   "where t not like 'a%'", "where t like 'a%' escape '!'",
+                                   "where t = 'x like ''a%'''"};
+        for (const char* u : untouched)
+            QTest::newRow(u) << u << u;
+    }
+    void likePrefixRewrite()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(accelerateLikePrefixes(sql), expected);
     }
 
     void openErrors_data()

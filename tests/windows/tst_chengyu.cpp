@@ -168,7 +168,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("fuzzy") << 0 << "心" << QStringList{"一心一意", "心心相印"};
         QTest::newRow("end") << 3 << "力" << QStringList{"自食其力"};
-        QTest::newRow("letters search pinyin whatever the mode") << 0 << "qs" << QStringList{"七上八下", "七手八脚"};
+        // A prefix search lists in the order of its index (here the abbreviated pinyin).
+        QTest::newRow("letters search pinyin whatever the mode") << 0 << "qs" << QStringList{"七手八脚", "七上八下"};
         QTest::newRow("explanation through yy") << 5 << "自己" << QStringList{"自食其力"};
         QTest::newRow("source through yy") << 6 << "朱熹" << QStringList{"一心一意"};
     }
@@ -205,14 +206,20 @@ private slots:
     void entryFormatsFollowTheListFill()
     {
         type(edit1(), QStringLiteral("一"));
-        // The first entry after a fill: all eight labelled lines.
-        const QString full = memo()->toPlainText();
-        QCOMPARE(full, QStringLiteral("【成语】：一心一意\n【拼音】：yī xīn yī yì\n【简拼】：yxyy\n【解释】：形容做事专心。\n"
-                                      "【出处】：宋·朱熹《朱子语类》\n【示例】：他做事总是\"一心一意\" -- 从不分心。\n"
-                                      "【近义词】：全心全意\n【反义词】：三心二意\n"));
-        QCOMPARE(child<QGroupBox>(m_w, "entryFrame")->title(), QStringLiteral("成语: 一心一意"));
-        // A row change: the short format leaves out the empty optional lines (all NULL here).
+        QCOMPARE(idioms(), (QStringList{"一马当先", "一心一意"}));
+        // The first entry after a fill: all eight labelled lines, the empty ones too.
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("【成语】：一马当先\n【拼音】：yī mǎ dāng xiān\n【简拼】：ymdx\n"
+                                                       "【解释】：作战时策马冲在前面。\n【出处】：\n【示例】：\n【近义词】：\n"
+                                                       "【反义词】：\n"));
+        QCOMPARE(child<QGroupBox>(m_w, "entryFrame")->title(), QStringLiteral("成语: 一马当先"));
+        // A row change: the short format, with quotes and dash pairs cleaned.
         QTest::keyClick(list(), Qt::Key_Down);
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("【成语】：一心一意\n【拼音】：yī xīn yī yì\n【简拼】：yxyy\n"
+                                                       "【解释】：形容做事专心。\n【出处】：宋·朱熹《朱子语类》\n"
+                                                       "【示例】：他做事总是\"一心一意\" -- 从不分心。\n【近义词】：全心全意\n"
+                                                       "【反义词】：三心二意\n"));
+        // And back: only the non-empty optional lines now.
+        QTest::keyClick(list(), Qt::Key_Up);
         QCOMPARE(memo()->toPlainText(),
                  QStringLiteral("【成语】：一马当先\n【拼音】：yī mǎ dāng xiān\n【简拼】：ymdx\n【解释】：作战时策马冲在前面。\n"));
         QCOMPARE(m_w->currentHeadword(), QStringLiteral("一马当先"));
