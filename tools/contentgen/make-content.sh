@@ -22,3 +22,5 @@ if [ "$stale" = 0 ]; then
 fi
 bash "$here/install-inputs.sh" "$inputs"
 "$builder" --inputs "$inputs" --data "$data" --out "$out"
+# The stroke animations derive from Arphic's fonts: their licence travels with the content.
+cp "$inputs/npm/hanzi-writer-data/ARPHICPL.TXT" "$out/"
