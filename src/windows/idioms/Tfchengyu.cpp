@@ -285,15 +285,20 @@ void Tfchengyu::showxx(const QString& statement, int mode)
 
 void Tfchengyu::showFull(const QString& id)
 {
-    const QString statement = QStringLiteral("SELECT * FROM chengyu where id=") + id;
-    const RowTable index = Catalogue::query(kIndex, statement);
+    showEntry(QStringLiteral("SELECT * FROM chengyu where id=") + id, idioms::EntryFormat::Full);
+}
+
+RowTable Tfchengyu::showEntry(const QString& statement, idioms::EntryFormat format)
+{
+    RowTable index = Catalogue::query(kIndex, statement);
     if (index.isEmpty())
-        return;
+        return index;
     const RowTable detail = Catalogue::query(kDetail, statement);
     const idioms::IdiomEntry e = entryOf(index, detail);
     m_entryFrame->setTitle(QStringLiteral("成语: ") + e.chengyu);
     setCurrentHeadword(e.chengyu);
-    m_memo->setPlainText(forView(idioms::formatEntry(e, idioms::EntryFormat::Full)));
+    m_memo->setPlainText(forView(idioms::formatEntry(e, format)));
+    return index;
 }
 
 void Tfchengyu::showno(int mode)
@@ -320,20 +325,16 @@ void Tfchengyu::shownr(const QString& statement)
 {
     if (statement.isEmpty())
         return;
-    const RowTable index = Catalogue::query(kIndex, statement);
+    const RowTable index = showEntry(statement, idioms::EntryFormat::Short);
     if (index.isEmpty())
         return;
-    const RowTable detail = Catalogue::query(kDetail, statement);
-    const idioms::IdiomEntry e = entryOf(index, detail);
-    m_entryFrame->setTitle(QStringLiteral("成语: ") + e.chengyu);
-    setCurrentHeadword(e.chengyu);
-    m_memo->setPlainText(forView(idioms::formatEntry(e, idioms::EntryFormat::Short)));
+    const QString idiom = currentHeadword();
     m_onlineAddress = onlinePage(QStringLiteral("/chengyu/") + index.value(QStringLiteral("id")) + QLatin1Char('_') +
                                  index.value(QStringLiteral("py2")) + QStringLiteral(".html"));
     m_onlineLabel->show();
     flipNavyRed(m_onlineLabel);
-    m_onlineLabel->setText(QStringLiteral("联网查看:") + e.chengyu);
-    m_onlineItem->setText(QStringLiteral("网上:") + e.chengyu);
+    m_onlineLabel->setText(QStringLiteral("联网查看:") + idiom);
+    m_onlineItem->setText(QStringLiteral("网上:") + idiom);
 }
 
 void Tfchengyu::searchFromOutside(const QString& text)

@@ -2,7 +2,9 @@
 
 #include "common/CrossLookup.h"
 #include "common/ReferenceWindow.h"
+#include "store/RowTable.h"
 #include "windows/idioms/IdiomList.h"
+#include "windows/idioms/IdiomSearch.h"
 
 class QAction;
 class QComboBox;
@@ -50,6 +52,8 @@ private:
     void typeAhead(const QString& text);
     void showRow(int row, bool clicked);
     void showFull(const QString& id);
+    // Shows the idiom a statement selects; returns its index row (empty when there is none).
+    RowTable showEntry(const QString& statement, idioms::EntryFormat format);
     QString selection() const;
 
     QLineEdit* m_soedit = nullptr;

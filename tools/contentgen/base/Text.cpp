@@ -48,6 +48,18 @@ QString toSimplified(const QString& text)
     return converter.convert(text);
 }
 
+QStringList toSimplifiedAll(const QStringList& texts)
+{
+    static const QString sep = QStringLiteral("\n\x01\n");
+    const QStringList out = toSimplified(texts.join(sep)).split(sep);
+    if (out.size() == texts.size())
+        return out;
+    QStringList slow;
+    for (const QString& t : texts)
+        slow << toSimplified(t);
+    return slow;
+}
+
 QString toneless(const QString& pinyin)
 {
     static const QHash<QChar, QChar> map = [] {

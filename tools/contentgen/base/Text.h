@@ -8,6 +8,8 @@ namespace mozhi::contentgen {
 // Traditional to simplified Chinese through OpenCC's t2s configuration (one converter for the
 // run; OpenCC is not cheap to load).
 QString toSimplified(const QString& text);
+// Many short texts with one call of the converter (one by one if the batch does not split back).
+QStringList toSimplifiedAll(const QStringList& texts);
 
 // Pinyin with tone marks ("yī xīn") to toneless ASCII syllables with ü as v ("yi xin").
 QString toneless(const QString& pinyin);

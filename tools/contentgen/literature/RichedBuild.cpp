@@ -28,17 +28,6 @@ QString str(const QJsonObject& o, const char* key) {
     return o.value(QLatin1String(key)).toString();
 }
 
-QStringList simplifiedAll(const QStringList& texts) {
-    static const QString sep = QStringLiteral("\n\x01\n");
-    const QStringList out = toSimplified(texts.join(sep)).split(sep);
-    if (out.size() == texts.size())
-        return out;
-    QStringList slow;
-    for (const QString& t : texts)
-        slow << toSimplified(t);
-    return slow;
-}
-
 // Keeps the first entry of each b text (sayings and proverbs are told apart by their text only).
 QList<TextPair> uniqueByText(const QList<TextPair>& entries) {
     QSet<QString> seen;
@@ -118,7 +107,7 @@ QSet<QString> RichedBuilder::classicalPoets() {
         for (const QJsonValue& v : readOptionalJsonArray(QDir(dist).filePath(QLatin1String(file))))
             traditional << str(v.toObject(), "name");
     }
-    for (const QString& n : simplifiedAll(traditional))
+    for (const QString& n : toSimplifiedAll(traditional))
         poets.insert(n);
     for (const QJsonValue& v : readOptionalJsonArray(QDir(dist).filePath(QStringLiteral("songci/author.song.json"))))
         poets.insert(str(v.toObject(), "name"));
@@ -174,7 +163,7 @@ void RichedBuilder::sayingsAndProverbs() {
         for (const QJsonValue& l : part.toObject().value(QStringLiteral("paragraphs")).toArray())
             lines << l.toString();
     }
-    for (const QString& s : joinCouplets(simplifiedAll(lines)))
+    for (const QString& s : joinCouplets(toSimplifiedAll(lines)))
         proverbs << TextPair{QStringLiteral("《增广贤文》"), s};
 
     write(QStringLiteral("my"), uniqueByText(sayings));
@@ -212,7 +201,7 @@ void RichedBuilder::riddlesAndTeasers() {
         const QJsonObject o = v.toObject();
         raw << str(o, "ques") << str(o, "ans");
     }
-    const QStringList simple = simplifiedAll(raw);
+    const QStringList simple = toSimplifiedAll(raw);
     for (int i = 0; i < guess.size(); ++i) {
         const QString hint = str(guess.at(i).toObject(), "hint");
         const QString q = normalizeLines(simple.at(2 * i)), a = normalizeLines(simple.at(2 * i + 1));

@@ -33,18 +33,6 @@ struct Poet {
     int order = 0;
 };
 
-// Converts many short texts with one call of the converter.
-QStringList simplifiedAll(const QStringList& texts) {
-    static const QString sep = QStringLiteral("\n\x01\n");
-    const QStringList out = toSimplified(texts.join(sep)).split(sep);
-    if (out.size() == texts.size())
-        return out;
-    QStringList slow;
-    for (const QString& t : texts)
-        slow << toSimplified(t);
-    return slow;
-}
-
 QStringList stringList(const QJsonValue& v) {
     QStringList out;
     if (v.isString())
@@ -228,7 +216,7 @@ void SiciBuilder::readShi(const QString& stem, PoemCollection collection, const 
                 << replaceComponents(stringList(o.value(QStringLiteral("paragraphs"))).join(QLatin1Char('\n')),
                                      m_components);
         }
-        const QStringList simple = simplifiedAll(raw);
+        const QStringList simple = toSimplifiedAll(raw);
         for (int i = 0; i < chosen.size(); ++i) {
             const QJsonObject& o = chosen.at(i);
             bool section = false;
@@ -276,7 +264,7 @@ QSet<QPair<int, int>> SiciBuilder::chooseSongShi() {
             names << keys.last().first << keys.last().second;
         }
         const QList<int> match = matchRanks(keys, ranks);
-        const QStringList simple = simplifiedAll(names);
+        const QStringList simple = toSimplifiedAll(names);
         for (int i = 0; i < poems.size(); ++i) {
             const QJsonObject o = poems.at(i).toObject();
             double bonus = 0;
@@ -406,8 +394,8 @@ void SiciBuilder::loadBiographies() {
             bios << o.value(QLatin1String(bioKey)).toString();
         }
         if (convert) {
-            names = simplifiedAll(names);
-            bios = simplifiedAll(bios);
+            names = toSimplifiedAll(names);
+            bios = toSimplifiedAll(bios);
         }
         for (int i = 0; i < names.size(); ++i) {
             QString bio = cleanBiography(bios.at(i));
