@@ -7,7 +7,6 @@ out=src/images
 font=$(fc-list ':lang=zh:style=Bold' file | grep -m1 -i 'NotoSansCJK' | cut -d: -f1)
 serif=$(fc-list ':lang=zh:style=Bold' file | grep -m1 -i 'NotoSerifCJK' | cut -d: -f1)
 im=/usr/bin/convert
-export MAGICK_DEFINE=""
 
 icon() { # key glyph colour
     "$im" -size 64x64 xc:none -fill "$3" -draw 'roundrectangle 2,2 61,61 12,12' \
