@@ -51,6 +51,16 @@ class TestDialogs : public QObject {
     }
 
 
+    // Closes the main window and, in the exit dialog, picks "退出程序" with "记住选择" and a button.
+    void chooseRememberedExit(QWidget* main, const char* button)
+    {
+        whileModal([&](QWidget* d) {
+            child<QRadioButton>(d, "RadioButton2")->setChecked(true);
+            child<QCheckBox>(d, "CheckBox1")->setChecked(true);
+            QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
+        }, [&] { main->close(); });
+    }
+
 private slots:
     void init()
     {
@@ -91,11 +101,7 @@ private slots:
         Tfmmozhi* main = m_suite->mainWindow();
         main->show();
         QSignalSpy quitting(main, &Tfmmozhi::quitRequested);
-        whileModal([&](QWidget* d) {
-            child<QRadioButton>(d, "RadioButton2")->setChecked(true);
-            child<QCheckBox>(d, "CheckBox1")->setChecked(true);
-            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
-        }, [&] { main->close(); });
+        chooseRememberedExit(main, "okButton");
         QCOMPARE(quitting.count(), 1);
         QCOMPARE(ini("quren/quit"), QStringLiteral("1"));
         QCOMPARE(ini("quren/noask"), QStringLiteral("1"));
@@ -110,11 +116,7 @@ private slots:
         Tfmmozhi* main = m_suite->mainWindow();
         main->show();
         QSignalSpy quitting(main, &Tfmmozhi::quitRequested);
-        whileModal([&](QWidget* d) {
-            child<QRadioButton>(d, "RadioButton2")->setChecked(true);
-            child<QCheckBox>(d, "CheckBox1")->setChecked(true);
-            QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
-        }, [&] { main->close(); });
+        chooseRememberedExit(main, "cancelButton");
         QVERIFY(main->isVisible());
         QCOMPARE(quitting.count(), 0);
         QVERIFY(!QFile::exists(ttsini::path()) || ini("quren/noask").isEmpty());
