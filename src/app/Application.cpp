@@ -1,12 +1,23 @@
 #include "app/Application.h"
 
-#include "common/Platform.h"
+#include "common/Action.h"
+#include "speech/SpeechHost.h"
 #include "store/DatabaseError.h"
 
 
 namespace mozhi {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setDatabaseErrorSink(&reportActionError);
+}
+
+Application::~Application()
+{
+    // The speech thread is joined while the application object still exists.
+    SpeechHost::shutdownShared();
+    setDatabaseErrorSink(nullptr);
+}
 
 void Application::prepare()
 {
@@ -20,7 +31,9 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const DatabaseError& e) {
-        showError(nullptr, e.message());
+        // A connection that bypassed onAction()/runAction(): by now the error has unwound through
+        // Qt's frames, so this is a fault to mend, not a way to report errors.
+        qCritical("database error outside a user action: %s", qPrintable(e.message()));
         return false;
     }
 }

@@ -4,12 +4,13 @@
 
 namespace mozhi {
 
-// The one place where database errors are caught: an error raised while an event is handled ends
-// that user action, and its message is shown in an error box. Windows do not catch them.
+// The program's application object. Database errors end user actions inside runAction()
+// (common/Action.h); notify() only logs one that escaped, as a last net.
 class Application : public QApplication {
     Q_OBJECT
 public:
     Application(int& argc, char** argv);
+    ~Application() override;
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Qt WebEngine wants its attributes set before the application object exists.

@@ -1,5 +1,6 @@
 #include "app/TForm3.h"
 
+#include "common/Action.h"
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
 #include "common/SiteSettings.h"
@@ -60,7 +61,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     banner->setObjectName(QStringLiteral("banner"));
     banner->setPixmap(QPixmap(QStringLiteral(":/images/banner.png")));
     banner->setToolTip(QStringLiteral("墨知大辞典，最墨知的汉语辞典"));
-    connect(banner, &LinkLabel::clicked, this, [] { openAddress(SiteSettings::current().homePage); });
+    onAction(banner, &LinkLabel::clicked, this, [] { openAddress(SiteSettings::current().homePage); });
     root->addWidget(banner);
 
     // The web area shows the maker's intro page; with no server set it loads nothing at all.
@@ -82,12 +83,12 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     links->addWidget(homePageLabel(QStringLiteral("官方主页"), this));
     auto* update = new LinkLabel(QStringLiteral("检查更新"), this);
     update->setObjectName(QStringLiteral("updateLabel"));
-    connect(update, &LinkLabel::clicked, this, &TForm3::checkUpdate);
+    onAction(update, &LinkLabel::clicked, this, &TForm3::checkUpdate);
     links->addWidget(update);
     // The open data the content is made from, with the notices its licences ask for.
     auto* credits = new LinkLabel(QStringLiteral("数据来源"), this);
     credits->setObjectName(QStringLiteral("creditsLabel"));
-    connect(credits, &LinkLabel::clicked, this, [this] {
+    onAction(credits, &LinkLabel::clicked, this, [this] {
         QFile f(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("credits.txt")));
         if (f.open(QIODevice::ReadOnly))
             inform(this, QString::fromUtf8(f.readAll()).trimmed());
@@ -96,7 +97,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     links->addStretch(1);
     auto* back = new QPushButton(QStringLiteral("返回"), this);
     back->setObjectName(QStringLiteral("backButton"));
-    connect(back, &QPushButton::clicked, this, &QDialog::close);
+    onAction(back, &QPushButton::clicked, this, &QDialog::close);
     links->addWidget(back);
 
     resize(520, 520);

@@ -1,5 +1,6 @@
 #include "app/Tfmmozhi.h"
 
+#include "common/Action.h"
 #include "common/SiteSettings.h"
 #include "app/Skins.h"
 #include "common/TtsIni.h"
@@ -183,7 +184,7 @@ void Tfmmozhi::buildToolBars()
     int i = 0;
     for (const BarButton& b : kBigBar) {
         QToolButton* button = makeButton(m_p2, b, {BigButtonWidth, BigButtonHeight}, i++ * BigButtonStep, true);
-        connect(button, &QToolButton::clicked, this, [this, a = b.action] { run(a); });
+        onAction(button, &QToolButton::clicked, this, [this, a = b.action] { run(a); });
         m_bigButtons << button;
     }
     // The extra button exists but is not part of this release.
@@ -194,7 +195,7 @@ void Tfmmozhi::buildToolBars()
     i = 0;
     for (const BarButton& b : kSmallBar) {
         QToolButton* button = makeButton(m_p1, b, {SmallButtonSize, SmallButtonSize}, i++ * SmallButtonStep, false);
-        connect(button, &QToolButton::clicked, this, [this, a = b.action] { run(a); });
+        onAction(button, &QToolButton::clicked, this, [this, a = b.action] { run(a); });
         m_smallButtons << button;
     }
     for (const BarButton& b : {BarButton{"chunlian", "", "春联对联", Action::Settings},
@@ -212,7 +213,7 @@ void Tfmmozhi::buildMenus()
     QMenuBar* bar = menuBar();
     auto item = [this](QMenu* menu, const char* caption, auto&& slot) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
-        connect(a, &QAction::triggered, this, slot);
+        onAction(a, &QAction::triggered, this, slot);
         return a;
     };
     auto open = [this](Action a, int page = -1) { return [this, a, page] { run(a, page); }; };
@@ -283,14 +284,14 @@ void Tfmmozhi::buildSettingsMenu()
     m_settingsMenu = new QMenu(this);
     m_settingsMenu->setObjectName(QStringLiteral("settingsMenu"));
     QMenu* m = m_settingsMenu;
-    connect(m->addAction(QStringLiteral("语音设置")), &QAction::triggered, this, [] { showIfPresent(WindowId::tts); });
+    onAction(m->addAction(QStringLiteral("语音设置")), &QAction::triggered, this, [] { showIfPresent(WindowId::tts); });
     m->addSeparator();
     m->addAction(QStringLiteral("检查更新"))->setObjectName(QStringLiteral("popupCheckUpdate"));
     m->addSeparator();
     QAction* big = m->addAction(QStringLiteral("大工具条"));
-    connect(big, &QAction::triggered, this, [this] { showbar(1); });
+    onAction(big, &QAction::triggered, this, [this] { showbar(1); });
     QAction* small = m->addAction(QStringLiteral("小工具条"));
-    connect(small, &QAction::triggered, this, [this] { showbar(2); });
+    onAction(small, &QAction::triggered, this, [this] { showbar(2); });
     big->setCheckable(true);
     small->setCheckable(true);
     m_bigBarItems << big;
@@ -298,7 +299,7 @@ void Tfmmozhi::buildSettingsMenu()
     m->addSeparator();
     addSkinItems(m);
     m->addSeparator();
-    connect(m->addAction(QStringLiteral("退出程序")), &QAction::triggered, this, [this] { exitWithConfirmation(); });
+    onAction(m->addAction(QStringLiteral("退出程序")), &QAction::triggered, this, [this] { exitWithConfirmation(); });
 }
 
 void Tfmmozhi::addSkinItems(QMenu* menu)
@@ -307,7 +308,7 @@ void Tfmmozhi::addSkinItems(QMenu* menu)
         QAction* a = menu->addAction(QString::fromUtf8(s.caption));
         a->setCheckable(true);
         a->setData(s.number);
-        connect(a, &QAction::triggered, this, [this, n = s.number] {
+        onAction(a, &QAction::triggered, this, [this, n = s.number] {
             loadSkin(skinFile(QString::number(n)));
             cpifu(n);
             for (QAction* item : std::as_const(m_skinItems))
@@ -323,7 +324,7 @@ void Tfmmozhi::buildTray()
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
     auto item = [this](const char* caption, auto&& slot) {
-        connect(m_trayMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this, slot);
+        onAction(m_trayMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this, slot);
     };
     auto open = [this](Action a) { return [this, a] { run(a); }; };
     item("近义反义", open(Action::Jinyi));
@@ -347,7 +348,7 @@ void Tfmmozhi::buildTray()
     m_tray->setObjectName(QStringLiteral("tray"));
     m_tray->setToolTip(appTitle());
     m_tray->setContextMenu(m_trayMenu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    onAction(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             showOnly(this);
     });

@@ -1,6 +1,7 @@
 #include "app/Tfqueren.h"
 
 #include "app/Tfmmozhi.h"
+#include "common/Action.h"
 #include "common/TtsIni.h"
 #include "common/Windows.h"
 #include "common/Widgets.h"
@@ -31,8 +32,8 @@ Tfqueren::Tfqueren(QWidget* parent) : QDialog(parent)
     root->addWidget(m_remember);
     const auto [buttons, ok, cancel] = okCancelRow(this);
     root->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tfqueren::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    onAction(ok, &QPushButton::clicked, this, &Tfqueren::confirm);
+    onAction(cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(300, 150);
     windows::centreOnDesktop(this);
 }

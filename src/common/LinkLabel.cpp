@@ -1,5 +1,6 @@
 #include "common/LinkLabel.h"
 
+#include "common/Action.h"
 #include "common/Platform.h"
 #include "common/SiteSettings.h"
 #include "common/Windows.h"
@@ -63,7 +64,7 @@ LinkLabel* homePageLabel(const QString& caption, QWidget* parent)
 {
     auto* label = new LinkLabel(caption, parent);
     label->setObjectName(QStringLiteral("homeLabel"));
-    QObject::connect(label, &LinkLabel::clicked, label, [] { openAddress(SiteSettings::current().homePage); });
+    onAction(label, &LinkLabel::clicked, label, [] { openAddress(SiteSettings::current().homePage); });
     return label;
 }
 
@@ -71,7 +72,7 @@ LinkLabel* tickerLabel(QWidget* parent)
 {
     auto* label = new LinkLabel(QStringLiteral("软件主页：") + SiteSettings::current().web, parent);
     label->setObjectName(QStringLiteral("tickerLabel"));
-    QObject::connect(label, &LinkLabel::clicked, label, [] { openAddress(ticker::link()); });
+    onAction(label, &LinkLabel::clicked, label, [] { openAddress(ticker::link()); });
     ticker::addLabel(label);
     return label;
 }
@@ -80,7 +81,7 @@ LinkLabel* helpLabel(const QString& name, const QString& helpText, QWidget* pare
 {
     auto* label = new LinkLabel(QStringLiteral("使用说明"), parent);
     label->setObjectName(name);
-    QObject::connect(label, &LinkLabel::clicked, parent, [parent, helpText] { inform(parent, helpText); });
+    onAction(label, &LinkLabel::clicked, parent, [parent, helpText] { inform(parent, helpText); });
     return label;
 }
 

@@ -1,5 +1,7 @@
 #include "common/ReferenceWindow.h"
 
+#include "common/Action.h"
+
 #include <QCloseEvent>
 
 namespace mozhi {
@@ -19,7 +21,7 @@ void ReferenceWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activated) {
         m_activated = true;
-        firstActivation();
+        runAction([this] { firstActivation(); });
     }
 }
 

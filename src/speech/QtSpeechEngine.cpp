@@ -1,141 +1,108 @@
 #include "speech/QtSpeechEngine.h"
 
-#include <QCoreApplication>
-#include <QList>
-#include <QLocale>
-#include <QMutex>
-#include <QPointer>
-#include <QTextToSpeech>
-#include <QThread>
-#include <QVoice>
+#include "speech/SpeechHost.h"
 
+#include <QTextToSpeech>
+#include <QVoice>
 #include <algorithm>
-#include <thread>
 
 namespace mozhi {
 
 namespace {
 
-// The one engine of the process and its voice list, made on a worker thread.
-struct Backend {
-    QMutex mutex;
-    bool started = false;
-    bool ready = false;
-    QTextToSpeech* tts = nullptr; // lives on the main thread once ready
-    QList<QVoice> voices;
-    QList<QLocale> locales;
-    const QtSpeechEngine* speaker = nullptr; // the voice that spoke last
-};
-
-Backend& backend()
-{
-    static Backend b;
-    return b;
-}
-
-void start()
-{
-    Backend& b = backend();
-    QMutexLocker lock(&b.mutex);
-    if (b.started)
-        return;
-    b.started = true;
-    QThread* mainThread = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr;
-    std::thread([mainThread] {
-        auto* tts = new QTextToSpeech;
+// The platform's engine, living on the host's thread.
+class QtSpeechService final : public SpeechService {
+public:
+    QList<SpeechVoice> listVoices() override {
         // The engine lists the voices of its current locale only; walk every locale so that the
         // Chinese and the English voice can both be chosen from one list.
-        QList<QVoice> voices;
-        QList<QLocale> locales;
-        const QLocale original = tts->locale();
-        for (const QLocale& locale : tts->availableLocales()) {
-            tts->setLocale(locale);
-            for (const QVoice& v : tts->availableVoices()) {
-                voices << v;
-                locales << locale;
+        QList<SpeechVoice> out;
+        const QLocale original = m_tts.locale();
+        for (const QLocale& locale : m_tts.availableLocales()) {
+            m_tts.setLocale(locale);
+            for (const QVoice& v : m_tts.availableVoices()) {
+                out << SpeechVoice{v.name(), locale, int(m_voices.size())};
+                m_voices << v;
+                m_locales << locale;
             }
         }
-        tts->setLocale(original);
-        if (mainThread)
-            tts->moveToThread(mainThread);
-        Backend& b = backend();
-        QMutexLocker lock(&b.mutex);
-        b.tts = tts;
-        b.voices = std::move(voices);
-        b.locales = std::move(locales);
-        b.ready = true;
-    }).detach();
-}
+        m_tts.setLocale(original);
+        return out;
+    }
 
-QTextToSpeech* readyEngine()
-{
-    start();
-    Backend& b = backend();
-    QMutexLocker lock(&b.mutex);
-    return b.ready ? b.tts : nullptr;
-}
+    void say(const SpeechVoice& voice, int volume, int rate, const QString& text) override {
+        if (voice.id >= 0 && voice.id < m_voices.size()) {
+            // A voice is chosen within its own locale.
+            if (m_tts.locale() != m_locales.at(voice.id))
+                m_tts.setLocale(m_locales.at(voice.id));
+            if (!(m_tts.voice() == m_voices.at(voice.id)))
+                m_tts.setVoice(m_voices.at(voice.id));
+        }
+        m_tts.setVolume(volume / 100.0);
+        m_tts.setRate(rate / 10.0);
+        m_tts.say(text);
+    }
+
+    void stop() override { m_tts.stop(); }
+
+private:
+    QTextToSpeech m_tts;
+    QList<QVoice> m_voices;
+    QList<QLocale> m_locales;
+};
 
 } // namespace
 
-QtSpeechEngine::QtSpeechEngine() { start(); }
-
-QtSpeechEngine::~QtSpeechEngine()
-{
-    Backend& b = backend();
-    QMutexLocker lock(&b.mutex);
-    if (b.speaker == this)
-        b.speaker = nullptr;
+std::unique_ptr<SpeechService> createQtSpeechService() {
+    return std::make_unique<QtSpeechService>();
 }
 
-bool QtSpeechEngine::isReady() { return readyEngine() != nullptr; }
+QtSpeechEngine::QtSpeechEngine() : QtSpeechEngine(SpeechHost::shared()) {}
 
-QStringList QtSpeechEngine::voices()
-{
+QtSpeechEngine::QtSpeechEngine(SpeechHost& host) : m_host(host) {}
+
+// Nothing to do with the host here: the voices of the read-aloud helpers may outlive it at exit.
+QtSpeechEngine::~QtSpeechEngine() = default;
+
+bool QtSpeechEngine::isReady() {
+    return m_host.isReady();
+}
+
+QStringList QtSpeechEngine::voices() {
     QStringList names;
-    if (!readyEngine())
-        return names;
-    for (const QVoice& v : std::as_const(backend().voices))
-        names << v.name();
+    for (const SpeechVoice& v : m_host.voices())
+        names << v.name;
     return names;
 }
 
-bool QtSpeechEngine::setVoice(int index)
-{
-    if (!readyEngine() || index < 0 || index >= backend().voices.size())
+QList<QLocale> QtSpeechEngine::voiceLocales() {
+    QList<QLocale> locales;
+    for (const SpeechVoice& v : m_host.voices())
+        locales << v.locale;
+    return locales;
+}
+
+bool QtSpeechEngine::setVoice(int index) {
+    if (!m_host.isReady() || index < 0 || index >= m_host.voices().size())
         return false;
     m_voice = index;
     return true;
 }
 
-void QtSpeechEngine::setVolume(int volume) { m_volume = std::clamp(volume, 0, 100); }
-
-void QtSpeechEngine::setRate(int rate) { m_rate = std::clamp(rate, -10, 10); }
-
-void QtSpeechEngine::speak(const QString& text)
-{
-    QTextToSpeech* tts = readyEngine();
-    if (!tts)
-        return;
-    Backend& b = backend();
-    if (m_voice < b.voices.size()) {
-        // A voice is chosen within its own locale.
-        if (tts->locale() != b.locales.at(m_voice))
-            tts->setLocale(b.locales.at(m_voice));
-        if (!(tts->voice() == b.voices.at(m_voice)))
-            tts->setVoice(b.voices.at(m_voice));
-    }
-    tts->setVolume(m_volume / 100.0);
-    tts->setRate(m_rate / 10.0);
-    b.speaker = this;
-    tts->say(text);
+void QtSpeechEngine::setVolume(int volume) {
+    m_volume = std::clamp(volume, 0, 100);
 }
 
-void QtSpeechEngine::stop()
-{
-    QTextToSpeech* tts = readyEngine();
-    // One engine reads for every voice: a voice stops only its own reading.
-    if (tts && backend().speaker == this)
-        tts->stop();
+void QtSpeechEngine::setRate(int rate) {
+    m_rate = std::clamp(rate, -10, 10);
+}
+
+void QtSpeechEngine::speak(const QString& text) {
+    m_host.say(this, m_voice, m_volume, m_rate, text);
+}
+
+void QtSpeechEngine::stop() {
+    m_host.stop(this);
 }
 
 } // namespace mozhi

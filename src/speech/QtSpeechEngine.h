@@ -4,20 +4,21 @@
 
 namespace mozhi {
 
-// A reading voice over QTextToSpeech (speech-dispatcher with the espeak-ng voices on Linux).
-//
-// Starting the engine and listing its voices takes seconds (speech-dispatcher offers thousands
-// of voices with their variants), and a broken speech service can block it for good. So the
-// process starts one engine on a worker thread at the first use and shares it: every voice
-// object keeps its own voice, volume and rate and applies them before it speaks. Until the
-// engine is up, isReady() is false, the list is empty and speaking does nothing.
+class SpeechHost;
+
+// A reading voice over the process's one speech host (QTextToSpeech with speech-dispatcher and
+// the espeak-ng voices on Linux, on a thread of its own). Every voice object keeps its own voice,
+// volume and rate and hands them over with each reading. Until the host has listed the voices,
+// isReady() is false, the list is empty and speaking does nothing.
 class QtSpeechEngine final : public SpeechEngine {
 public:
     QtSpeechEngine();
+    explicit QtSpeechEngine(SpeechHost& host);
     ~QtSpeechEngine() override;
 
     bool isReady() override;
     QStringList voices() override;
+    QList<QLocale> voiceLocales() override;
     bool setVoice(int index) override;
     void setVolume(int volume) override;
     void setRate(int rate) override;
@@ -25,6 +26,7 @@ public:
     void stop() override;
 
 private:
+    SpeechHost& m_host;
     int m_voice = 0;
     int m_volume = 80;
     int m_rate = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +16,10 @@ public:
     virtual ~SpeechEngine() = default;
     // False while the engine is still starting: no voices yet.
     virtual bool isReady() { return true; }
-    // Every voice the engine offers, in the engine's order.
+    // Every voice the engine offers, in one order that is the same on every start.
     virtual QStringList voices() = 0;
+    // The language of each voice of voices(), where the engine tells it.
+    virtual QList<QLocale> voiceLocales() { return {}; }
     // False when the index is not in the list.
     virtual bool setVoice(int index) = 0;
     virtual void setVolume(int volume) = 0; // 0 to 100
@@ -25,6 +29,12 @@ public:
     // Discards whatever is being spoken.
     virtual void stop() = 0;
 };
+
+// The voice a role reads with when the settings file names none: the first plain voice (not a
+// variant "name+variant") of the language, by its locale or, where the engine tells no locale
+// (espeak-ng's Mandarin comes as "cmn", which has no locale), by its name; for Chinese, Mandarin
+// before the other Chinese languages. 0 when no voice fits.
+int preferredVoice(const QStringList& names, const QList<QLocale>& locales, QLocale::Language language);
 
 using SpeechEngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
 

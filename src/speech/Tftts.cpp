@@ -1,5 +1,6 @@
 #include "speech/Tftts.h"
 
+#include "common/Action.h"
 #include "common/TtsIni.h"
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -52,25 +54,26 @@ Tftts::Tftts(QWidget* parent)
     root->addLayout(buttons);
     auto* download = new LinkLabel(QStringLiteral("不能发音，下载语音引擎"), this);
     download->setObjectName(QStringLiteral("downloadLabel"));
-    connect(download, &LinkLabel::clicked, this, [] { openAddress(onlinePage(QStringLiteral("/tts/"))); });
+    onAction(download, &LinkLabel::clicked, this, [] { openAddress(onlinePage(QStringLiteral("/tts/"))); });
     buttons->addWidget(download);
     buttons->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("okButton"));
-    connect(ok, &QPushButton::clicked, this, &Tftts::accept);
+    onAction(ok, &QPushButton::clicked, this, &Tftts::accept);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(cancel, &QPushButton::clicked, this, &Tftts::cancel);
+    onAction(cancel, &QPushButton::clicked, this, &Tftts::cancel);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
 
-    windows::centreOnDesktop(this);
     load();
+    setFixedSize(sizeHint());
+    windows::centreOnDesktop(this);
     // The platform's engine may need a few seconds to start: load again once it is up.
     if (!m_spvcn->isReady()) {
         auto* wait = new QTimer(this);
         wait->setInterval(250);
-        connect(wait, &QTimer::timeout, this, [this, wait] {
+        onAction(wait, &QTimer::timeout, this, [this, wait] {
             if (!m_spvcn->isReady())
                 return;
             wait->stop();
@@ -92,7 +95,16 @@ QWidget* Tftts::buildGroup(const QString& title, const QString& name, Group& gro
     group.voices = new QComboBox(frame);
     group.voices->setObjectName(name + QStringLiteral("Voices"));
     group.voices->setEditable(false);
+    // The engine may offer thousands of voices with long names: the list keeps a sensible width
+    // (its pop-up is wider) instead of growing to the longest name, and typing a name's first
+    // letters picks it.
+    group.voices->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    group.voices->setMinimumContentsLength(26);
     group.voices->setMaxVisibleItems(20);
+    if (auto* view = qobject_cast<QListView*>(group.voices->view())) {
+        view->setUniformItemSizes(true);
+        view->setMinimumWidth(360);
+    }
     group.volume = slider(0, 100, name + QStringLiteral("Volume"), frame);
     group.rate = slider(-10, 10, name + QStringLiteral("Rate"), frame);
     group.text = new QPlainTextEdit(frame);
@@ -101,7 +113,7 @@ QWidget* Tftts::buildGroup(const QString& title, const QString& name, Group& gro
     group.text->setFixedHeight(60);
     auto* test = new QPushButton(QStringLiteral("测试语音"), frame);
     test->setObjectName(name + QStringLiteral("Test"));
-    connect(test, &QPushButton::clicked, this, name == QLatin1String("cn") ? &Tftts::testChinese : &Tftts::testEnglish);
+    onAction(test, &QPushButton::clicked, this, name == QLatin1String("cn") ? &Tftts::testChinese : &Tftts::testEnglish);
 
     grid->addWidget(new QLabel(QStringLiteral("声音:"), frame), 0, 0);
     grid->addWidget(group.voices, 0, 1, 1, 3);
@@ -134,10 +146,14 @@ void Tftts::load()
         Group* group;
         int index = 0;
     };
-    Saved saved[] = {{"spvcn", m_spvcn.get(), &m_cn}, {"spven", m_spven.get(), &m_en}};
+    // Without a stored choice each role starts with a voice of its own language: the engine's
+    // first voice may read any language at all.
+    const QList<QLocale> locales = m_spvcn->voiceLocales();
+    Saved saved[] = {{"spvcn", m_spvcn.get(), &m_cn, preferredVoice(voices, locales, QLocale::Chinese)},
+                     {"spven", m_spven.get(), &m_en, preferredVoice(voices, locales, QLocale::English)}};
     for (Saved& s : saved) {
         const QString section = QString::fromLatin1(s.section);
-        s.index = ttsini::readInt(section, QStringLiteral("Voice"), 0);
+        s.index = ttsini::readInt(section, QStringLiteral("Voice"), s.index);
         if (!s.voice->setVoice(s.index))
             return;
         s.group->applied.voice = s.index;

@@ -64,7 +64,22 @@ bool BoundQuery::canFetchMore(const QModelIndex& parent) const { return !parent.
 
 void BoundQuery::fetchMore(const QModelIndex& parent)
 {
-    if (parent.isValid() || m_atEnd)
+    if (parent.isValid())
+        return;
+    // The view asks for more rows on its own, outside any user action: an error ends the list
+    // where it is and goes to the error sink instead of unwinding through the view.
+    try {
+        fetchBatch();
+    } catch (const DatabaseError& e) {
+        m_atEnd = true;
+        m_stmt = Statement();
+        reportDatabaseError(e);
+    }
+}
+
+void BoundQuery::fetchBatch()
+{
+    if (m_atEnd)
         return;
     QList<QStringList> batch = readBatch(BatchSize);
     if (batch.isEmpty())
@@ -78,14 +93,14 @@ void BoundQuery::fetchMore(const QModelIndex& parent)
 int BoundQuery::totalRowCount()
 {
     while (!m_atEnd)
-        fetchMore({});
+        fetchBatch();
     return int(m_rows.size());
 }
 
 void BoundQuery::setCurrentRow(int row)
 {
     while (row >= m_rows.size() && !m_atEnd)
-        fetchMore({});
+        fetchBatch();
     if (row < 0 || row >= m_rows.size() || row == m_current)
         return;
     m_current = row;

@@ -51,6 +51,7 @@ signals:
 
 private:
     QList<QStringList> readBatch(int count);
+    void fetchBatch(); // throws DatabaseError
 
     Database& m_db;
     Statement m_stmt;

@@ -88,6 +88,21 @@ QByteArray Catalogue::keyFor(const CatalogueEntry& entry, AccessPath path)
     return {};
 }
 
+namespace {
+
+// A keyed file with an empty key in the site settings: say so, rather than pass SQLite an empty
+// key and show whatever it makes of that.
+QByteArray requireKey(const CatalogueEntry& e, const QString& fileName, QByteArray key)
+{
+    if (e.key != KeyKind::None && key.isEmpty())
+        throw DatabaseError(QStringLiteral("Failed to open database \"%1\" : its key is empty (site.ini, [content] %2)")
+                                .arg(fileName, e.key == KeyKind::Literature ? QStringLiteral("literature_key")
+                                                                            : QStringLiteral("key")));
+    return key;
+}
+
+} // namespace
+
 Database& Catalogue::direct(const QString& fileName)
 {
     auto& cache = state().direct;
@@ -95,7 +110,7 @@ Database& Catalogue::direct(const QString& fileName)
     if (it == cache.end()) {
         const CatalogueEntry& e = entry(fileName);
         auto db = std::make_shared<Database>(
-            Database::open(path(fileName), fileName, keyFor(e, AccessPath::Direct), e.encoding));
+            Database::open(path(fileName), fileName, requireKey(e, fileName, keyFor(e, AccessPath::Direct)), e.encoding));
         it = cache.insert(fileName, std::move(db));
     }
     return **it;
@@ -108,7 +123,7 @@ void Catalogue::execute(const QString& fileName, const QString& sql) { direct(fi
 Database Catalogue::openBound(const QString& fileName)
 {
     const CatalogueEntry& e = entry(fileName);
-    return Database::open(path(fileName), fileName, keyFor(e, AccessPath::Bound), e.encoding);
+    return Database::open(path(fileName), fileName, requireKey(e, fileName, keyFor(e, AccessPath::Bound)), e.encoding);
 }
 
 void Catalogue::closeDirect() { state().direct.clear(); }

@@ -6,8 +6,8 @@
 
 namespace mozhi {
 
-// The one error type of the store. Windows do not catch it: the application's event dispatch
-// shows its message in an error box and the user action ends there.
+// The one error type of the store. Windows do not catch it: every user action runs through one
+// helper (common/Action.h) that shows its message in an error box and ends the action there.
 class DatabaseError : public std::runtime_error {
 public:
     explicit DatabaseError(const QString& message)
@@ -19,5 +19,11 @@ public:
 private:
     QString m_message;
 };
+
+// Where an error goes that no user action carries, such as a list view fetching its next rows on
+// its own. Without a sink the message is logged.
+using DatabaseErrorSink = void (*)(const DatabaseError&) noexcept;
+void setDatabaseErrorSink(DatabaseErrorSink sink);
+void reportDatabaseError(const DatabaseError& error) noexcept;
 
 } // namespace mozhi

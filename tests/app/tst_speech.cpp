@@ -5,11 +5,17 @@
 #include "common/ReadAloud.h"
 #include "common/SiteSettings.h"
 #include "common/TtsIni.h"
+#include "speech/QtSpeechEngine.h"
+#include "speech/SpeechHost.h"
 #include "speech/Tftts.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QMutex>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSlider>
 
@@ -17,6 +23,58 @@
 
 using namespace mozhi;
 using namespace mozhi::test;
+
+namespace {
+
+// A speech service that records what it is asked, on its own thread, and can be made to hang
+// inside a reading as speech-dispatcher does without an audio device.
+struct ServiceState {
+    QMutex mutex;
+    QStringList log;
+    QList<SpeechVoice> voices;
+    bool block = false;
+    QSemaphore entered;
+    QSemaphore release;
+    QStringList snapshot()
+    {
+        QMutexLocker lock(&mutex);
+        return log;
+    }
+};
+
+class HangingService final : public SpeechService {
+public:
+    explicit HangingService(std::shared_ptr<ServiceState> state) : m_state(std::move(state)) {}
+    QList<SpeechVoice> listVoices() override { return m_state->voices; }
+    void say(const SpeechVoice& voice, int volume, int rate, const QString& text) override
+    {
+        bool block = false;
+        {
+            QMutexLocker lock(&m_state->mutex);
+            m_state->log << QStringLiteral("say:%1:%2:%3:%4").arg(voice.name).arg(volume).arg(rate).arg(text);
+            block = m_state->block;
+        }
+        if (block) {
+            m_state->entered.release();
+            m_state->release.acquire();
+        }
+    }
+    void stop() override
+    {
+        QMutexLocker lock(&m_state->mutex);
+        m_state->log << QStringLiteral("stop");
+    }
+
+private:
+    std::shared_ptr<ServiceState> m_state;
+};
+
+SpeechServiceFactory hanging(const std::shared_ptr<ServiceState>& state)
+{
+    return [state] { return std::make_unique<HangingService>(state); };
+}
+
+} // namespace
 
 // Voices are numbered as the window makes them: 0 spvcn, 1 spven, 2 spv, 3 spv2.
 class TestSpeech : public QObject {
@@ -57,13 +115,14 @@ private slots:
     {
         Tftts tts;
         QCOMPARE(logOf(0), (QStringList{"voice=0", "volume=80", "rate=0"}));
-        QCOMPARE(logOf(1), (QStringList{"voice=0", "volume=80", "rate=0"}));
+        // Without a stored choice the English voice is the first English one, not voice 0.
+        QCOMPARE(logOf(1), (QStringList{"voice=1", "volume=80", "rate=0"}));
         for (const char* group : {"cn", "en"}) {
             const QString g = QString::fromLatin1(group);
             QCOMPARE(tts.findChild<QSlider*>(g + "Volume")->value(), 80);
             QCOMPARE(tts.findChild<QSlider*>(g + "Rate")->value(), 0);
             QCOMPARE(tts.findChild<QComboBox*>(g + "Voices")->count(), 3);
-            QCOMPARE(tts.findChild<QComboBox*>(g + "Voices")->currentIndex(), 0);
+            QCOMPARE(tts.findChild<QComboBox*>(g + "Voices")->currentIndex(), g == "cn" ? 0 : 1);
         }
         QCOMPARE(tts.windowTitle(), QStringLiteral("墨知大辞典语音设置"));
     }
@@ -153,6 +212,138 @@ private slots:
         readaloud::stop(); // "暂停朗读": the Chinese voice only
         QCOMPARE(logOf(0), (QStringList{"stop", "speak:一心一意", "stop", "speak:一马当先", "stop"}));
         QCOMPARE(logOf(1), (QStringList{"stop", "speak:hello"}));
+    }
+
+    void preferredVoice_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("locales");
+        QTest::addColumn<int>("chinese");
+        QTest::addColumn<int>("english");
+        // espeak-ng through speech-dispatcher: Mandarin comes as "cmn", which has no locale.
+        QTest::newRow("espeak names")
+            << QStringList{"Armenian", "Chinese (Cantonese)", "Chinese (Mandarin, latin as English)+Adam",
+                           "Chinese (Mandarin, latin as English)", "English (Great Britain)+Andy",
+                           "English (Great Britain)", "English (America)"}
+            << QStringList{"C", "C", "C", "C", "en_GB", "en_GB", "en_US"} << 3 << 5;
+        QTest::newRow("locales say it") << QStringList{"Sin-ji", "Mei-Jia", "Ting-Ting", "Daniel", "Samantha"}
+                                        << QStringList{"zh_HK", "zh_TW", "zh_CN", "en_GB", "en_US"} << 2 << 3;
+        QTest::newRow("variants only") << QStringList{"Slovak+Max", "Chinese (Mandarin)+Max", "English (America)+Max"}
+                                       << QStringList{"sk_SK", "C", "en_US"} << 1 << 2;
+        QTest::newRow("no fitting voice") << QStringList{"Armenian", "Slovak"} << QStringList{"hy_AM", "sk_SK"} << 0 << 0;
+        QTest::newRow("no locales told") << QStringList{"Polish", "English", "Chinese (Mandarin)"} << QStringList{}
+                                         << 2 << 1;
+    }
+    void preferredVoice()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, locales);
+        QFETCH(int, chinese);
+        QFETCH(int, english);
+        QList<QLocale> l;
+        for (const QString& name : locales)
+            l << QLocale(name);
+        QCOMPARE(mozhi::preferredVoice(names, l, QLocale::Chinese), chinese);
+        QCOMPARE(mozhi::preferredVoice(names, l, QLocale::English), english);
+    }
+
+    // The engine lists its voices in another order on every start: the host gives them one order,
+    // so the index stored in tts.ini names the same voice next time.
+    void voiceOrderIsTheSameOnEveryStart()
+    {
+        QList<SpeechVoice> voices;
+        const char* locales[] = {"C", "en_US", "zh_CN", "en_GB", "sk_SK"};
+        for (int i = 0; i < 60; ++i)
+            voices << SpeechVoice{QStringLiteral("voice %1").arg(59 - i, 2, 10, QLatin1Char('0')),
+                                  QLocale(QString::fromLatin1(locales[i % 5])), i};
+        QStringList first;
+        for (quint32 seed : {1u, 2u, 3u}) {
+            auto state = std::make_shared<ServiceState>();
+            state->voices = voices;
+            std::shuffle(state->voices.begin(), state->voices.end(), QRandomGenerator(seed));
+            SpeechHost host(hanging(state));
+            QTRY_VERIFY(host.isReady());
+            QtSpeechEngine voice(host);
+            const QStringList names = voice.voices();
+            QCOMPARE(names.size(), 60);
+            if (first.isEmpty())
+                first = names;
+            QCOMPARE(names, first);
+        }
+        // Language, then name: the voices without a locale ("C") first, the lowest name of them first.
+        QCOMPARE(first.at(0), QStringLiteral("voice 04"));
+        QCOMPARE(first.at(12), QStringLiteral("voice 01")); // en_GB after C
+    }
+
+    // A service that hangs inside a reading leaves every call of the user-interface thread free:
+    // they are posted and return at once. When it comes back it does not read out the backlog.
+    void aHangingServiceBlocksNothing()
+    {
+        auto state = std::make_shared<ServiceState>();
+        state->voices = {{QStringLiteral("b"), QLocale(QStringLiteral("en_US")), 0},
+                         {QStringLiteral("a"), QLocale::c(), 1},
+                         {QStringLiteral("c"), QLocale(QStringLiteral("en_US")), 2}};
+        SpeechHost host(hanging(state));
+        QTRY_VERIFY(host.isReady());
+        QtSpeechEngine reading(host), other(host);
+        QCOMPARE(reading.voices(), (QStringList{"a", "b", "c"}));
+
+        state->block = true;
+        QVERIFY(reading.setVoice(1));
+        reading.setVolume(70);
+        reading.speak(QStringLiteral("first"));
+        QVERIFY(state->entered.tryAcquire(1, 10000)); // the service now hangs
+
+        // None of these may wait for the service.
+        state->block = false;
+        reading.stop();
+        reading.speak(QStringLiteral("second")); // overtaken by the third before the service is back
+        other.stop();                             // not the voice that spoke: nothing to stop
+        QVERIFY(reading.setVoice(2));
+        reading.setRate(-4);
+        reading.speak(QStringLiteral("third"));
+        QVERIFY(host.isReady());
+        QCOMPARE(reading.voices().size(), 3);
+        QCOMPARE(state->snapshot(), QStringList{"say:b:70:0:first"});
+
+        state->release.release();
+        QTRY_COMPARE(state->snapshot(), (QStringList{"say:b:70:0:first", "stop", "say:c:70:-4:third"}));
+    }
+
+    // Ending the program with the service hanging: the wait is bounded, and the thread is joined
+    // once the service lets go.
+    void shutdownWithAHangingService()
+    {
+        auto state = std::make_shared<ServiceState>();
+        state->voices = {{QStringLiteral("a"), QLocale::c(), 0}};
+        SpeechHost host(hanging(state));
+        QTRY_VERIFY(host.isReady());
+        QtSpeechEngine reading(host);
+        state->block = true;
+        reading.speak(QStringLiteral("stuck"));
+        QVERIFY(state->entered.tryAcquire(1, 10000));
+        QVERIFY(!host.shutdown(50));
+        reading.speak(QStringLiteral("after the end")); // ignored, and does not wait either
+        state->release.release();
+        QVERIFY(host.shutdown(10000));
+        QCOMPARE(state->snapshot(), (QStringList{"say:a:80:0:stuck", "stop"}));
+    }
+
+    // With thousands of voices the window keeps a sensible size, fits the screen and is centred.
+    void manyVoicesKeepTheWindowOnTheScreen()
+    {
+        QStringList names;
+        for (int i = 0; i < 13362; ++i)
+            names << QStringLiteral("Chinese (Mandarin, latin as English)+Half-LifeAnnouncementSystem %1").arg(i);
+        m_doubles->voiceNames = names;
+        Tftts tts;
+        const QRect screen = tts.screen()->availableGeometry();
+        QVERIFY2(tts.width() <= 760, qPrintable(QString::number(tts.width())));
+        QVERIFY(screen.contains(tts.frameGeometry()));
+        QVERIFY(qAbs(tts.geometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(tts.geometry().center().y() - screen.center().y()) <= 1);
+        QCOMPARE(tts.minimumSize(), tts.maximumSize()); // fixed size
+        QCOMPARE(child<QComboBox>(&tts, "cnVoices")->count(), 13362);
     }
 
     void downloadLinkOpensTheMakersPage()

@@ -1,5 +1,6 @@
 #include "windows/idioms/Tfchengyu.h"
 
+#include "common/Action.h"
 #include "common/EntryText.h"
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
@@ -87,7 +88,7 @@ Tfchengyu::Tfchengyu(QWidget* parent) : ReferenceWindow(parent)
     m_edit1 = new QLineEdit(listFrame);
     m_edit1->setObjectName(QStringLiteral("Edit1"));
     installPlaceholder(m_edit1, QStringLiteral("请输入拼音或汉字"), PlaceholderClick::A);
-    connect(m_edit1, &QLineEdit::textChanged, this, &Tfchengyu::typeAhead);
+    onAction(m_edit1, &QLineEdit::textChanged, this, &Tfchengyu::typeAhead);
     m_model = new ResultList(this);
     m_list = new QTableView(listFrame);
     m_list->setObjectName(QStringLiteral("DBGridEh1"));
@@ -98,9 +99,9 @@ Tfchengyu::Tfchengyu(QWidget* parent) : ReferenceWindow(parent)
     m_list->verticalHeader()->hide();
     m_list->verticalHeader()->setDefaultSectionSize(22);
     m_list->horizontalHeader()->setStretchLastSection(true);
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    onAction(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showRow(current.row(), false); });
-    connect(m_list, &QTableView::clicked, this, [this](const QModelIndex& index) { showRow(index.row(), true); });
+    onAction(m_list, &QTableView::clicked, this, [this](const QModelIndex& index) { showRow(index.row(), true); });
     listLayout->addWidget(m_edit1);
     listLayout->addWidget(m_list, 1);
     middle->addWidget(listFrame, 2);
@@ -112,11 +113,11 @@ Tfchengyu::Tfchengyu(QWidget* parent) : ReferenceWindow(parent)
     QAction* read = tools->addAction(QStringLiteral("朗读成语"));
     read->setObjectName(QStringLiteral("readHeadword"));
     read->setToolTip(QStringLiteral("朗读成语"));
-    connect(read, &QAction::triggered, this, [this] { readaloud::speakOrStop(currentHeadword().trimmed()); });
+    onAction(read, &QAction::triggered, this, [this] { readaloud::speakOrStop(currentHeadword().trimmed()); });
     QAction* copy = tools->addAction(QStringLiteral("复制整个词条"));
     copy->setObjectName(QStringLiteral("copyEntry"));
     copy->setToolTip(QStringLiteral("复制整个词条"));
-    connect(copy, &QAction::triggered, this, [this] { copyWholeEntry(this, entryText(), kSource); });
+    onAction(copy, &QAction::triggered, this, [this] { copyWholeEntry(this, entryText(), kSource); });
     m_memo = new QPlainTextEdit(m_entryFrame);
     m_memo->setObjectName(QStringLiteral("Memo1"));
     m_memo->setReadOnly(true);
@@ -137,7 +138,7 @@ Tfchengyu::Tfchengyu(QWidget* parent) : ReferenceWindow(parent)
     m_onlineLabel = new LinkLabel(QString(), this);
     m_onlineLabel->setObjectName(QStringLiteral("onlineLabel"));
     m_onlineLabel->hide();
-    connect(m_onlineLabel, &LinkLabel::clicked, this, [this] { openAddress(m_onlineAddress); });
+    onAction(m_onlineLabel, &LinkLabel::clicked, this, [this] { openAddress(m_onlineAddress); });
     bottom->addWidget(m_onlineLabel);
     bottom->addStretch(1);
     bottom->addWidget(tickerLabel(this));
@@ -168,7 +169,7 @@ void Tfchengyu::buildSearchFrame(QWidget* frame)
     m_mode->addItems({QStringLiteral("模糊"), QStringLiteral("精确"), QStringLiteral("词首"), QStringLiteral("词尾"),
                       QStringLiteral("拼音"), QStringLiteral("解释"), QStringLiteral("出处"), QStringLiteral("示例")});
     QPushButton* find = namedButton(QStringLiteral("查找"), QStringLiteral("sobtn"), frame);
-    connect(find, &QPushButton::clicked, this, &Tfchengyu::search);
+    onAction(find, &QPushButton::clicked, this, &Tfchengyu::search);
     enterClicks(m_soedit, find);
     LinkLabel* help = helpLabel(QStringLiteral("soHelp"), idioms::kModeHelp, this);
     layout->addWidget(m_soedit, 1);
@@ -189,9 +190,9 @@ void Tfchengyu::buildChainFrame(QWidget* frame)
     for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 30, 40, 50})
         m_count->addItem(QString::number(n));
     QPushButton* go = namedButton(QStringLiteral("接龙"), QStringLiteral("jlbtn"), frame);
-    connect(go, &QPushButton::clicked, this, &Tfchengyu::startChain);
+    onAction(go, &QPushButton::clicked, this, &Tfchengyu::startChain);
     QPushButton* puzzles = namedButton(QStringLiteral("趣味成语"), QStringLiteral("tikbtn"), frame);
-    connect(puzzles, &QPushButton::clicked, this, [] {
+    onAction(puzzles, &QPushButton::clicked, this, [] {
         if (QWidget* tik = windows::find(WindowId::tik))
             windows::showInFront(tik);
     });
@@ -210,7 +211,7 @@ void Tfchengyu::buildEntryMenu()
     m_menu->setObjectName(QStringLiteral("entryMenu"));
     auto add = [this](const QString& text, auto&& slot) {
         QAction* a = m_menu->addAction(text);
-        connect(a, &QAction::triggered, this, slot);
+        onAction(a, &QAction::triggered, this, slot);
         return a;
     };
     add(QStringLiteral("复制"), [this] { m_memo->copy(); });
@@ -230,7 +231,7 @@ void Tfchengyu::buildEntryMenu()
     m_menu->addSeparator();
     add(QStringLiteral("关于墨知..."), [] { showIntro(); });
     m_memo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_memo, &QWidget::customContextMenuRequested, this,
+    onAction(m_memo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_menu->popup(m_memo->mapToGlobal(pos)); });
 }
 

@@ -1,5 +1,6 @@
 #include "windows/idioms/Tftik.h"
 
+#include "common/Action.h"
 #include "common/EntryText.h"
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
@@ -50,13 +51,13 @@ Tftik::Tftik(QWidget* parent) : QDialog(parent)
     }
     // A character entered moves the focus on.
     for (int i = 0; i < 3; ++i) {
-        connect(m_boxes[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+        onAction(m_boxes[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
             if (gbk::byteLength(text) > 1)
                 m_boxes[i + 1]->setFocus();
         });
     }
     QPushButton* findFill = namedButton(QStringLiteral("查找"), QStringLiteral("fillbtn"), fill);
-    connect(findFill, &QPushButton::clicked, this, &Tftik::findFillIn);
+    onAction(findFill, &QPushButton::clicked, this, &Tftik::findFillIn);
     enterClicks(m_boxes[3], findFill);
     LinkLabel* help = helpLabel(QStringLiteral("tikHelp"), idioms::kPuzzleHelp, this);
     fillLayout->addWidget(findFill);
@@ -74,7 +75,7 @@ Tftik::Tftik(QWidget* parent) : QDialog(parent)
     m_type->setCurrentIndex(-1);
     dupLayout->addWidget(m_type, 0, 1);
     QPushButton* findType = namedButton(QStringLiteral("查找"), QStringLiteral("typebtn"), dup);
-    connect(findType, &QPushButton::clicked, this, &Tftik::findType);
+    onAction(findType, &QPushButton::clicked, this, &Tftik::findType);
     dupLayout->addWidget(findType, 0, 2);
     dupLayout->addWidget(new QLabel(QStringLiteral("输入叠字查找:"), dup), 1, 0);
     m_e5 = new QLineEdit(dup);
@@ -83,11 +84,11 @@ Tftik::Tftik(QWidget* parent) : QDialog(parent)
     limitBytes(m_e5, 2);
     dupLayout->addWidget(m_e5, 1, 1);
     QPushButton* findDoubled = namedButton(QStringLiteral("查找"), QStringLiteral("doubledbtn"), dup);
-    connect(findDoubled, &QPushButton::clicked, this, &Tftik::findDoubled);
+    onAction(findDoubled, &QPushButton::clicked, this, &Tftik::findDoubled);
     enterClicks(m_e5, findDoubled);
     dupLayout->addWidget(findDoubled, 1, 2);
     QPushButton* back = namedButton(QStringLiteral("返回查看"), QStringLiteral("backbtn"), dup);
-    connect(back, &QPushButton::clicked, this, &QDialog::close);
+    onAction(back, &QPushButton::clicked, this, &QDialog::close);
     dupLayout->addWidget(back, 0, 3, 2, 1);
     root->addWidget(dup);
 
