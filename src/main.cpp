@@ -38,10 +38,10 @@ int main(int argc, char* argv[])
     parser.addOption(folder);
     parser.process(app);
 
-    mozhi::SiteSettings::setCurrent(mozhi::SiteSettings::load(mozhi::SiteSettings::defaultPath()));
-
     mozhi::ProgramOptions options;
     options.programFolder = parser.isSet(folder) ? QDir(parser.value(folder)).absolutePath() : QDir::currentPath();
+    // The site settings travel with the content they hold the keys of.
+    mozhi::SiteSettings::setCurrent(mozhi::SiteSettings::load(mozhi::SiteSettings::pathIn(options.programFolder)));
     options.quitAfterStart = parser.isSet(smoke) || qEnvironmentVariableIsSet("MOZHI_SMOKE");
     if (options.quitAfterStart)
         mozhi::platform::setMessages(std::make_unique<PrintedMessages>());

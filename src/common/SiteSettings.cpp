@@ -1,8 +1,8 @@
 #include "common/SiteSettings.h"
 
-#include <QCoreApplication>
+#include "store/IniFile.h"
+
 #include <QDir>
-#include <QSettings>
 
 namespace mozhi {
 
@@ -18,10 +18,13 @@ SiteSettings& currentSettings()
 
 SiteSettings SiteSettings::load(const QString& iniPath)
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
+    // Values are read whole: an address or a key may hold "," or ";".
+    const IniFile ini = IniFile::load(iniPath);
     SiteSettings s;
-    auto text = [&](const char* key, const QString& def = {}) {
-        return ini.value(QString::fromLatin1(key), def).toString().trimmed();
+    auto text = [&](const char* path, const QString& def = {}) {
+        const QString p = QString::fromLatin1(path);
+        const qsizetype slash = p.indexOf(QLatin1Char('/'));
+        return ini.value(p.left(slash), p.mid(slash + 1), def).trimmed();
     };
     s.server = text("site/server");
     while (s.server.endsWith(QLatin1Char('/')))
@@ -38,9 +41,9 @@ SiteSettings SiteSettings::load(const QString& iniPath)
     return s;
 }
 
-QString SiteSettings::defaultPath()
+QString SiteSettings::pathIn(const QString& programFolder)
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("site.ini"));
+    return QDir(programFolder).filePath(QStringLiteral("site.ini"));
 }
 
 const SiteSettings& SiteSettings::current() { return currentSettings(); }

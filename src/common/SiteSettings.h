@@ -7,8 +7,8 @@
 namespace mozhi {
 
 // What one installation knows about its maker: the web server and pages, the contact lines and
-// the content keys. They live in "site.ini" beside the executable. With no server set, nothing
-// goes to the network.
+// the content keys. They live in "site.ini" in the program folder, beside the content files.
+// With no server set, nothing goes to the network.
 struct SiteSettings {
     QString server;   // e.g. "https://example.org", no trailing slash
     QString homePage;
@@ -24,7 +24,8 @@ struct SiteSettings {
     QString address(const QString& path) const { return online() ? server + path : QString(); }
 
     static SiteSettings load(const QString& iniPath);
-    static QString defaultPath();
+    // "site.ini" of a program folder.
+    static QString pathIn(const QString& programFolder);
     static const SiteSettings& current();
     static void setCurrent(const SiteSettings& settings);
 };

@@ -1,8 +1,10 @@
 #include "common/TtsIni.h"
 
+#include "store/IniFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
+
 
 namespace mozhi::ttsini {
 
@@ -16,10 +18,7 @@ QString& overridePath()
 
 bool write(const QString& section, const QString& key, const QString& value)
 {
-    QSettings s(path(), QSettings::IniFormat);
-    s.setValue(section + QLatin1Char('/') + key, value);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return ini::write(path(), section, key, value);
 }
 
 } // namespace
@@ -35,8 +34,7 @@ void setPath(const QString& p) { overridePath() = p; }
 
 QString readString(const QString& section, const QString& key, const QString& defaultValue)
 {
-    QSettings s(path(), QSettings::IniFormat);
-    return s.value(section + QLatin1Char('/') + key, defaultValue).toString();
+    return ini::read(path(), section, key).value_or(defaultValue);
 }
 
 int readInt(const QString& section, const QString& key, int defaultValue)

@@ -1,0 +1,213 @@
+#include "Doubles.h"
+#include "FixtureKit.h"
+#include "TestMain.h"
+#include "app/Registry.h"
+#include "common/SiteSettings.h"
+#include "common/TtsIni.h"
+#include "store/Gbk.h"
+#include "store/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace mozhi;
+using namespace mozhi::test;
+
+namespace {
+
+QByteArray gbkBytes(const QString& text) {
+    return gbk::encode(text);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+// Settings files are the user's: a program that changes one key changes that key's line and
+// nothing else, and reads whatever a hand or another program left there.
+class TestIniFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reading_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected"); // "<none>" when absent
+        const QByteArray mixed = "; comment\r\n[set]\r\ntool=2\r\n  Pifu  =  3  \r\ngarbage line\r\n[SPVCN]\nVoice=7\n";
+        QTest::newRow("CR LF") << mixed << "set"
+                               << "tool"
+                               << "2";
+        QTest::newRow("spaces around") << mixed << "set"
+                                       << "pifu"
+                                       << "3";
+        QTest::newRow("names in any case") << mixed << "spvcn"
+                                           << "VOICE"
+                                           << "7";
+        QTest::newRow("garbage ignored") << mixed << "set"
+                                         << "garbage line"
+                                         << "<none>";
+        QTest::newRow("missing section") << mixed << "quren"
+                                         << "quit"
+                                         << "<none>";
+        QTest::newRow("missing key") << mixed << "set"
+                                     << "quit"
+                                     << "<none>";
+        QTest::newRow("backslashes kept") << QByteArray("[a]\npath=C:\\Program Files\\mozhi\n") << "a"
+                                          << "path"
+                                          << "C:\\Program Files\\mozhi";
+        QTest::newRow("comma and semicolon kept") << QByteArray("[content]\nkey=ab,cd;ef\n") << "content"
+                                                  << "key"
+                                                  << "ab,cd;ef";
+        QTest::newRow("quotes stripped") << QByteArray("[a]\nb=\"x y\"\n") << "a"
+                                         << "b"
+                                         << "x y";
+        QTest::newRow("GBK text") << QByteArray("[contact]\nweb=") + gbkBytes(QStringLiteral("墨知官网")) + "\n"
+                                  << "contact"
+                                  << "web"
+                                  << "墨知官网";
+        QTest::newRow("UTF-8 text") << QByteArray("[contact]\nweb=墨知官网\n") << "contact"
+                                    << "web"
+                                    << "墨知官网";
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF[a]\nb=1\n") << "a"
+                                    << "b"
+                                    << "1";
+        QTest::newRow("first of two wins") << QByteArray("[a]\nb=1\nb=2\n") << "a"
+                                           << "b"
+                                           << "1";
+        QTest::newRow("no final line end") << QByteArray("[a]\nb=1") << "a"
+                                           << "b"
+                                           << "1";
+        QTest::newRow("keys before any section") << QByteArray("b=1\n[a]\n") << "a"
+                                                 << "b"
+                                                 << "<none>";
+        QTest::newRow("empty value") << QByteArray("[a]\nb=\n") << "a"
+                                     << "b"
+                                     << "";
+    }
+    void reading() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        const std::optional<QString> v = IniFile::fromBytes(file).value(section, key);
+        QCOMPARE(v.value_or(QStringLiteral("<none>")), expected);
+    }
+
+    void writingChangesOneLine_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray user =
+            "; my settings\r\n[set]\r\nPifu=3\r\ntool=1\r\n\r\n[other]\r\npath=C:\\Program Files\\mozhi\r\n"
+            "name=" +
+            gbkBytes(QStringLiteral("墨知大辞典")) + "\r\n";
+        QTest::newRow("change a key") << user << "set"
+                                      << "tool"
+                                      << "2" << QByteArray(user).replace("tool=1", "tool=2");
+        QTest::newRow("key keeps its spelling") << user << "SET"
+                                                << "pifu"
+                                                << "5" << QByteArray(user).replace("Pifu=3", "Pifu=5");
+        QTest::newRow("new key ends its section")
+            << user << "set"
+            << "quit"
+            << "1" << QByteArray(user).replace("tool=1\r\n", "tool=1\r\nquit=1\r\n");
+        QTest::newRow("new section at the end") << user << "quren"
+                                                << "noask"
+                                                << "1" << user + "[quren]\r\nnoask=1\r\n";
+        QTest::newRow("GBK file stays GBK")
+            << user << "other"
+            << "name"
+            << "大辞典"
+            << QByteArray(user).replace(gbkBytes(QStringLiteral("墨知大辞典")), gbkBytes(QStringLiteral("大辞典")));
+        QTest::newRow("UTF-8 file stays UTF-8") << QByteArray("[a]\nb=墨\n") << "a"
+                                                << "b"
+                                                << "知" << QByteArray("[a]\nb=知\n");
+        QTest::newRow("no final line end") << QByteArray("[a]\nb=1") << "a"
+                                           << "c"
+                                           << "2" << QByteArray("[a]\nb=1\nc=2\n");
+        QTest::newRow("empty file") << QByteArray() << "spvcn"
+                                    << "Voice"
+                                    << "3" << QByteArray("[spvcn]\nVoice=3\n");
+        QTest::newRow("a value is one line") << QByteArray("[a]\n") << "a"
+                                             << "b"
+                                             << "x\r\ny" << QByteArray("[a]\nb=x y\n");
+        QTest::newRow("comments and garbage stay") << QByteArray("[a]\n# note\njunk\nb=1\n") << "a"
+                                                   << "b"
+                                                   << "0" << QByteArray("[a]\n# note\njunk\nb=0\n");
+    }
+    void writingChangesOneLine() {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        IniFile f = IniFile::fromBytes(before);
+        f.setValue(section, key, value);
+        QCOMPARE(f.bytes(), after);
+        QCOMPARE(IniFile::fromBytes(f.bytes()).value(section, key).value_or(QString()),
+                 QString(value).replace("\r\n", " "));
+    }
+
+    // The program's writers go through the same editor: a start that stores one setting leaves
+    // the user's file otherwise as it was.
+    void settingsWritersKeepTheFile() {
+        ProgramFolder folder;
+        const QByteArray user = "; 我的设置\r\n[set]\r\ntool=1\r\npifu=2\r\n[spvcn]\r\nVoice=5\r\n";
+        writeFile(ttsini::path(), user);
+        QVERIFY(ttsini::writeInt(QStringLiteral("set"), QStringLiteral("tool"), 2));
+        QCOMPARE(readFile(ttsini::path()), QByteArray(user).replace("tool=1", "tool=2"));
+        QCOMPARE(ttsini::readInt(QStringLiteral("SPVCN"), QStringLiteral("voice"), 0), 5);
+        QCOMPARE(ttsini::readInt(QStringLiteral("spvcn"), QStringLiteral("Rate"), -3), -3);
+    }
+
+    void siteKeysAreReadWhole() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("site.ini"),
+                  "[site]\nserver=https://example.org/\n[content]\nkey=ab,cd;ef\nliterature_key=x;y\n");
+        const SiteSettings s = SiteSettings::load(SiteSettings::pathIn(dir.path()));
+        QCOMPARE(s.server, QStringLiteral("https://example.org"));
+        QCOMPARE(s.keys.database, QStringLiteral("ab,cd;ef"));
+        QCOMPARE(s.keys.literature, QStringLiteral("x;y"));
+        QCOMPARE(SiteSettings::load(dir.filePath("none.ini")).keys.database, ContentKeys().database);
+    }
+
+    void registryKeysAndValues() {
+        ProgramFolder folder;
+        using R = Registry::Root;
+        const QString key = QStringLiteral("Software\\MoZhiKyt");
+        QVERIFY(!Registry::keyExists(R::CurrentUser, key));
+        Registry::createKey(R::CurrentUser, key + QStringLiteral("\\Skins"));
+        QVERIFY(Registry::keyExists(R::CurrentUser, key)); // a key below makes it exist
+        QVERIFY(!Registry::keyExists(R::LocalMachine, key));
+        QVERIFY(Registry::writeString(R::CurrentUser, key, QStringLiteral("first"), QStringLiteral("C:\\a b;c")));
+        QVERIFY(Registry::writeString(R::CurrentUser, key, QString(), QStringLiteral("默认")));
+        QVERIFY(Registry::writeString(R::CurrentUser, key + QStringLiteral("\\Run"), QStringLiteral("x"),
+                                      QStringLiteral("1")));
+        QCOMPARE(Registry::readString(R::CurrentUser, key, QStringLiteral("first")), QStringLiteral("C:\\a b;c"));
+        QCOMPARE(Registry::readString(R::CurrentUser, key, QString()), QStringLiteral("默认"));
+        QVERIFY(Registry::valueExists(R::CurrentUser, key, QStringLiteral("FIRST")));
+        QVERIFY(!Registry::valueExists(R::CurrentUser, key, QStringLiteral("second")));
+        QCOMPARE(Registry::subkeys(R::CurrentUser, key), (QStringList{"Skins", "Run"}));
+        QCOMPARE(Registry::subkeys(R::CurrentUser, QStringLiteral("Software")), QStringList{"MoZhiKyt"});
+
+        // Changing one value changes one line.
+        const QByteArray before = readFile(Registry::path());
+        QVERIFY(Registry::writeString(R::CurrentUser, key, QStringLiteral("first"), QStringLiteral("2")));
+        QCOMPARE(readFile(Registry::path()), QByteArray(before).replace("first=C:\\a b;c", "first=2"));
+    }
+};
+
+MOZHI_TEST_MAIN(TestIniFile)
+#include "tst_inifile.moc"
