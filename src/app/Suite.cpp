@@ -62,7 +62,9 @@ Tfmmozhi* Suite::mainWindow() const { return get<Tfmmozhi>(WindowId::mmozhi); }
 
 void Suite::adopt(WindowId id, QWidget* window)
 {
-    Q_ASSERT(!windows::find(id));
+    // The same in every build: a second window for one place is a fault of the caller.
+    if (windows::find(id))
+        qFatal("Suite::adopt: window %d is already part of the suite", int(id));
     add(id, window);
 }
 

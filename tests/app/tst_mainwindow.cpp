@@ -32,9 +32,11 @@ class TestMainWindow : public QObject {
         return QSettings(ttsini::path(), QSettings::IniFormat).value(key).toString();
     }
 
-    // A stand-in reference window, owned by the suite.
+    // The suite's own window, or a stand-in, owned by the suite, for one not built yet.
     QWidget* stand(Suite& suite, WindowId id)
     {
+        if (QWidget* own = suite.window(id))
+            return own;
         auto* w = new QWidget;
         w->resize(200, 100);
         suite.adopt(id, w);

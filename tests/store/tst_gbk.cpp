@@ -105,6 +105,8 @@ private slots:
         QTest::newRow("apostrophe") << QStringLiteral("don't") << QStringLiteral("don''t");
         QTest::newRow("two quotes") << QStringLiteral("''") << QStringLiteral("''''");
         QTest::newRow("other characters untouched") << QStringLiteral("%_\"\\;") << QStringLiteral("%_\"\\;");
+        QTest::newRow("NUL and controls dropped") << QStringLiteral("一\0心\x01'\x1B\x7F") << QStringLiteral("一心''");
+        QTest::newRow("tab and line breaks kept") << QStringLiteral("a\tb\r\nc") << QStringLiteral("a\tb\r\nc");
     }
     void escapeRule()
     {

@@ -102,6 +102,11 @@ private slots:
                                       QStringLiteral("select title from enci where title='𠀀字'"));
         QCOMPARE(r.rowCount(), 1);
         QCOMPARE(r.value(0), QStringLiteral("𠀀字"));
+        // A NUL typed or pasted into a search box does not cut the statement short.
+        const QString withNul = QStringLiteral("don\0't");
+        RowTable n = Catalogue::query(QStringLiteral("enci.edt"), QStringLiteral("select id from enci where title like '") +
+                                                                      sqlEscape(withNul) + QStringLiteral("%'"));
+        QCOMPARE(n.rowCount(), 1);
     }
 
     // LIKE walks GBK characters, not UTF-8 ones: substring and one-character patterns find the
