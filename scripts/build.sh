@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (two jobs: the machines have two cores).
+# Configures and builds (two jobs: the machines have two cores).
+#   scripts/build.sh              into build/
+#   scripts/build.sh --sanitize   into build-asan/, with AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j2
+dir=build
+options=()
+if [ "${1:-}" = "--sanitize" ]; then
+    dir=build-asan
+    options+=(-DMOZHI_SANITIZE=ON)
+fi
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+cmake --build "$dir" -j2

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-speech-dev qt6-speech-speechd-plugin
-    qt6-multimedia-dev libqt6svg6 qt6-image-formats-plugins
+    qt6-multimedia-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
     speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
     libsqlcipher-dev libopencc-dev bzip2
     fonts-noto-cjk xvfb xauth

@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite (offscreen).
+#   scripts/test.sh              the normal build, in build/
+#   scripts/test.sh --sanitize   the whole suite again under AddressSanitizer (leaks on) and
+#                                UndefinedBehaviorSanitizer, in build-asan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh "$@"
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
-cd build
+dir=build
+if [ "${1:-}" = "--sanitize" ]; then
+    dir=build-asan
+    # Leaks inside system libraries only are suppressed; tests/sanitizer/lsan.supp says why, entry by entry.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
+    export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+cd "$dir"
 ctest --output-on-failure -j2 --timeout 600

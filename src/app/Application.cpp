@@ -4,12 +4,26 @@
 #include "speech/SpeechHost.h"
 #include "store/DatabaseError.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace mozhi {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setDatabaseErrorSink(&reportActionError);
+    // The program speaks Chinese whatever the user's locale: Qt's own buttons and menus too
+    // (message boxes, the standard context menus of text boxes and views).
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* catalogue : {"qtbase", "qtmultimedia", "qtwebengine"}) {
+        auto* translator = new QTranslator(this);
+        if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QString::fromLatin1(catalogue),
+                             QStringLiteral("_"), folder))
+            installTranslator(translator);
+        else
+            delete translator;
+    }
 }
 
 Application::~Application()

@@ -25,7 +25,8 @@ int runProgram(const ProgramOptions& options)
     auto splash = std::make_unique<TSplashForm>(folder);
     const int splashResult = splash->exec();
 
-    QApplication::setApplicationDisplayName(appTitle());
+    // No application display name: the X11 platform would append it to every window title, and
+    // the titles are the program's own strings as they stand.
     QApplication::setQuitOnLastWindowClosed(false);
 
     std::unique_ptr<Suite> suite;

@@ -32,6 +32,7 @@ Suite::Suite()
         auto* queren = new Tfqueren;
         add(WindowId::queren, queren);
 
+        main->updateAvailable();
         QObject::connect(intro, &TForm3::checkUpdate, main, &Tfmmozhi::checkVersion);
         QObject::connect(queren, &Tfqueren::endProgram, main, &Tfmmozhi::quitRequested);
     } catch (...) {
@@ -66,6 +67,8 @@ void Suite::adopt(WindowId id, QWidget* window)
     if (windows::find(id))
         qFatal("Suite::adopt: window %d is already part of the suite", int(id));
     add(id, window);
+    if (Tfmmozhi* main = mainWindow())
+        main->updateAvailable();
 }
 
 void Suite::add(WindowId id, QWidget* window)

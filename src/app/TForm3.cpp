@@ -100,7 +100,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     onAction(back, &QPushButton::clicked, this, &QDialog::close);
     links->addWidget(back);
 
-    resize(520, 520);
+    setFixedSize(520, 520); // a dialog border: not resizable
     windows::centreOnDesktop(this);
 }
 

@@ -31,7 +31,7 @@ Tfdig::Tfdig(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     enterClicks(box, ok);
-    resize(320, 120);
+    setFixedSize(320, 120);
     windows::centreOnDesktop(this);
 }
 

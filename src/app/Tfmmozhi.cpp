@@ -185,6 +185,7 @@ void Tfmmozhi::buildToolBars()
     for (const BarButton& b : kBigBar) {
         QToolButton* button = makeButton(m_p2, b, {BigButtonWidth, BigButtonHeight}, i++ * BigButtonStep, true);
         onAction(button, &QToolButton::clicked, this, [this, a = b.action] { run(a); });
+        m_openers.append({button, targetOf(b.action).window});
         m_bigButtons << button;
     }
     // The extra button exists but is not part of this release.
@@ -196,6 +197,7 @@ void Tfmmozhi::buildToolBars()
     for (const BarButton& b : kSmallBar) {
         QToolButton* button = makeButton(m_p1, b, {SmallButtonSize, SmallButtonSize}, i++ * SmallButtonStep, false);
         onAction(button, &QToolButton::clicked, this, [this, a = b.action] { run(a); });
+        m_openers.append({button, targetOf(b.action).window});
         m_smallButtons << button;
     }
     for (const BarButton& b : {BarButton{"chunlian", "", "春联对联", Action::Settings},
@@ -217,46 +219,55 @@ void Tfmmozhi::buildMenus()
         return a;
     };
     auto open = [this](Action a, int page = -1) { return [this, a, page] { run(a, page); }; };
+    // Items that open a window are disabled while that window is not part of the program.
+    auto windowItem = [this, item](QMenu* menu, const char* caption, auto&& slot, WindowId window) {
+        QAction* a = item(menu, caption, slot);
+        m_openers.append({a, window});
+        return a;
+    };
+    auto opener = [open, windowItem](QMenu* menu, const char* caption, Action a, int page = -1) {
+        return windowItem(menu, caption, open(a, page), targetOf(a).window);
+    };
 
     QMenu* dict = bar->addMenu(QStringLiteral("字典词典"));
-    item(dict, "新华字典", open(Action::Zi));
-    item(dict, "成语词典", open(Action::Chengyu));
-    item(dict, "词典辞海", open(Action::Cidian));
-    item(dict, "英语词典", open(Action::English));
+    opener(dict, "新华字典", Action::Zi);
+    opener(dict, "成语词典", Action::Chengyu);
+    opener(dict, "词典辞海", Action::Cidian);
+    opener(dict, "英语词典", Action::English);
     dict->addSeparator();
     item(dict, "退出程序", [this] { exitWithConfirmation(); });
 
     QMenu* classic = bar->addMenu(QStringLiteral("古文词典"));
-    item(classic, "诗词大全", open(Action::Poetry));
-    item(classic, "文言文词典", open(Action::Guyu));
-    item(classic, "康熙字典", open(Action::Kangxi));
-    item(classic, "古文竖排器", open(Action::Pywb, 4));
+    opener(classic, "诗词大全", Action::Poetry);
+    opener(classic, "文言文词典", Action::Guyu);
+    opener(classic, "康熙字典", Action::Kangxi);
+    opener(classic, "古文竖排器", Action::Pywb, 4);
     classic->addSeparator();
-    item(classic, "汉字笔顺学习", open(Action::Stroke));
+    opener(classic, "汉字笔顺学习", Action::Stroke);
 
     QMenu* more = bar->addMenu(QStringLiteral("扩展功能"));
-    item(more, "汉字转拼音", open(Action::Pywb, 1));
-    item(more, "五笔字典", open(Action::Pywb, 0));
-    item(more, "繁简体转换", open(Action::Pywb, 2));
-    item(more, "英汉翻译", [] { showIfPresent(WindowId::fanyi); });
+    opener(more, "汉字转拼音", Action::Pywb, 1);
+    opener(more, "五笔字典", Action::Pywb, 0);
+    opener(more, "繁简体转换", Action::Pywb, 2);
+    windowItem(more, "英汉翻译", [] { showIfPresent(WindowId::fanyi); }, WindowId::fanyi);
     more->addSeparator();
-    item(more, "近义词", open(Action::Jinyi, 0));
-    item(more, "反义词", open(Action::Jinyi, 1));
+    opener(more, "近义词", Action::Jinyi, 0);
+    opener(more, "反义词", Action::Jinyi, 1);
     more->addSeparator();
-    item(more, "名人名言", open(Action::Mingyan, 0));
-    item(more, "谚语俗语", open(Action::Mingyan, 1));
-    item(more, "歇后语", open(Action::Xhy));
+    opener(more, "名人名言", Action::Mingyan, 0);
+    opener(more, "谚语俗语", Action::Mingyan, 1);
+    opener(more, "歇后语", Action::Xhy);
     more->addSeparator();
-    item(more, "谜语灯谜", open(Action::Miyu));
-    item(more, "周公解梦", open(Action::Meng));
-    item(more, "脑筋急转弯", open(Action::Naojin, 0));
-    item(more, "开心辞典", open(Action::Xiaohua));
-    item(more, "绕口令大全", open(Action::Naojin, 1));
+    opener(more, "谜语灯谜", Action::Miyu);
+    opener(more, "周公解梦", Action::Meng);
+    opener(more, "脑筋急转弯", Action::Naojin, 0);
+    opener(more, "开心辞典", Action::Xiaohua);
+    opener(more, "绕口令大全", Action::Naojin, 1);
     more->addSeparator();
-    item(more, "其他附录", open(Action::Settings))->setVisible(false);
+    opener(more, "其他附录", Action::Settings)->setVisible(false);
 
     QMenu* settings = bar->addMenu(QStringLiteral("软件设置"));
-    item(settings, "语音引擎设置", [] { showIfPresent(WindowId::tts); });
+    windowItem(settings, "语音引擎设置", [] { showIfPresent(WindowId::tts); }, WindowId::tts);
     settings->addSeparator();
     QMenu* bars = settings->addMenu(QStringLiteral("工具条设置"));
     m_bigBarItems << item(bars, "大工具条", [this] { showbar(1); });
@@ -324,23 +335,27 @@ void Tfmmozhi::buildTray()
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
     auto item = [this](const char* caption, auto&& slot) {
-        onAction(m_trayMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this, slot);
+        QAction* a = m_trayMenu->addAction(QString::fromUtf8(caption));
+        onAction(a, &QAction::triggered, this, slot);
+        return a;
     };
-    auto open = [this](Action a) { return [this, a] { run(a); }; };
-    item("近义反义", open(Action::Jinyi));
-    item("汉字笔顺", open(Action::Stroke));
-    item("拼音五笔", open(Action::Pywb));
+    auto opener = [this, item](const char* caption, Action a) {
+        m_openers.append({item(caption, [this, a] { run(a); }), targetOf(a).window});
+    };
+    opener("近义反义", Action::Jinyi);
+    opener("汉字笔顺", Action::Stroke);
+    opener("拼音五笔", Action::Pywb);
     m_trayMenu->addSeparator();
-    item("英语词典", open(Action::English));
+    opener("英语词典", Action::English);
     m_trayMenu->addSeparator();
-    item("古典文学", open(Action::Literature));
-    item("诗词大全", open(Action::Poetry));
+    opener("古典文学", Action::Literature);
+    opener("诗词大全", Action::Poetry);
     m_trayMenu->addSeparator();
-    item("词典辞海", open(Action::Cidian));
-    item("成语词典", open(Action::Chengyu));
-    item("新华字典", open(Action::Zi));
+    opener("词典辞海", Action::Cidian);
+    opener("成语词典", Action::Chengyu);
+    opener("新华字典", Action::Zi);
     m_trayMenu->addSeparator();
-    item("语音设置", [] { showIfPresent(WindowId::tts); });
+    m_openers.append({item("语音设置", [] { showIfPresent(WindowId::tts); }), WindowId::tts});
     m_trayMenu->addSeparator();
     item("退出程序", [this] { emit quitRequested(); });
 
@@ -376,6 +391,17 @@ void Tfmmozhi::run(Action action, int page)
         showOnly(w);
     if (paged && page >= 0)
         paged->selectPage(page);
+}
+
+void Tfmmozhi::updateAvailable()
+{
+    for (const auto& [control, window] : std::as_const(m_openers)) {
+        const bool present = window != WindowId::count && windows::find(window);
+        if (auto* button = qobject_cast<QToolButton*>(control))
+            button->setEnabled(present);
+        else if (auto* action = qobject_cast<QAction*>(control))
+            action->setEnabled(present);
+    }
 }
 
 void Tfmmozhi::closeall()
@@ -446,11 +472,24 @@ void Tfmmozhi::exitWithConfirmation()
         emit quitRequested();
 }
 
+QString Tfmmozhi::contactText(const SiteSettings& s)
+{
+    // Only the lines this installation has; empty "作者QQ:" lines tell the user nothing.
+    QStringList lines;
+    if (!s.qq.isEmpty())
+        lines << QStringLiteral("作者QQ: ") + s.qq;
+    if (!s.email.isEmpty())
+        lines << QStringLiteral("邮箱: ") + s.email + QStringLiteral("　　");
+    if (!s.web.isEmpty())
+        lines << QStringLiteral("网站: ") + s.web;
+    if (lines.isEmpty())
+        return QStringLiteral("暂无作者的联系方式。");
+    return lines.join(QStringLiteral("\r\n\r\n")) + QStringLiteral("\r\n");
+}
+
 void Tfmmozhi::showContact()
 {
-    const SiteSettings& s = SiteSettings::current();
-    inform(this, QStringLiteral("作者QQ: ") + s.qq + QStringLiteral("\r\n\r\n邮箱: ") + s.email +
-                     QStringLiteral("　　\r\n\r\n网站: ") + s.web + QStringLiteral("\r\n"));
+    inform(this, contactText(SiteSettings::current()));
 }
 
 void Tfmmozhi::checkVersion()

@@ -12,6 +12,8 @@ class QToolButton;
 
 namespace mozhi {
 
+struct SiteSettings;
+
 // The main window: a narrow strip at the top of the screen with the menu bar and one of two tool
 // bars, the tray icon and the settings pop-up. Its buttons and items open the reference windows.
 class Tfmmozhi : public QMainWindow {
@@ -45,6 +47,10 @@ public:
     // "退出程序" of the main menu and the settings pop-up.
     void exitWithConfirmation();
     void showContact();
+    // The contact box's text: the contact lines this installation has.
+    static QString contactText(const SiteSettings& settings);
+    // Buttons and items whose window is not part of the program are disabled rather than silent.
+    void updateAvailable();
     // "检查更新" of the menus and the intro window: runs whatever the menu item runs.
     void checkVersion();
 
@@ -85,6 +91,7 @@ private:
     QMenu* m_settingsMenu = nullptr;
     QMenu* m_trayMenu = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
+    QList<std::pair<QObject*, WindowId>> m_openers; // buttons and items that open a window
 };
 
 } // namespace mozhi

@@ -34,7 +34,7 @@ Tfqueren::Tfqueren(QWidget* parent) : QDialog(parent)
     root->addLayout(buttons);
     onAction(ok, &QPushButton::clicked, this, &Tfqueren::confirm);
     onAction(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(300, 150);
+    setFixedSize(300, 150);
     windows::centreOnDesktop(this);
 }
 

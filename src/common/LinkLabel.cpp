@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -15,6 +16,25 @@ namespace mozhi {
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    setPalette(p);
+}
+
+void LinkLabel::enterEvent(QEnterEvent* event)
+{
+    QLabel::enterEvent(event);
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
+}
+
+void LinkLabel::leaveEvent(QEvent* event)
+{
+    QLabel::leaveEvent(event);
+    QFont f = font();
+    f.setUnderline(false);
+    setFont(f);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)

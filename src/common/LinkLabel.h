@@ -4,7 +4,9 @@
 
 namespace mozhi {
 
-// A label that acts as a link: hand cursor, clicked() on a left click.
+// A label that acts as a link and looks like one: link blue (the entry labels flip between navy
+// and red on their own), hand cursor, underlined while the mouse is over it, clicked() on a left
+// click.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -15,6 +17,8 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 };
 
 // The address the ticker announces; the maker's home page until the ticker has run.

@@ -1,7 +1,10 @@
 #include "common/Platform.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -33,8 +36,24 @@ public:
         case MessageKind::Plain:
             break;
         }
+        // The window the user was in gets the focus and the front place back when the box
+        // closes, even when the box belongs to another window (the puzzles list their results
+        // through the idiom dictionary, whose box would otherwise leave that window in front).
+        QPointer<QWidget> active = QApplication::activeWindow();
         QMessageBox box(icon, title, text, buttons, parent);
-        return QMessageBox::StandardButton(box.exec());
+        // A box with short lines would be narrower than its title, which the window manager then
+        // cuts off: keep room for the title and the frame's buttons.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+            const int titleWidth = box.fontMetrics().horizontalAdvance(title) + 140;
+            grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                          0, 1, grid->columnCount());
+        }
+        const auto answer = QMessageBox::StandardButton(box.exec());
+        if (active && active->isVisible()) {
+            active->raise();
+            active->activateWindow();
+        }
+        return answer;
     }
 };
 

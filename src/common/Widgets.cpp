@@ -1,6 +1,8 @@
 #include "common/Widgets.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace mozhi {
@@ -21,5 +23,28 @@ OkCancel okCancelRow(QWidget* parent)
     r.row->addWidget(r.cancel);
     return r;
 }
+
+namespace {
+
+// Sees the Enter key presses that a child left unhandled on their way up to the dialog.
+class EnterFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void enterOnlyWhereGiven(QDialog* dialog) { dialog->installEventFilter(new EnterFilter(dialog)); }
 
 } // namespace mozhi

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDialog;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
@@ -18,5 +19,10 @@ struct OkCancel {
     QPushButton* cancel;
 };
 OkCancel okCancelRow(QWidget* parent);
+
+// In a dialog, Enter in a text box would also press the dialog's default button. Our dialogs give
+// Enter to named boxes only (enterClicks); this stops the rest of them. Enter on a focused button
+// still presses that button.
+void enterOnlyWhereGiven(QDialog* dialog);
 
 } // namespace mozhi

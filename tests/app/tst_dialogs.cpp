@@ -14,9 +14,12 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -126,6 +129,28 @@ private slots:
             QVERIFY(child<QCheckBox>(d, "CheckBox1")->isChecked());
             static_cast<QDialog*>(d)->reject();
         }, [&] { main->close(); });
+    }
+
+    // Qt's own buttons and menus speak Chinese whatever the user's locale (the tests run in C.UTF-8).
+    void qtTextsAreChinese()
+    {
+        const auto bare = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))); };
+        QMessageBox box(QMessageBox::Question, appTitle(), QStringLiteral("确定要退出吗?"),
+                        QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(bare(box.button(QMessageBox::Ok)->text()), QStringLiteral("确定"));
+        QCOMPARE(bare(box.button(QMessageBox::Yes)->text()), QStringLiteral("是"));
+        QCOMPARE(bare(box.button(QMessageBox::No)->text()), QStringLiteral("否"));
+        QCOMPARE(bare(box.button(QMessageBox::Cancel)->text()), QStringLiteral("取消"));
+
+        QLineEdit edit(QStringLiteral("一心一意"));
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList items;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                items << bare(a->text()).section(QLatin1Char('\t'), 0, 0);
+        QVERIFY2(items.contains(QStringLiteral("全选")) && items.contains(QStringLiteral("复制")) &&
+                     items.contains(QStringLiteral("粘贴")),
+                 qPrintable(items.join(QLatin1Char(' '))));
     }
 
     void searchDialogKeepsWhatTheLastCallerLeft()

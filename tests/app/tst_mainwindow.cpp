@@ -276,6 +276,58 @@ private slots:
         QCOMPARE(m_doubles->browser->opened, QStringList{QStringLiteral("https://example.org/donate")});
     }
 
+    void contactLines_data()
+    {
+        QTest::addColumn<QString>("qq");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("web");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("all") << "10001" << "a@example.org" << "example.org"
+                             << "作者QQ: 10001\r\n\r\n邮箱: a@example.org　　\r\n\r\n网站: example.org\r\n";
+        QTest::newRow("web only") << "" << "" << "example.org" << "网站: example.org\r\n";
+        QTest::newRow("no qq") << "" << "a@example.org" << "example.org"
+                               << "邮箱: a@example.org　　\r\n\r\n网站: example.org\r\n";
+        QTest::newRow("none") << "" << "" << "" << "暂无作者的联系方式。";
+    }
+    void contactLines()
+    {
+        QFETCH(QString, qq);
+        QFETCH(QString, email);
+        QFETCH(QString, web);
+        QFETCH(QString, text);
+        SiteSettings s;
+        s.qq = qq;
+        s.email = email;
+        s.web = web;
+        QCOMPARE(Tfmmozhi::contactText(s), text);
+    }
+
+    // A button or item whose window is not part of the program is disabled, not silent.
+    void openersOfMissingWindowsAreDisabled()
+    {
+        Suite suite;
+        Tfmmozhi* w = suite.mainWindow();
+        auto button = [w](const char* hint) {
+            for (QToolButton* b : w->findChildren<QToolButton*>())
+                if (b->toolTip() == QString::fromUtf8(hint) && b->parentWidget()->objectName() == QLatin1String("p2"))
+                    return b;
+            qFatal("no button %s", hint);
+        };
+        QVERIFY(button("成语词典")->isEnabled());
+        QVERIFY(!button("新华字典")->isEnabled());
+        QVERIFY(findAction(w->menuBar(), QStringLiteral("成语词典"))->isEnabled());
+        QVERIFY(!findAction(w->menuBar(), QStringLiteral("新华字典"))->isEnabled());
+        QVERIFY(!findAction(w->menuBar(), QStringLiteral("名人名言"))->isEnabled());
+        QVERIFY(findAction(w->menuBar(), QStringLiteral("语音引擎设置"))->isEnabled());
+        QVERIFY(!findAction(w->trayMenu(), QStringLiteral("新华字典"))->isEnabled());
+        QVERIFY(findAction(w->trayMenu(), QStringLiteral("退出程序"))->isEnabled());
+
+        stand(suite, WindowId::zid); // the window arrives
+        QVERIFY(button("新华字典")->isEnabled());
+        QVERIFY(findAction(w->menuBar(), QStringLiteral("新华字典"))->isEnabled());
+        QVERIFY(findAction(w->trayMenu(), QStringLiteral("新华字典"))->isEnabled());
+    }
+
     void splashDecidesWhetherTheLoopRuns_data()
     {
         QTest::addColumn<bool>("clickPicture");
@@ -311,8 +363,25 @@ private slots:
         QCOMPARE(loopRan, clickPicture);
         QCOMPARE(mainShown, clickPicture);
         QCOMPARE(m_doubles->sound->played, QStringList{m_folder->filePath(QStringLiteral("mozhi.wav"))});
-        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("墨知大辞典"));
+        // No display name: X11 would append it to every window title.
+        QCOMPARE(QApplication::applicationDisplayName(), QCoreApplication::applicationName());
         QVERIFY(!Suite::instance());
+    }
+
+    // Titles are the program's own strings; windows with a fixed or dialog border keep their size.
+    void windowTitlesAndBorders()
+    {
+        Suite suite;
+        const std::pair<WindowId, const char*> windows[] = {
+            {WindowId::form3, "墨知大辞典 V2.8.0"},         {WindowId::queren, "墨知大辞典"},
+            {WindowId::dig, "墨知大辞典"},                  {WindowId::tik, "趣味成语   墨知成语词典"},
+            {WindowId::chengyu, "墨知成语词典　(成语15000条)"}, {WindowId::tts, "墨知大辞典语音设置"}};
+        for (const auto& [id, title] : windows) {
+            QWidget* w = suite.window(id);
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QString::fromUtf8(title));
+            QVERIFY2(w->minimumSize() == w->maximumSize(), title);
+        }
     }
 
     // The tray's "退出程序" ends the loop at once: no window is asked to close first (the main

@@ -10,15 +10,18 @@
 #include "windows/idioms/Tftik.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <memory>
 
@@ -363,6 +366,62 @@ private slots:
         QCOMPARE(child<QPlainTextEdit>(tik, "fm")->toPlainText(), QString());
         QCOMPARE(m_doubles->messages->texts(), QStringList{QStringLiteral("没有搜索结果,请检查输入内容是否有误?")});
         QCOMPARE(idioms(), QStringList{QStringLiteral("心心相印")});
+    }
+
+    // Only Enter in e4 and in e5 searches, each with its own button: the dialog's default button
+    // must not add a second search.
+    void puzzleEnterKeys()
+    {
+        auto* tik = m_suite->get<Tftik>(WindowId::tik);
+        tik->show();
+        tik->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tik));
+        auto* fm = child<QPlainTextEdit>(tik, "fm");
+        child<QLineEdit>(tik, "e4")->setText(QStringLiteral("力"));
+        child<QLineEdit>(tik, "e5")->setText(QStringLiteral("好"));
+        child<QLineEdit>(tik, "e5")->setFocus();
+        QTest::keyClick(child<QLineEdit>(tik, "e5"), Qt::Key_Return);
+        QCOMPARE(fm->toPlainText(), QStringLiteral("重叠字好好 成语共1个：\n好好先生\n"));
+        QCOMPARE(idioms(), QStringList{QStringLiteral("好好先生")});
+
+        child<QLineEdit>(tik, "e4")->clear();
+        child<QLineEdit>(tik, "e5")->setText(QStringLiteral("人"));
+        QTest::keyClick(child<QLineEdit>(tik, "e5"), Qt::Key_Return); // no fill-in search after it
+        QCOMPARE(m_doubles->messages->texts(), QStringList{QStringLiteral("没有搜索结果,请检查输入内容是否有误?")});
+
+        fm->clear();
+        for (const char* box : {"e1", "e2", "e3"}) {
+            child<QLineEdit>(tik, box)->setFocus();
+            QTest::keyClick(child<QLineEdit>(tik, box), Qt::Key_Return);
+        }
+        QCOMPARE(fm->toPlainText(), QString());
+        QCOMPARE(m_doubles->messages->texts().size(), 1);
+
+        child<QLineEdit>(tik, "e4")->setText(QStringLiteral("力"));
+        QTest::keyClick(child<QLineEdit>(tik, "e4"), Qt::Key_Return);
+        QCOMPARE(idioms(), QStringList{QStringLiteral("自食其力")});
+    }
+
+    // A box raised through the idiom dictionary hands the focus back to the puzzles window the
+    // user was in (the real message box, closed by a timer).
+    void puzzleWarningKeepsThePuzzlesInFront()
+    {
+        platform::reset();
+        auto* tik = m_suite->get<Tftik>(WindowId::tik);
+        tik->show();
+        tik->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tik));
+        child<QComboBox>(tik, "e6")->setCurrentText(QStringLiteral("ABBA")); // no idiom: the dictionary warns
+        bool closed = false;
+        QTimer::singleShot(200, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                closed = box->text() == QStringLiteral("没有搜索结果,请检查输入内容是否有误?");
+                box->accept();
+            }
+        });
+        QTest::mouseClick(child<QPushButton>(tik, "typebtn"), Qt::LeftButton);
+        QVERIFY(closed);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(tik));
     }
 
     void puzzleWarnings()

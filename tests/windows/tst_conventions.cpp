@@ -11,6 +11,7 @@
 #include "common/SiteSettings.h"
 
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -183,6 +184,24 @@ private slots:
         SiteSettings::setCurrent(SiteSettings{});
         QCOMPARE(onlinePage(QStringLiteral("/chengyu/1_yi.html")), QString()); // no server, no address
         ticker::reset();
+    }
+
+    // Links look like links: link blue, underlined while the mouse is over them.
+    void linkLabelsLookLikeLinks()
+    {
+        QWidget parent;
+        LinkLabel* help = helpLabel(QStringLiteral("help"), QStringLiteral("说明"), &parent);
+        parent.show();
+        QCOMPARE(labelColour(help), QColor(0, 0, 255));
+        QVERIFY(!help->font().underline());
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(help, &enter);
+        QVERIFY(help->font().underline());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(help, &leave);
+        QVERIFY(!help->font().underline());
+        flipNavyRed(help); // the entry labels start their flip from it
+        QCOMPARE(labelColour(help), QColor(0, 0, 128));
     }
 
     void navyRedFlip()

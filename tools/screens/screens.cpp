@@ -9,6 +9,7 @@
 #include "app/Tfmmozhi.h"
 #include "app/Tfqueren.h"
 #include "app/Tfshowpic.h"
+#include "common/Platform.h"
 #include "common/SiteSettings.h"
 #include "store/Catalogue.h"
 #include "windows/idioms/Tfchengyu.h"
@@ -17,10 +18,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 using namespace mozhi;
 
@@ -51,7 +55,7 @@ int main(int argc, char* argv[])
     const QString outDir = parser.value(out);
     QDir().mkpath(outDir);
     Catalogue::setFolder(parser.value(folder));
-    SiteSettings::setCurrent(SiteSettings::load(QDir(parser.value(folder)).filePath(QStringLiteral("site.ini"))));
+    SiteSettings::setCurrent(SiteSettings::load(SiteSettings::pathIn(parser.value(folder))));
 
     Suite suite;
     save(suite.mainWindow(), outDir, QStringLiteral("main-window"));
@@ -76,5 +80,14 @@ int main(int argc, char* argv[])
     pic->setPicture(QStringLiteral(":/images/splash.png"), QSize(450, 300));
     save(pic, outDir, QStringLiteral("picture-window"));
     save(suite.window(WindowId::tts), outDir, QStringLiteral("speech-settings"));
+
+    // Qt's own texts are Chinese too: a question box's buttons and a text box's standard menu.
+    QMessageBox question(QMessageBox::Question, appTitle(), QStringLiteral("确定要退出吗?"),
+                         QMessageBox::Yes | QMessageBox::No);
+    save(&question, outDir, QStringLiteral("exit-question"));
+    if (auto* menu = chengyu->findChild<QMenu*>(QStringLiteral("entryMenu")))
+        save(menu, outDir, QStringLiteral("entry-menu"));
+    std::unique_ptr<QMenu> standard(chengyu->findChild<QLineEdit*>(QStringLiteral("Edit1"))->createStandardContextMenu());
+    save(standard.get(), outDir, QStringLiteral("text-box-menu"));
     return 0;
 }

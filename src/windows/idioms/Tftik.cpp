@@ -98,7 +98,8 @@ Tftik::Tftik(QWidget* parent) : QDialog(parent)
     m_fm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     root->addWidget(m_fm, 1);
 
-    resize(460, 380);
+    enterOnlyWhereGiven(this); // e4 and e5 only, each on its own button
+    setFixedSize(460, 380);
     // Centred over the idiom dictionary, which is created just before.
     if (QWidget* chengyu = windows::find(WindowId::chengyu)) {
         const QRect g = chengyu->geometry();
