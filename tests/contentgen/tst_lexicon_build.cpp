@@ -81,11 +81,8 @@ private slots:
         QDir().mkpath(m_out);
         const Paths paths{inputs, samples + "/data", m_out};
         Report report;
-        buildHanzi(paths, report);
-        buildChengyu(paths, report);
-        buildCiyu(paths, report);
-        buildEnci(paths, report);
-        buildKangxi(paths, report);
+        for (const Builder& b : lexiconBuilders())
+            QCOMPARE(runBuilder(b, paths, report), QStringList());
     }
 
     void schemaAndText_data()

@@ -8,13 +8,19 @@
 
 namespace mozhi::contentgen {
 
-ContentWriter::ContentWriter(const QString& folder, const QString& fileName) : m_fileName(fileName)
+QString temporaryName(const QString& fileName)
+{
+    return fileName + QStringLiteral(".building");
+}
+
+ContentWriter::ContentWriter(const QString& folder, const QString& fileName)
+    : m_fileName(fileName), m_path(QDir(folder).filePath(temporaryName(fileName)))
 {
     const CatalogueEntry& entry = Catalogue::entry(fileName);
-    const QString path = QDir(folder).filePath(fileName);
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-    m_db = Database::open(path, fileName, Catalogue::keyFor(entry, entry.access), entry.encoding, Database::Mode::Create);
+    QFile::remove(m_path);
+    QFile::remove(m_path + QStringLiteral("-journal"));
+    m_db = Database::open(m_path, fileName, Catalogue::keyFor(entry, entry.access), entry.encoding,
+                          Database::Mode::Create);
     m_db.executeScript(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;"));
     schema::create(m_db, fileName);
     m_db.execute(QStringLiteral("BEGIN TRANSACTION"));
@@ -22,12 +28,13 @@ ContentWriter::ContentWriter(const QString& folder, const QString& fileName) : m
 
 ContentWriter::~ContentWriter()
 {
-    if (!m_finished && m_db.isOpen() && m_db.inTransaction()) {
-        try {
-            m_db.execute(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
-    }
+    if (m_finished)
+        return;
+    // A builder that throws leaves nothing behind: the half-written file goes with its writer.
+    m_tables.clear();
+    m_db.close();
+    QFile::remove(m_path);
+    QFile::remove(m_path + QStringLiteral("-journal"));
 }
 
 ContentWriter::Table& ContentWriter::table(const QString& name, const QStringList& columns)

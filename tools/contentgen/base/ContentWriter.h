@@ -18,9 +18,12 @@ struct Paths {
     QString out;    // the program folder the content files go to
 };
 
-// One content file being written: any old file is removed, the new one is created with the
-// schema of content/schema/ and keyed exactly as the program opens it, and every row goes in
-// inside one transaction. Text goes through the store, so it is written as the program reads it.
+// One content file being written: it is created under its temporary name (temporaryName()) in
+// the same folder, with the schema of content/schema/ and keyed exactly as the program opens
+// it, and every row goes in inside one transaction. Text goes through the store, so it is
+// written as the program reads it. The file under the final name is never touched here: the
+// run moves the finished file into place once its checks pass (see Build.h), and a writer
+// destroyed before finish() removes what it wrote.
 class ContentWriter {
 public:
     ContentWriter(const QString& folder, const QString& fileName);
@@ -45,14 +48,20 @@ public:
     Table& table(const QString& name, const QStringList& columns);
     Database& db() { return m_db; }
     const QString& fileName() const { return m_fileName; }
-    // Commits, refreshes the planner's statistics and compacts the file.
+    // Commits, refreshes the planner's statistics and compacts the file, which stays under its
+    // temporary name.
     void finish();
 
 private:
     QString m_fileName;
+    QString m_path;
     Database m_db;
     QHash<QString, std::shared_ptr<Table>> m_tables;
     bool m_finished = false;
 };
+
+// The name a content file is written under until it is moved into place. The program never
+// opens it, and a run removes any it finds, left behind by a run that was killed.
+QString temporaryName(const QString& fileName);
 
 } // namespace mozhi::contentgen

@@ -20,7 +20,11 @@ private:
 };
 
 // Opens a built file exactly as the program does (catalogue key and encoding) and checks it:
-// tables and columns against the schema, and that every text value decodes. Returns problems.
+// tables and columns against the schema, that it holds rows at all, and that every text value
+// decodes. Returns problems.
 QStringList checkFile(const QString& folder, const QString& fileName);
+// The same for the file at path, to be installed as fileName (a file still under its
+// temporary name).
+QStringList checkFileAt(const QString& path, const QString& fileName);
 
 } // namespace mozhi::contentgen
