@@ -187,6 +187,16 @@ private slots:
                                         "银行", "这"}));
     }
 
+    // IdiomSolitaire lost the opening quotation mark of 阿鼻地狱's “无间”.
+    void idiomTextMended()
+    {
+        const QString id = column(m_out, "chengyu.edt", "select id from chengyu where chengyu='阿鼻地狱'").value(0);
+        QVERIFY(!id.isEmpty());
+        const QString explanation = column(m_out, "chengyu.dbf", "select diangu from chengyu where id=" + id).value(0);
+        QVERIFY2(explanation.startsWith(QStringLiteral("阿鼻梵语的译音，意译为无间，即痛苦无有间断之意。")),
+                 qPrintable(explanation));
+    }
+
     void wordWithEnglishOnly()
     {
         const QString id = column(m_out, "ciyu.edt", "select id from ciyu where ci='银行'").value(0);

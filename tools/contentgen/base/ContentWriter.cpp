@@ -1,5 +1,6 @@
 #include "base/ContentWriter.h"
 
+#include "base/Pairs.h"
 #include "store/Catalogue.h"
 #include "store/Schema.h"
 
@@ -49,15 +50,45 @@ ContentWriter::Table& ContentWriter::table(const QString& name, const QStringLis
     auto t = std::make_shared<Table>();
     t->m_insert = m_db.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
                                    .arg(name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    t->m_columns = int(columns.size());
+    t->m_name = name;
+    t->m_columnNames = columns;
+    t->m_mended = &m_mended;
     return **m_tables.insert(key, t);
+}
+
+ContentWriter::Table& ContentWriter::Table::mendPairs(const QStringList& columns)
+{
+    for (const QString& c : columns) {
+        const qsizetype at = m_columnNames.indexOf(c);
+        Q_ASSERT(at >= 0);
+        if (at < 0 || m_mend.contains(at))
+            continue;
+        m_mend << at;
+        (*m_mended)[m_name + QLatin1Char('.') + c] += 0;
+    }
+    return *this;
 }
 
 void ContentWriter::Table::add(const QVariantList& values)
 {
-    Q_ASSERT(values.size() == m_columns);
+    Q_ASSERT(values.size() == m_columnNames.size());
     m_insert.reset();
-    m_insert.bindAll(values);
+    if (m_mend.isEmpty()) {
+        m_insert.bindAll(values);
+    } else {
+        QVariantList mended = values;
+        for (const qsizetype at : std::as_const(m_mend)) {
+            if (mended.at(at).typeId() != QMetaType::QString)
+                continue;
+            const QString text = mended.at(at).toString();
+            const QString balanced = balancePairs(text);
+            if (balanced != text) {
+                mended[at] = balanced;
+                ++(*m_mended)[m_name + QLatin1Char('.') + m_columnNames.at(at)];
+            }
+        }
+        m_insert.bindAll(mended);
+    }
     m_insert.step();
     ++m_count;
 }

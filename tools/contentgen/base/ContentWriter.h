@@ -3,6 +3,7 @@
 #include "store/Database.h"
 
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -36,11 +37,17 @@ public:
         // Values in the order of the columns given to table(); a null QVariant is SQL NULL.
         void add(const QVariantList& values);
         qint64 count() const { return m_count; }
+        // From now on the quotation marks and brackets of these text columns are put in pairs
+        // (balancePairs) as rows go in; mended() counts the texts that changed.
+        Table& mendPairs(const QStringList& columns);
 
     private:
         friend class ContentWriter;
         Statement m_insert;
-        int m_columns = 0;
+        QString m_name;
+        QStringList m_columnNames;
+        QList<qsizetype> m_mend; // indexes of the columns to mend
+        QMap<QString, qint64>* m_mended = nullptr;
         qint64 m_count = 0;
     };
 
@@ -51,12 +58,15 @@ public:
     // Commits, refreshes the planner's statistics and compacts the file, which stays under its
     // temporary name.
     void finish();
+    // The texts mendPairs changed, by "table.column", for every column it was asked to mend.
+    const QMap<QString, qint64>& mended() const { return m_mended; }
 
 private:
     QString m_fileName;
     QString m_path;
     Database m_db;
     QHash<QString, std::shared_ptr<Table>> m_tables;
+    QMap<QString, qint64> m_mended;
     bool m_finished = false;
 };
 

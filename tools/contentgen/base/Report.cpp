@@ -61,6 +61,22 @@ void Report::coverage(const QString& folder, const QString& fileName)
     }
 }
 
+void Report::mended(const ContentWriter& writer)
+{
+    if (writer.mended().isEmpty())
+        return;
+    qint64 total = 0;
+    QStringList columns;
+    for (auto it = writer.mended().cbegin(); it != writer.mended().cend(); ++it) {
+        total += it.value();
+        columns << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    }
+    m_lines << QStringLiteral("%1: %2 texts with unpaired quotation marks or brackets mended (%3)")
+                   .arg(writer.fileName())
+                   .arg(total)
+                   .arg(columns.join(QStringLiteral(", ")));
+}
+
 QStringList checkFile(const QString& folder, const QString& fileName)
 {
     return checkFileAt(QDir(folder).filePath(fileName), fileName);

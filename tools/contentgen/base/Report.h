@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ContentWriter.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,8 @@ public:
     void add(const QString& line) { m_lines << line; }
     // Opens a finished file as the program does and appends its coverage.
     void coverage(const QString& folder, const QString& fileName);
+    // How many texts a writer's mendPairs changed, in one line, when it was asked to mend any.
+    void mended(const ContentWriter& writer);
     QString text() const { return m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
 
 private:

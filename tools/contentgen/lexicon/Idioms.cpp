@@ -201,7 +201,8 @@ void buildChengyu(const Paths& paths, Report& report)
                                                    QStringLiteral("ts")});
     auto& detail = dbf.table(QStringLiteral("chengyu"), {QStringLiteral("id"), QStringLiteral("diangu"), QStringLiteral("chuchu"),
                                                          QStringLiteral("lizi"), QStringLiteral("jinyi"), QStringLiteral("fanyi"),
-                                                         QStringLiteral("oth")});
+                                                         QStringLiteral("oth")})
+                        .mendPairs({QStringLiteral("diangu"), QStringLiteral("chuchu"), QStringLiteral("lizi")});
     int id = 0;
     QHash<QString, int> typeCounts;
     for (const Row& r : std::as_const(rows)) {
@@ -218,6 +219,7 @@ void buildChengyu(const Paths& paths, Report& report)
     }
     edt.finish();
     dbf.finish();
+    report.mended(dbf);
     QStringList counts;
     for (auto it = typeCounts.begin(); it != typeCounts.end(); ++it)
         counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());

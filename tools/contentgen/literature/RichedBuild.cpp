@@ -81,7 +81,7 @@ QJsonArray RichedBuilder::folklore(const QString& name) {
 }
 
 void RichedBuilder::write(const QString& table, const QList<TextPair>& rows) {
-    auto& t = m_writer->table(table, {"id", "a", "b"});
+    auto& t = m_writer->table(table, {"id", "a", "b"}).mendPairs({"a", "b"});
     qint64 id = 0;
     for (const TextPair& r : rows)
         t.add({++id, r.a, r.b});
@@ -216,7 +216,7 @@ void RichedBuilder::riddlesAndTeasers() {
             riddles << *r;
     }
     QSet<QString> seen;
-    auto& miyu = m_writer->table(QStringLiteral("miyu"), {"id", "a", "b", "c"});
+    auto& miyu = m_writer->table(QStringLiteral("miyu"), {"id", "a", "b", "c"}).mendPairs({"a", "b", "c"});
     qint64 id = 0;
     for (const Riddle& r : std::as_const(riddles)) {
         const QString key = textKey(r.text) + QLatin1Char('|') + textKey(r.answer);
@@ -344,6 +344,7 @@ void RichedBuilder::run() {
     classical();
     synonyms();
     m_writer->finish();
+    m_report.mended(*m_writer);
 }
 
 } // namespace
