@@ -172,13 +172,19 @@ void RichedBuilder::sayingsAndProverbs() {
 
 void RichedBuilder::allegoricalSayings() {
     QList<TextPair> all;
+    int split = 0;
     for (const QString& path :
          {data(QStringLiteral("xiehouyu/xiehouyu.json")), input(QStringLiteral("json/cnchar-xhy.json"))}) {
         for (const QJsonValue& v : readJsonArray(path)) {
             const QJsonObject o = v.toObject();
-            all << TextPair{str(o, "riddle").trimmed(), str(o, "answer").trimmed()};
+            const TextPair saying{str(o, "riddle").trimmed(), str(o, "answer").trimmed()};
+            if (splitInsideBracket(saying))
+                ++split;
+            else
+                all << saying;
         }
     }
+    m_report.progress(QStringLiteral("  %1 two-part sayings split inside a bracket left out").arg(split));
     write(QStringLiteral("xhy"), uniquePairs(all));
 }
 
