@@ -152,7 +152,7 @@ private slots:
         QTest::newRow("idioms by pinyin") << "chengyu.edt" << "select chengyu from chengyu where id>0 limit 1000"
                                           << QStringList{"阿鼻地狱", "挨门逐户", "哀莫大于心死", "哀思如潮", "蔽聪塞明", "好好先生",
                                                          "马到成功", "念念不忘", "七上八下", "卿卿我我", "人山人海",
-                                                         "一而再，再而三", "一心一意"};
+                                                         "一心一意"}; // 一而再，再而三 is a saying
         QTest::newRow("Kangxi pages") << "kangxi.db" << "select zi from kangxi"
                                       << QStringList{"一", "丁", "七", "上", "不", "乀", "乾", "八", "卿", "土",
                                                      "墨", "好", "心", "意", "我", "水", "江", "行", "這", "黑"};

@@ -2,6 +2,7 @@
 // brain teasers, tongue twisters, jokes), the classical dictionary and the synonym/antonym groups.
 
 #include "base/Text.h"
+#include "lexicon/Idioms.h"
 #include "literature/Classical.h"
 #include "literature/Collections.h"
 #include "literature/Literature.h"
@@ -165,6 +166,27 @@ void RichedBuilder::sayingsAndProverbs() {
     }
     for (const QString& s : joinCouplets(toSimplifiedAll(lines)))
         proverbs << TextPair{QStringLiteral("《增广贤文》"), s};
+
+    // The sayings that the idiom sources list among their idioms, which the idiom files leave out.
+    QSet<QString> known;
+    for (const TextPair& p : std::as_const(proverbs))
+        known.insert(textKey(p.b));
+    int fromIdioms = 0, already = 0;
+    for (const idioms::Idiom& i : idioms::readIdiomSources(m_paths.data, m_paths.inputs)) {
+        if (!idioms::isSaying(i.text))
+            continue;
+        if (known.contains(textKey(i.text))) {
+            ++already;
+            continue;
+        }
+        known.insert(textKey(i.text));
+        proverbs << TextPair{idioms::sayingSource(i.source), i.text};
+        ++fromIdioms;
+    }
+    m_report.add(QStringLiteral("riched: %1 sayings from the idiom sources added to the proverbs (yanyu), %2 more "
+                                "already there")
+                     .arg(fromIdioms)
+                     .arg(already));
 
     write(QStringLiteral("my"), uniqueByText(sayings));
     write(QStringLiteral("yanyu"), uniqueByText(proverbs));
