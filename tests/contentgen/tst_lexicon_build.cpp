@@ -81,11 +81,8 @@ private slots:
         QDir().mkpath(m_out);
         const Paths paths{inputs, samples + "/data", m_out};
         Report report;
-        buildHanzi(paths, report);
-        buildChengyu(paths, report);
-        buildCiyu(paths, report);
-        buildEnci(paths, report);
-        buildKangxi(paths, report);
+        for (const Builder& b : lexiconBuilders())
+            QCOMPARE(runBuilder(b, paths, report), QStringList());
     }
 
     void schemaAndText_data()
@@ -155,7 +152,7 @@ private slots:
         QTest::newRow("idioms by pinyin") << "chengyu.edt" << "select chengyu from chengyu where id>0 limit 1000"
                                           << QStringList{"阿鼻地狱", "挨门逐户", "哀莫大于心死", "哀思如潮", "蔽聪塞明", "好好先生",
                                                          "马到成功", "念念不忘", "七上八下", "卿卿我我", "人山人海",
-                                                         "一而再，再而三", "一心一意"};
+                                                         "一心一意"}; // 一而再，再而三 is a saying
         QTest::newRow("Kangxi pages") << "kangxi.db" << "select zi from kangxi"
                                       << QStringList{"一", "丁", "七", "上", "不", "乀", "乾", "八", "卿", "土",
                                                      "墨", "好", "心", "意", "我", "水", "江", "行", "這", "黑"};
@@ -188,6 +185,16 @@ private slots:
             column(m_out, "enci.dbf", QString("select title from enci where id>%1 order by id").arg(english.size()));
         QCOMPARE(chinese, (QStringList{"不", "大学", "乀", "行", "墨", "墨水", "110", "一", "一定", "一心一意",
                                         "银行", "这"}));
+    }
+
+    // IdiomSolitaire lost the opening quotation mark of 阿鼻地狱's “无间”.
+    void idiomTextMended()
+    {
+        const QString id = column(m_out, "chengyu.edt", "select id from chengyu where chengyu='阿鼻地狱'").value(0);
+        QVERIFY(!id.isEmpty());
+        const QString explanation = column(m_out, "chengyu.dbf", "select diangu from chengyu where id=" + id).value(0);
+        QVERIFY2(explanation.startsWith(QStringLiteral("阿鼻梵语的译音，意译为无间，即痛苦无有间断之意。")),
+                 qPrintable(explanation));
     }
 
     void wordWithEnglishOnly()

@@ -73,6 +73,44 @@ private slots:
         QTEST(idioms::exampleWithIdiom(example, QStringLiteral("马到成功")), "expected");
     }
 
+    // Texts the sources list as idioms; the sayings among them go to the proverbs.
+    void isSaying_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("saying");
+        QTest::newRow("four characters") << "一心一意" << false;
+        QTest::newRow("three characters") << "莫须有" << false;
+        QTest::newRow("eight characters") << "巧妇难为无米之炊" << false;
+        QTest::newRow("with a comma") << "欲人勿知，莫若勿为" << true;
+        QTest::newRow("short, with a comma") << "一而再，再而三" << true;
+        QTest::newRow("with an enumeration comma") << "以狸致鼠、以冰致绳" << true;
+        QTest::newRow("nine characters") << "搬起石头打自己的脚" << true;
+        QTest::newRow("a character outside the BMP counts once") << "𠀾𠀾不休" << false;
+    }
+    void isSaying()
+    {
+        QFETCH(QString, text);
+        QTEST(idioms::isSaying(text), "saying");
+    }
+
+    void sayingSource_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("work");
+        QTest::newRow("author and work") << "汉·枚乘《上书谏吴王》：“欲人勿闻，莫若勿言；欲人勿知，莫若勿为。”"
+                                         << "汉·枚乘《上书谏吴王》";
+        QTest::newRow("work only") << "《周易·系辞上》：“二人同心，其利断金。”" << "《周易·系辞上》";
+        QTest::newRow("a sentence naming the work") << "法国大革命时《马赛曲》的最后一句。"
+                                                    << "法国大革命时《马赛曲》的最后一句";
+        QTest::newRow("none") << "" << "俗语";
+        QTest::newRow("no work named") << "民间俗语：“三天打鱼，两天晒网。”" << "俗语";
+    }
+    void sayingSource()
+    {
+        QFETCH(QString, source);
+        QTEST(idioms::sayingSource(source), "work");
+    }
+
     // Typing errors of the sources, as found in chinese-idiom-db.
     void choosePinyin_data()
     {

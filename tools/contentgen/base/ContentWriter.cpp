@@ -1,5 +1,6 @@
 #include "base/ContentWriter.h"
 
+#include "base/Pairs.h"
 #include "store/Catalogue.h"
 #include "store/Schema.h"
 
@@ -8,13 +9,19 @@
 
 namespace mozhi::contentgen {
 
-ContentWriter::ContentWriter(const QString& folder, const QString& fileName) : m_fileName(fileName)
+QString temporaryName(const QString& fileName)
+{
+    return fileName + QStringLiteral(".building");
+}
+
+ContentWriter::ContentWriter(const QString& folder, const QString& fileName)
+    : m_fileName(fileName), m_path(QDir(folder).filePath(temporaryName(fileName)))
 {
     const CatalogueEntry& entry = Catalogue::entry(fileName);
-    const QString path = QDir(folder).filePath(fileName);
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-    m_db = Database::open(path, fileName, Catalogue::keyFor(entry, entry.access), entry.encoding, Database::Mode::Create);
+    QFile::remove(m_path);
+    QFile::remove(m_path + QStringLiteral("-journal"));
+    m_db = Database::open(m_path, fileName, Catalogue::keyFor(entry, entry.access), entry.encoding,
+                          Database::Mode::Create);
     m_db.executeScript(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;"));
     schema::create(m_db, fileName);
     m_db.execute(QStringLiteral("BEGIN TRANSACTION"));
@@ -22,12 +29,13 @@ ContentWriter::ContentWriter(const QString& folder, const QString& fileName) : m
 
 ContentWriter::~ContentWriter()
 {
-    if (!m_finished && m_db.isOpen() && m_db.inTransaction()) {
-        try {
-            m_db.execute(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
-    }
+    if (m_finished)
+        return;
+    // A builder that throws leaves nothing behind: the half-written file goes with its writer.
+    m_tables.clear();
+    m_db.close();
+    QFile::remove(m_path);
+    QFile::remove(m_path + QStringLiteral("-journal"));
 }
 
 ContentWriter::Table& ContentWriter::table(const QString& name, const QStringList& columns)
@@ -42,15 +50,45 @@ ContentWriter::Table& ContentWriter::table(const QString& name, const QStringLis
     auto t = std::make_shared<Table>();
     t->m_insert = m_db.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
                                    .arg(name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    t->m_columns = int(columns.size());
+    t->m_name = name;
+    t->m_columnNames = columns;
+    t->m_mended = &m_mended;
     return **m_tables.insert(key, t);
+}
+
+ContentWriter::Table& ContentWriter::Table::mendPairs(const QStringList& columns)
+{
+    for (const QString& c : columns) {
+        const qsizetype at = m_columnNames.indexOf(c);
+        Q_ASSERT(at >= 0);
+        if (at < 0 || m_mend.contains(at))
+            continue;
+        m_mend << at;
+        (*m_mended)[m_name + QLatin1Char('.') + c] += 0;
+    }
+    return *this;
 }
 
 void ContentWriter::Table::add(const QVariantList& values)
 {
-    Q_ASSERT(values.size() == m_columns);
+    Q_ASSERT(values.size() == m_columnNames.size());
     m_insert.reset();
-    m_insert.bindAll(values);
+    if (m_mend.isEmpty()) {
+        m_insert.bindAll(values);
+    } else {
+        QVariantList mended = values;
+        for (const qsizetype at : std::as_const(m_mend)) {
+            if (mended.at(at).typeId() != QMetaType::QString)
+                continue;
+            const QString text = mended.at(at).toString();
+            const QString balanced = balancePairs(text);
+            if (balanced != text) {
+                mended[at] = balanced;
+                ++(*m_mended)[m_name + QLatin1Char('.') + m_columnNames.at(at)];
+            }
+        }
+        m_insert.bindAll(mended);
+    }
     m_insert.step();
     ++m_count;
 }

@@ -3,6 +3,7 @@
 #include "store/Database.h"
 
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -18,9 +19,12 @@ struct Paths {
     QString out;    // the program folder the content files go to
 };
 
-// One content file being written: any old file is removed, the new one is created with the
-// schema of content/schema/ and keyed exactly as the program opens it, and every row goes in
-// inside one transaction. Text goes through the store, so it is written as the program reads it.
+// One content file being written: it is created under its temporary name (temporaryName()) in
+// the same folder, with the schema of content/schema/ and keyed exactly as the program opens
+// it, and every row goes in inside one transaction. Text goes through the store, so it is
+// written as the program reads it. The file under the final name is never touched here: the
+// run moves the finished file into place once its checks pass (see Build.h), and a writer
+// destroyed before finish() removes what it wrote.
 class ContentWriter {
 public:
     ContentWriter(const QString& folder, const QString& fileName);
@@ -33,11 +37,17 @@ public:
         // Values in the order of the columns given to table(); a null QVariant is SQL NULL.
         void add(const QVariantList& values);
         qint64 count() const { return m_count; }
+        // From now on the quotation marks and brackets of these text columns are put in pairs
+        // (balancePairs) as rows go in; mended() counts the texts that changed.
+        Table& mendPairs(const QStringList& columns);
 
     private:
         friend class ContentWriter;
         Statement m_insert;
-        int m_columns = 0;
+        QString m_name;
+        QStringList m_columnNames;
+        QList<qsizetype> m_mend; // indexes of the columns to mend
+        QMap<QString, qint64>* m_mended = nullptr;
         qint64 m_count = 0;
     };
 
@@ -45,14 +55,23 @@ public:
     Table& table(const QString& name, const QStringList& columns);
     Database& db() { return m_db; }
     const QString& fileName() const { return m_fileName; }
-    // Commits, refreshes the planner's statistics and compacts the file.
+    // Commits, refreshes the planner's statistics and compacts the file, which stays under its
+    // temporary name.
     void finish();
+    // The texts mendPairs changed, by "table.column", for every column it was asked to mend.
+    const QMap<QString, qint64>& mended() const { return m_mended; }
 
 private:
     QString m_fileName;
+    QString m_path;
     Database m_db;
     QHash<QString, std::shared_ptr<Table>> m_tables;
+    QMap<QString, qint64> m_mended;
     bool m_finished = false;
 };
+
+// The name a content file is written under until it is moved into place. The program never
+// opens it, and a run removes any it finds, left behind by a run that was killed.
+QString temporaryName(const QString& fileName);
 
 } // namespace mozhi::contentgen

@@ -14,10 +14,10 @@ namespace mozhi::contentgen {
 
 namespace {
 
-Database openAsProgram(const QString& folder, const QString& fileName)
+Database openAsProgram(const QString& path, const QString& fileName)
 {
     const CatalogueEntry& e = Catalogue::entry(fileName);
-    return Database::open(QDir(folder).filePath(fileName), fileName, Catalogue::keyFor(e, e.access), e.encoding);
+    return Database::open(path, fileName, Catalogue::keyFor(e, e.access), e.encoding);
 }
 
 struct Column {
@@ -44,7 +44,7 @@ void Report::progress(const QString& line)
 
 void Report::coverage(const QString& folder, const QString& fileName)
 {
-    Database db = openAsProgram(folder, fileName);
+    Database db = openAsProgram(QDir(folder).filePath(fileName), fileName);
     for (const QString& table : schema::tables(fileName)) {
         const QString rows = db.query(QStringLiteral("SELECT count(*) FROM %1").arg(table)).value(0);
         m_lines << QStringLiteral("%1 %2: %3 rows").arg(fileName, table, rows);
@@ -61,13 +61,36 @@ void Report::coverage(const QString& folder, const QString& fileName)
     }
 }
 
+void Report::mended(const ContentWriter& writer)
+{
+    if (writer.mended().isEmpty())
+        return;
+    qint64 total = 0;
+    QStringList columns;
+    for (auto it = writer.mended().cbegin(); it != writer.mended().cend(); ++it) {
+        total += it.value();
+        columns << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    }
+    m_lines << QStringLiteral("%1: %2 texts with unpaired quotation marks or brackets mended (%3)")
+                   .arg(writer.fileName())
+                   .arg(total)
+                   .arg(columns.join(QStringLiteral(", ")));
+}
+
 QStringList checkFile(const QString& folder, const QString& fileName)
+{
+    return checkFileAt(QDir(folder).filePath(fileName), fileName);
+}
+
+QStringList checkFileAt(const QString& path, const QString& fileName)
 {
     QStringList problems;
     try {
-        Database db = openAsProgram(folder, fileName);
+        Database db = openAsProgram(path, fileName);
         const CatalogueEntry& e = Catalogue::entry(fileName);
+        qint64 rows = 0;
         for (const QString& table : schema::tables(fileName)) {
+            rows += db.query(QStringLiteral("SELECT count(*) FROM %1").arg(table)).value(0).toLongLong();
             QStringList have;
             for (const Column& c : columnsOf(db, table))
                 have << c.name;
@@ -93,6 +116,9 @@ QStringList checkFile(const QString& folder, const QString& fileName)
                     problems << QStringLiteral("%1 %2.%3: %4 values do not decode").arg(fileName, table, c.name).arg(bad);
             }
         }
+        // A builder that ran dry (an input it found empty) must not pass for a finished file.
+        if (rows == 0)
+            problems << QStringLiteral("%1: no rows in any table").arg(fileName);
     } catch (const DatabaseError& err) {
         problems << err.message();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ContentWriter.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,8 @@ public:
     void add(const QString& line) { m_lines << line; }
     // Opens a finished file as the program does and appends its coverage.
     void coverage(const QString& folder, const QString& fileName);
+    // How many texts a writer's mendPairs changed, in one line, when it was asked to mend any.
+    void mended(const ContentWriter& writer);
     QString text() const { return m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
 
 private:
@@ -20,7 +24,11 @@ private:
 };
 
 // Opens a built file exactly as the program does (catalogue key and encoding) and checks it:
-// tables and columns against the schema, and that every text value decodes. Returns problems.
+// tables and columns against the schema, that it holds rows at all, and that every text value
+// decodes. Returns problems.
 QStringList checkFile(const QString& folder, const QString& fileName);
+// The same for the file at path, to be installed as fileName (a file still under its
+// temporary name).
+QStringList checkFileAt(const QString& path, const QString& fileName);
 
 } // namespace mozhi::contentgen

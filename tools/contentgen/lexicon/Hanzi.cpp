@@ -342,7 +342,8 @@ void buildHanzi(const Paths& paths, Report& report)
                                                     QStringLiteral("bhs")});
     auto& zibs = edt.table(QStringLiteral("zibs"), {QStringLiteral("bs"), QStringLiteral("zi"), QStringLiteral("ucode"),
                                                     QStringLiteral("bhs")});
-    auto& bzi = dbf.table(QStringLiteral("bzi"), {QStringLiteral("id"), QStringLiteral("jbjs"), QStringLiteral("xxjs")});
+    auto& bzi = dbf.table(QStringLiteral("bzi"), {QStringLiteral("id"), QStringLiteral("jbjs"), QStringLiteral("xxjs")})
+                    .mendPairs({QStringLiteral("jbjs"), QStringLiteral("xxjs")});
 
     QSet<QString> syllables, radicals;
     int id = 0, noReading = 0, noWubi = 0, animated = 0;
@@ -384,6 +385,7 @@ void buildHanzi(const Paths& paths, Report& report)
 
     edt.finish();
     dbf.finish();
+    report.mended(dbf);
     report.add(QStringLiteral("hanzi: %1 GBK hanzi, %2 without reading, %3 without Wubi 86, %4 with animation; "
                               "explanations: %5 Chinese, %6 English glosses, %7 none; %8 syllables, %9 radicals")
                    .arg(id)

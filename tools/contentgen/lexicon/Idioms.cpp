@@ -151,15 +151,37 @@ QString exampleWithIdiom(const QString& example, const QString& idiom)
     return out.replace(QChar(0xFF5E), idiom);
 }
 
+bool isSaying(const QString& text)
+{
+    const QList<uint> chars = text.toUcs4();
+    return chars.size() > 8 ||
+           std::any_of(chars.begin(), chars.end(), [](uint c) { return QChar::script(c) != QChar::Script_Han; });
+}
+
+QString sayingSource(const QString& source)
+{
+    QString work = source.section(QStringLiteral("："), 0, 0).trimmed();
+    while (work.endsWith(QStringLiteral("。")))
+        work.chop(1);
+    const qsizetype open = work.indexOf(QStringLiteral("《")), close = work.lastIndexOf(QStringLiteral("》"));
+    if (open < 0 || close < open || work.size() > 40)
+        return QStringLiteral("俗语");
+    return work;
+}
+
+QList<Idiom> readIdiomSources(const QString& dataFolder, const QString& inputsFolder)
+{
+    return mergeIdioms({readByskIdioms(readText(dataFolder + QStringLiteral("/idioms/byskidioms-12976.txt"))),
+                        readSolitaireIdioms(readText(dataFolder + QStringLiteral("/idioms/idiomsolitaire.csv"))),
+                        readCncharIdioms(formats::readJson(inputsFolder + QStringLiteral("/json/cnchar-idiom.json")).array())});
+}
+
 } // namespace idioms
 
 void buildChengyu(const Paths& paths, Report& report)
 {
     using namespace idioms;
-    const QList<Idiom> merged =
-        mergeIdioms({readByskIdioms(readText(paths.data + QStringLiteral("/idioms/byskidioms-12976.txt"))),
-                     readSolitaireIdioms(readText(paths.data + QStringLiteral("/idioms/idiomsolitaire.csv"))),
-                     readCncharIdioms(formats::readJson(paths.inputs + QStringLiteral("/json/cnchar-idiom.json")).array())});
+    const QList<Idiom> merged = readIdiomSources(paths.data, paths.inputs);
     const words::PinyinDictionary dictionary = words::PinyinDictionary::load(paths.inputs);
     const QSet<QString> known = dictionary.syllables();
     const QHash<QString, QString> explanations =
@@ -171,8 +193,12 @@ void buildChengyu(const Paths& paths, Report& report)
         QStringList syllables;
     };
     QList<Row> rows;
-    int guessedPinyin = 0, borrowed = 0, unexplained = 0;
+    int guessedPinyin = 0, borrowed = 0, unexplained = 0, sayings = 0;
     for (Idiom i : merged) {
+        if (isSaying(i.text)) {
+            ++sayings;
+            continue;
+        }
         QStringList syllables = choosePinyin(i.text, QStringList{i.pinyin} + i.otherPinyin, known);
         if (syllables.isEmpty()) {
             syllables = dictionary.of(i.text);
@@ -201,7 +227,8 @@ void buildChengyu(const Paths& paths, Report& report)
                                                    QStringLiteral("ts")});
     auto& detail = dbf.table(QStringLiteral("chengyu"), {QStringLiteral("id"), QStringLiteral("diangu"), QStringLiteral("chuchu"),
                                                          QStringLiteral("lizi"), QStringLiteral("jinyi"), QStringLiteral("fanyi"),
-                                                         QStringLiteral("oth")});
+                                                         QStringLiteral("oth")})
+                        .mendPairs({QStringLiteral("diangu"), QStringLiteral("chuchu"), QStringLiteral("lizi")});
     int id = 0;
     QHash<QString, int> typeCounts;
     for (const Row& r : std::as_const(rows)) {
@@ -218,17 +245,19 @@ void buildChengyu(const Paths& paths, Report& report)
     }
     edt.finish();
     dbf.finish();
+    report.mended(dbf);
     QStringList counts;
     for (auto it = typeCounts.begin(); it != typeCounts.end(); ++it)
         counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
     counts.sort();
     report.add(QStringLiteral("chengyu: %1 idioms; pinyin read by words for %2 (none given, or none that fits); %3 explanations from cnchar-data, %4 "
-                              "without; types: %5")
+                              "without; types: %5; %6 sayings left to the proverbs of riched.dll")
                    .arg(id)
                    .arg(guessedPinyin)
                    .arg(borrowed)
                    .arg(unexplained)
-                   .arg(counts.join(QStringLiteral(", "))));
+                   .arg(counts.join(QStringLiteral(", ")))
+                   .arg(sayings));
 }
 
 } // namespace mozhi::contentgen

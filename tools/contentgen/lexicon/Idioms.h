@@ -44,4 +44,17 @@ QString reduplicationType(const QString& idiom);
 // An example with its ～ (the idiom's stand-in) replaced by the idiom.
 QString exampleWithIdiom(const QString& example, const QString& idiom);
 
+// A saying rather than an idiom: punctuated (若要人不知，除非己莫为; 以狸致鼠、以冰致绳) or longer
+// than the eight characters of the longest idioms (巧妇难为无米之炊; 搬起石头打自己的脚 is a
+// saying). The sources list a few hundred among their idioms; the idiom chain must not offer
+// them, so they go to the proverb collection instead.
+bool isSaying(const QString& text);
+// Where a saying comes from, for the proverb collection: the work its source line cites
+// ("汉·枚乘《上书谏吴王》：“…”" gives "汉·枚乘《上书谏吴王》"), or 俗语 when it cites none.
+QString sayingSource(const QString& source);
+
+// The three idiom sources merged: chinese-idiom-db and IdiomSolitaire from the shared data
+// folder, cnchar-idiom from the input cache.
+QList<Idiom> readIdiomSources(const QString& dataFolder, const QString& inputsFolder);
+
 } // namespace mozhi::contentgen::idioms

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "base/ContentWriter.h"
-#include "base/Report.h"
+#include "base/Build.h"
 
 namespace mozhi::contentgen {
 
@@ -15,5 +14,16 @@ void buildKangxi(const Paths& paths, Report& report);
 
 // The rows the windows of these files need at start-up, checked on the built files in folder.
 QStringList checkLexicon(const QString& folder);
+
+inline QList<Builder> lexiconBuilders()
+{
+    return {
+        {QStringLiteral("hanzi"), {QStringLiteral("hanzi.edt"), QStringLiteral("hanzi.dbf")}, buildHanzi},
+        {QStringLiteral("chengyu"), {QStringLiteral("chengyu.edt"), QStringLiteral("chengyu.dbf")}, buildChengyu},
+        {QStringLiteral("ciyu"), {QStringLiteral("ciyu.edt"), QStringLiteral("ciyu.dbf")}, buildCiyu},
+        {QStringLiteral("enci"), {QStringLiteral("enci.edt"), QStringLiteral("enci.dbf")}, buildEnci},
+        {QStringLiteral("kangxi"), {QStringLiteral("kangxi.db")}, buildKangxi},
+    };
+}
 
 } // namespace mozhi::contentgen

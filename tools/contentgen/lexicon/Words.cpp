@@ -158,7 +158,8 @@ void buildCiyu(const Paths& paths, Report& report)
     ContentWriter dbf(paths.out, QStringLiteral("ciyu.dbf"));
     auto& index = edt.table(QStringLiteral("ciyu"), {QStringLiteral("id"), QStringLiteral("ci")});
     auto& detail = dbf.table(QStringLiteral("ciyu"), {QStringLiteral("id"), QStringLiteral("py"), QStringLiteral("py1"),
-                                                      QStringLiteral("nr")});
+                                                      QStringLiteral("nr")})
+                       .mendPairs({QStringLiteral("nr")});
     int id = 0;
     for (const Word& w : std::as_const(list)) {
         ++id;
@@ -167,6 +168,7 @@ void buildCiyu(const Paths& paths, Report& report)
     }
     edt.finish();
     dbf.finish();
+    report.mended(dbf);
     report.add(QStringLiteral("ciyu: %1 words (%2 common words with CC-CEDICT's English only), %3 empty explanations "
                               "left out; pinyin of %4 words pieced together from shorter words")
                    .arg(id)

@@ -162,6 +162,11 @@ QString compactLines(const QString& text) {
     return out.join(QLatin1Char('\n'));
 }
 
+bool splitInsideBracket(const TextPair& saying) {
+    static const QRegularExpression open(QStringLiteral("[（(][^）)]*$")), close(QStringLiteral("^[^（(]*[）)]"));
+    return open.match(saying.a).hasMatch() && close.match(saying.b).hasMatch();
+}
+
 TextPair splitDreamLine(const QString& line) {
     const QString s = line.trimmed();
     auto dream = [](QString d) {

@@ -33,6 +33,10 @@ bool isBrainTeaserHint(const QString& hint);
 // Keeps the first of entries whose two parts are the same text once punctuation and blanks are
 // ignored.
 QList<TextPair> uniquePairs(const QList<TextPair>& entries);
+// True for a two-part saying that its source split inside a bracket, losing letters there: the
+// first part ends in an open bracket ("坐飞机撵（ni") that the second part closes ("n追赶）西北风").
+// Neither half can be mended into the saying.
+bool splitInsideBracket(const TextPair& saying);
 
 // One entry of the fortune file: the saying and its attribution line (after "--"), colours
 // removed; the attribution is empty when the entry has none.

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "base/ContentWriter.h"
-#include "base/Report.h"
+#include "base/Build.h"
 
 namespace mozhi::contentgen {
 
@@ -13,5 +12,14 @@ void buildRiched(const Paths& paths, Report& report);
 
 // The rows the windows of these files need at start-up, checked on the built files in folder.
 QStringList checkLiterature(const QString& folder);
+
+inline QList<Builder> literatureBuilders()
+{
+    return {
+        {QStringLiteral("sici"), {QStringLiteral("sici.idb"), QStringLiteral("sici.dbf")}, buildSici},
+        {QStringLiteral("library"), {QStringLiteral("zclb.db"), QStringLiteral("gdwx.dbf")}, buildLibrary},
+        {QStringLiteral("riched"), {QStringLiteral("riched.dll")}, buildRiched},
+    };
+}
 
 } // namespace mozhi::contentgen

@@ -2,6 +2,7 @@
 // brain teasers, tongue twisters, jokes), the classical dictionary and the synonym/antonym groups.
 
 #include "base/Text.h"
+#include "lexicon/Idioms.h"
 #include "literature/Classical.h"
 #include "literature/Collections.h"
 #include "literature/Literature.h"
@@ -81,7 +82,7 @@ QJsonArray RichedBuilder::folklore(const QString& name) {
 }
 
 void RichedBuilder::write(const QString& table, const QList<TextPair>& rows) {
-    auto& t = m_writer->table(table, {"id", "a", "b"});
+    auto& t = m_writer->table(table, {"id", "a", "b"}).mendPairs({"a", "b"});
     qint64 id = 0;
     for (const TextPair& r : rows)
         t.add({++id, r.a, r.b});
@@ -166,19 +167,46 @@ void RichedBuilder::sayingsAndProverbs() {
     for (const QString& s : joinCouplets(toSimplifiedAll(lines)))
         proverbs << TextPair{QStringLiteral("《增广贤文》"), s};
 
+    // The sayings that the idiom sources list among their idioms, which the idiom files leave out.
+    QSet<QString> known;
+    for (const TextPair& p : std::as_const(proverbs))
+        known.insert(textKey(p.b));
+    int fromIdioms = 0, already = 0;
+    for (const idioms::Idiom& i : idioms::readIdiomSources(m_paths.data, m_paths.inputs)) {
+        if (!idioms::isSaying(i.text))
+            continue;
+        if (known.contains(textKey(i.text))) {
+            ++already;
+            continue;
+        }
+        known.insert(textKey(i.text));
+        proverbs << TextPair{idioms::sayingSource(i.source), i.text};
+        ++fromIdioms;
+    }
+    m_report.add(QStringLiteral("riched: %1 sayings from the idiom sources added to the proverbs (yanyu), %2 more "
+                                "already there")
+                     .arg(fromIdioms)
+                     .arg(already));
+
     write(QStringLiteral("my"), uniqueByText(sayings));
     write(QStringLiteral("yanyu"), uniqueByText(proverbs));
 }
 
 void RichedBuilder::allegoricalSayings() {
     QList<TextPair> all;
+    int split = 0;
     for (const QString& path :
          {data(QStringLiteral("xiehouyu/xiehouyu.json")), input(QStringLiteral("json/cnchar-xhy.json"))}) {
         for (const QJsonValue& v : readJsonArray(path)) {
             const QJsonObject o = v.toObject();
-            all << TextPair{str(o, "riddle").trimmed(), str(o, "answer").trimmed()};
+            const TextPair saying{str(o, "riddle").trimmed(), str(o, "answer").trimmed()};
+            if (splitInsideBracket(saying))
+                ++split;
+            else
+                all << saying;
         }
     }
+    m_report.progress(QStringLiteral("  %1 two-part sayings split inside a bracket left out").arg(split));
     write(QStringLiteral("xhy"), uniquePairs(all));
 }
 
@@ -216,7 +244,7 @@ void RichedBuilder::riddlesAndTeasers() {
             riddles << *r;
     }
     QSet<QString> seen;
-    auto& miyu = m_writer->table(QStringLiteral("miyu"), {"id", "a", "b", "c"});
+    auto& miyu = m_writer->table(QStringLiteral("miyu"), {"id", "a", "b", "c"}).mendPairs({"a", "b", "c"});
     qint64 id = 0;
     for (const Riddle& r : std::as_const(riddles)) {
         const QString key = textKey(r.text) + QLatin1Char('|') + textKey(r.answer);
@@ -344,6 +372,7 @@ void RichedBuilder::run() {
     classical();
     synonyms();
     m_writer->finish();
+    m_report.mended(*m_writer);
 }
 
 } // namespace

@@ -449,18 +449,22 @@ void SiciBuilder::write() {
     ContentWriter index(m_paths.out, QStringLiteral("sici.idb"));
     ContentWriter detail(m_paths.out, QStringLiteral("sici.dbf"));
     auto& list = index.table(QStringLiteral("sici"), {"id", "tm", "zz", "nd", "tc", "lb"});
-    auto& texts = detail.table(QStringLiteral("sici"), {"id", "nr", "yw", "zs", "jx"});
+    // The poems keep their editors' marks as the collections give them (notes in brackets run
+    // over lines); the modern texts about them are mended.
+    auto& texts = detail.table(QStringLiteral("sici"), {"id", "nr", "yw", "zs", "jx"}).mendPairs({"yw", "zs", "jx"});
     qint64 id = 0;
     for (const Poem& p : std::as_const(m_poems)) {
         ++id;
         list.add({id, p.title, p.author, p.nd, p.tc, p.lb});
         texts.add({id, p.text, QString(), normalizeLines(p.notes), p.appreciation});
     }
-    auto& poetTable = index.table(QStringLiteral("poet"), {"zz", "nd", "js"});
+    auto& poetTable = index.table(QStringLiteral("poet"), {"zz", "nd", "js"}).mendPairs({"js"});
     for (const Poet& p : std::as_const(poets))
         poetTable.add({p.name, p.nd, p.bio});
     index.finish();
     detail.finish();
+    m_report.mended(index);
+    m_report.mended(detail);
     m_report.progress(QStringLiteral("  %1 poems, %2 poets").arg(id).arg(poets.size()));
 }
 
