@@ -35,9 +35,7 @@ SiteSettings SiteSettings::load(const QString& iniPath)
     s.qq = text("contact/qq");
     s.email = text("contact/email");
     s.web = text("contact/web");
-    const ContentKeys defaults;
-    s.keys.database = text("content/key", defaults.database);
-    s.keys.literature = text("content/literature_key", defaults.literature);
+    s.keys = ContentKeys::fromSiteIni(iniPath);
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "store/Catalogue.h"
 
 #include "store/DatabaseError.h"
+#include "store/IniFile.h"
 
 #include <QDir>
 #include <QHash>
@@ -24,6 +25,17 @@ State& state()
 }
 
 } // namespace
+
+ContentKeys ContentKeys::fromSiteIni(const QString& path)
+{
+    const IniFile ini = IniFile::load(path);
+    const ContentKeys defaults;
+    ContentKeys keys;
+    keys.database = ini.value(QStringLiteral("content"), QStringLiteral("key"), defaults.database).trimmed();
+    keys.literature =
+        ini.value(QStringLiteral("content"), QStringLiteral("literature_key"), defaults.literature).trimmed();
+    return keys;
+}
 
 const QList<CatalogueEntry>& Catalogue::entries()
 {

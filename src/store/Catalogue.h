@@ -22,6 +22,9 @@ struct CatalogueEntry {
 struct ContentKeys {
     QString database = QStringLiteral("Mz7kY3tQ9pX"); // 11 ASCII characters
     QString literature = QStringLiteral("Mz7kY3tQ9pXL"); // the database key and one capital letter
+
+    // The [content] keys of a site.ini ("key", "literature_key"), these defaults where absent.
+    static ContentKeys fromSiteIni(const QString& path);
 };
 
 // The content files beside the executable and how each one is opened.

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 
 #include <cstdio>
 
@@ -61,14 +60,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     // The keys come from the program folder's site settings, as the program reads them.
-    const QString siteIni = QDir(paths.out).filePath(QStringLiteral("site.ini"));
-    if (QFile::exists(siteIni)) {
-        QSettings s(siteIni, QSettings::IniFormat);
-        ContentKeys keys;
-        keys.database = s.value(QStringLiteral("content/key"), keys.database).toString();
-        keys.literature = s.value(QStringLiteral("content/literature_key"), keys.literature).toString();
-        Catalogue::setKeys(keys);
-    }
+    Catalogue::setKeys(ContentKeys::fromSiteIni(QDir(paths.out).filePath(QStringLiteral("site.ini"))));
 
     RunOptions options{paths, parser.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts), parser.isSet(check)};
     Report report;
