@@ -110,7 +110,7 @@ bool SpeechHost::shutdown(int waitMs) {
             Qt::QueuedConnection);
     }
     if (!m_thread->wait(waitMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(waitMs))) {
-        qWarning("speech service does not answer; left running until the program ends");
+        qWarning("speech service still busy: its thread is left to the end of the program");
         return false;
     }
     delete m_thread;

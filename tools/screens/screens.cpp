@@ -15,12 +15,15 @@
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
 
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -79,7 +82,15 @@ int main(int argc, char* argv[])
     auto* pic = suite.get<Tfshowpic>(WindowId::showpic);
     pic->setPicture(QStringLiteral(":/images/splash.png"), QSize(450, 300));
     save(pic, outDir, QStringLiteral("picture-window"));
-    save(suite.window(WindowId::tts), outDir, QStringLiteral("speech-settings"));
+    // The speech engine lists its voices on its own thread: show the window once they are in.
+    QWidget* tts = suite.window(WindowId::tts);
+    QElapsedTimer waited;
+    waited.start();
+    while (tts->findChild<QComboBox*>(QStringLiteral("cnVoices"))->count() == 0 && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        QThread::msleep(50);
+    }
+    save(tts, outDir, QStringLiteral("speech-settings"));
 
     // Qt's own texts are Chinese too: a question box's buttons and a text box's standard menu.
     QMessageBox question(QMessageBox::Question, appTitle(), QStringLiteral("确定要退出吗?"),
