@@ -1,9 +1,12 @@
 #include "app/Application.h"
 #include "app/Program.h"
+#include "app/OutsideLookup.h"
 #include "app/Registry.h"
+#include "app/SingleInstance.h"
 #include "common/Platform.h"
 #include "common/SiteSettings.h"
 #include "common/TtsIni.h"
+#include "common/Windows.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -13,7 +16,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -29,14 +31,6 @@ public:
     }
 };
 
-bool smokeRequested(int argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--smoke") == 0 || std::strcmp(argv[i], "-smoke") == 0)
-            return true;
-    return qEnvironmentVariableIsSet("MOZHI_SMOKE");
-}
-
 // A smoke check reads the user's settings but never writes them: tts.ini and the registry file
 // are copied into a folder of the run's own, and the program writes there.
 void keepSettingsAside(const QTemporaryDir& aside)
@@ -49,39 +43,107 @@ void keepSettingsAside(const QTemporaryDir& aside)
     mozhi::Registry::setPath(registry);
 }
 
+struct CommandLine {
+    bool smoke = false;
+    bool help = false;
+    bool version = false;
+    QString folder;
+    QString lookup;
+    QString error;
+    QString helpText;
+};
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "墨知大辞典: characters, idioms, words, English, poetry and classical books.\n"
+        "With TEXT, shows it in the dictionary it belongs to (in the running program, if there is one)."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption lookup(QStringLiteral("lookup"), QStringLiteral("Look TEXT up."), QStringLiteral("text"));
+    const QCommandLineOption smoke(QStringLiteral("smoke"),
+                                   QStringLiteral("Start without a display, show the main window and quit."));
+    const QCommandLineOption folder(QStringLiteral("folder"),
+                                    QStringLiteral("Program folder (default: the working directory)."),
+                                    QStringLiteral("dir"));
+    parser.addOptions({lookup, smoke, folder});
+    parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("Text to look up."), QStringLiteral("[TEXT...]"));
+
+    CommandLine c;
+    if (!parser.parse(arguments)) {
+        c.error = parser.errorText();
+        return c;
+    }
+    c.help = parser.isSet(help);
+    c.version = parser.isSet(version);
+    c.smoke = parser.isSet(smoke) || qEnvironmentVariableIsSet("MOZHI_SMOKE");
+    c.folder = parser.value(folder);
+    c.lookup = parser.isSet(lookup) ? parser.value(lookup) : parser.positionalArguments().join(QLatin1Char(' '));
+    c.helpText = parser.helpText();
+    return c;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const bool smokeRun = smokeRequested(argc, argv);
-    if (smokeRun) {
+    mozhi::Application::prepare();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments);
+    if (!command.error.isEmpty()) {
+        std::fprintf(stderr, "mozhi: %s\n", qPrintable(command.error));
+        return 2;
+    }
+    if (command.help) {
+        std::printf("%s", qPrintable(command.helpText));
+        return 0;
+    }
+    if (command.version) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+
+    // A program already running takes the request, and this start ends there.
+    const QString socketPath = mozhi::SingleInstance::defaultSocketPath();
+    if (!command.smoke) {
+        const QByteArray request = command.lookup.trimmed().isEmpty() ? mozhi::SingleInstance::activateRequest()
+                                                                      : mozhi::SingleInstance::lookupRequest(command.lookup);
+        if (mozhi::SingleInstance::handOver(socketPath, request))
+            return 0;
+    }
+
+    if (command.smoke) {
         // The check runs without a display, as CI and a fresh machine have none.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
-    mozhi::Application::prepare();
     mozhi::Application app(argc, argv);
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    QCommandLineOption smoke(QStringLiteral("smoke"), QStringLiteral("Start, show the main window and quit."));
-    QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder (default: the working directory)."),
-                              QStringLiteral("dir"));
-    parser.addOption(smoke);
-    parser.addOption(folder);
-    parser.process(app);
-
     mozhi::ProgramOptions options;
-    options.programFolder = parser.isSet(folder) ? QDir(parser.value(folder)).absolutePath() : QDir::currentPath();
+    options.programFolder = command.folder.isEmpty() ? QDir::currentPath() : QDir(command.folder).absolutePath();
     // The site settings travel with the content they hold the keys of.
     mozhi::SiteSettings::setCurrent(mozhi::SiteSettings::load(mozhi::SiteSettings::pathIn(options.programFolder)));
-    options.quitAfterStart = smokeRun || parser.isSet(smoke);
+    options.quitAfterStart = command.smoke;
     QTemporaryDir aside;
+    mozhi::SingleInstance instance(socketPath);
     if (options.quitAfterStart) {
         keepSettingsAside(aside);
         mozhi::platform::setMessages(std::make_unique<PrintedMessages>());
+    } else {
+        instance.listen(); // without it the program still runs; later starts then run on their own
+        QObject::connect(&instance, &mozhi::SingleInstance::activateRequested, &app, [] {
+            if (QWidget* main = mozhi::windows::find(mozhi::WindowId::mmozhi))
+                mozhi::windows::restoreAndShow(main);
+        });
+        QObject::connect(&instance, &mozhi::SingleInstance::lookupRequested, &app, &mozhi::lookupFromOutside);
+        if (!command.lookup.trimmed().isEmpty())
+            options.afterStart = [text = command.lookup] { mozhi::lookupFromOutside(text); };
     }
     return mozhi::runProgram(options);
 }

@@ -38,6 +38,7 @@ void Application::prepare()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("MoZhiKyt"));
     QCoreApplication::setApplicationName(QStringLiteral("mozhi"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MOZHI_VERSION));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -45,6 +45,8 @@ int runProgram(const ProgramOptions& options)
     int code = 0;
     if (splashResult == QDialog::Accepted) {
         main->show();
+        if (options.afterStart)
+            QTimer::singleShot(0, qApp, options.afterStart);
         if (options.quitAfterStart) {
             QTimer::singleShot(0, qApp, [main] {
                 std::printf("started: %s, %d×%d\n", qPrintable(main->windowTitle()), main->width(), main->height());
