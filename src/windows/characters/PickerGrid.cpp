@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace mozhi::pickergrid {
@@ -84,6 +85,12 @@ void build(QWidget* parent, const QList<Cell>& cells, const std::function<void(c
             continue;
         }
         b->setObjectName(QStringLiteral("pick_") + c.caption);
+        // Long syllables ("zhuang") keep the fixed button size with a smaller face.
+        QFont f = b->font();
+        while (QFontMetrics(f).horizontalAdvance(c.caption) > c.rect.width() - 6 && f.pixelSize() != 8) {
+            f.setPixelSize(QFontInfo(f).pixelSize() - 1);
+        }
+        b->setFont(f);
         b->setCursor(Qt::PointingHandCursor);
         const QString caption = c.caption;
         onAction(b, &QPushButton::clicked, parent, [chosen, caption] { chosen(caption); });
@@ -114,6 +121,12 @@ void fillWithGrid(QDialog* picker, const QList<Cell>& cells, const std::function
         right = std::max(right, c.rect.right() + 1);
     canvas->resize(right + 10, height(cells) + 6);
     area->setWidget(canvas);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A grid taller than the window scrolls; the window grows by the scroll bar so that no
+    // column hides behind it.
+    if (canvas->height() > picker->height())
+        picker->setFixedWidth(std::max(picker->width(), canvas->width()) +
+                              picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     layout->addWidget(area);
 }
 

@@ -209,6 +209,7 @@ QWidget* Tfzid::buildListFrame()
     onAction(m_editsc, &QLineEdit::textChanged, this, &Tfzid::quickSearch);
     m_model = new ResultList(this);
     m_list = makeResultView(m_model, frame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     onAction(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
              [this](const QModelIndex& current) { showRow(current.row()); });
     onAction(m_list, &QTableView::clicked, this, [this](const QModelIndex& index) { showRow(index.row()); });
@@ -368,6 +369,8 @@ void Tfzid::showxx(const QString& statement, int columnMode, int notFoundMode)
                          rows.valueAt(r, columns[2].name), rows.valueAt(r, columns[3].name)});
     }
     m_list->setColumnHidden(0, true);
+    m_list->setColumnWidth(1, 56);
+    m_list->setColumnWidth(2, 96);
     // Moving to the first row shows its entry (the row change), so a single result needs no
     // second display.
     m_list->setCurrentIndex(m_model->index(0, 1));
