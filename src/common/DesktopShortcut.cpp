@@ -11,8 +11,7 @@ namespace {
 
 // An argument of the Exec key: quoted, with the characters the quoting rules reserve escaped,
 // then the backslashes doubled once more for the string value, and '%' (a field code) doubled.
-QString execArgument(const QString& path)
-{
+QString execArgument(const QString& path) {
     QString quoted;
     for (const QChar c : path) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
@@ -24,14 +23,14 @@ QString execArgument(const QString& path)
 }
 
 // A plain string value: no line breaks, backslashes escaped.
-QString stringValue(const QString& text)
-{
+QString stringValue(const QString& text) {
     QString v = text;
-    return v.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+    return v.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\n', QStringLiteral("\\n"))
+        .replace(u'\r', QStringLiteral("\\r"));
 }
 
-QString withoutTrailingDelimiter(QString folder)
-{
+QString withoutTrailingDelimiter(QString folder) {
     while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
         folder.chop(1);
     return folder;
@@ -39,8 +38,7 @@ QString withoutTrailingDelimiter(QString folder)
 
 } // namespace
 
-QString specialFolder(int number)
-{
+QString specialFolder(int number) {
     switch (number) {
     case 0:
         return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -52,8 +50,7 @@ QString specialFolder(int number)
 }
 
 std::optional<QString> launcherFile(const QString& linkName, int folderNumber, const QString& folder,
-                                    const std::function<QString(int)>& special)
-{
+                                    const std::function<QString(int)>& special) {
     if (folder.isEmpty() && folderNumber == -1)
         folderNumber = 0;
     if (folderNumber < 0) {
@@ -70,8 +67,7 @@ std::optional<QString> launcherFile(const QString& linkName, int folderNumber, c
     return base + u'/' + linkName + kExtension;
 }
 
-QString launcherText(const QString& target, const QString& name)
-{
+QString launcherText(const QString& target, const QString& name) {
     const QFileInfo t(target);
     const QString folder = t.absolutePath();
     return QStringLiteral("[Desktop Entry]\n"
@@ -83,8 +79,7 @@ QString launcherText(const QString& target, const QString& name)
 }
 
 bool create(const QString& target, const QString& linkName, int folderNumber, const QString& folder,
-            const std::function<QString(int)>& special)
-{
+            const std::function<QString(int)>& special) {
     const QFileInfo t(target);
     if (!t.isFile())
         return false;

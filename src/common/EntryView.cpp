@@ -17,8 +17,7 @@
 
 namespace mozhi {
 
-QPlainTextEdit* makeEntryView(QWidget* parent)
-{
+QPlainTextEdit* makeEntryView(QWidget* parent) {
     auto* view = new QPlainTextEdit(parent);
     view->setObjectName(QStringLiteral("Memo1"));
     view->setReadOnly(true);
@@ -32,12 +31,15 @@ QPlainTextEdit* makeEntryView(QWidget* parent)
     return view;
 }
 
-QString entrySelection(const QPlainTextEdit* view) { return withCrLf(view->textCursor().selectedText()); }
+QString entrySelection(const QPlainTextEdit* view) {
+    return withCrLf(view->textCursor().selectedText());
+}
 
-QString entryViewText(const QPlainTextEdit* view) { return withCrLf(view->toPlainText()); }
+QString entryViewText(const QPlainTextEdit* view) {
+    return withCrLf(view->toPlainText());
+}
 
-QTableView* makeResultView(ResultList* model, QWidget* parent)
-{
+QTableView* makeResultView(ResultList* model, QWidget* parent) {
     auto* list = new QTableView(parent);
     list->setObjectName(QStringLiteral("DBGridEh1"));
     list->setModel(model);
@@ -51,8 +53,7 @@ QTableView* makeResultView(ResultList* model, QWidget* parent)
 }
 
 QAction* addToolAction(QToolBar* bar, const QString& hint, const QString& name, QObject* context,
-                       std::function<void()> slot, const QIcon* icon)
-{
+                       std::function<void()> slot, const QIcon* icon) {
     QAction* a = icon ? bar->addAction(*icon, hint) : bar->addAction(hint);
     a->setObjectName(name);
     a->setToolTip(hint);
@@ -60,8 +61,7 @@ QAction* addToolAction(QToolBar* bar, const QString& hint, const QString& name, 
     return a;
 }
 
-EntryMenu installEntryMenu(QPlainTextEdit* view, QWidget* window, const EntryMenuItems& items)
-{
+EntryMenu installEntryMenu(QPlainTextEdit* view, QWidget* window, const EntryMenuItems& items) {
     EntryMenu m;
     m.menu = new QMenu(window);
     m.menu->setObjectName(QStringLiteral("entryMenu"));

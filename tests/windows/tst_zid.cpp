@@ -1,7 +1,6 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
 #include "app/Suite.h"
 #include "app/Tfmmozhi.h"
 #include "common/LinkLabel.h"
@@ -24,7 +23,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
-
 #include <memory>
 
 using namespace mozhi;
@@ -39,8 +37,7 @@ public:
     QStringList received;
 };
 
-void selectText(QPlainTextEdit* memo, const QString& text)
-{
+void selectText(QPlainTextEdit* memo, const QString& text) {
     const int at = int(memo->toPlainText().indexOf(text));
     QVERIFY(at >= 0);
     QTextCursor c = memo->textCursor();
@@ -65,15 +62,13 @@ class TestZid : public QObject {
     QLineEdit* editsc() { return child<QLineEdit>(m_w, "editsc"); }
     QLineEdit* edit1() { return child<QLineEdit>(m_w, "Edit1"); }
     QString title() { return child<QGroupBox>(m_w, "GroupBox3")->title(); }
-    QStringList listed(int col = 1)
-    {
+    QStringList listed(int col = 1) {
         QStringList values;
         for (int r = 0; r < list()->model()->rowCount(); ++r)
             values << list()->model()->index(r, col).data().toString();
         return values;
     }
-    void mainSearch(const char* radio, const QString& text)
-    {
+    void mainSearch(const char* radio, const QString& text) {
         child<QRadioButton>(m_w, radio)->setChecked(true);
         edit1()->setText(text);
         QTest::mouseClick(child<QPushButton>(m_w, "Button1"), Qt::LeftButton);
@@ -81,8 +76,7 @@ class TestZid : public QObject {
     template <typename T> T* window(WindowId id) { return m_suite->get<T>(id); }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
         m_folder->kit()
@@ -111,14 +105,12 @@ private slots:
         QVERIFY(m_w);
         m_w->show();
     }
-    void cleanup()
-    {
+    void cleanup() {
         m_suite.reset();
         m_folder.reset();
     }
 
-    void creationListsYiAndIntroducesItself()
-    {
+    void creationListsYiAndIntroducesItself() {
         QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知大辞典  新华字典　(汉字21000个)"));
         QCOMPARE(m_w->size(), QSize(800, 590));
         QCOMPARE(listed(), (QStringList{" 一", " 乙", " 衣", " 医"}));
@@ -132,8 +124,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void quickSearch_data()
-    {
+    void quickSearch_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QString>("thirdHeader");
@@ -146,8 +137,7 @@ private slots:
         QTest::newRow("nothing: the placeholder row") << "q" << QStringList{"检索无此汉字"} << "";
         QTest::newRow("a radical that is no character either") << "丶" << QStringList{"检索无此汉字"} << "";
     }
-    void quickSearch()
-    {
+    void quickSearch() {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         QFETCH(QString, thirdHeader);
@@ -165,8 +155,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void firstRowOfAFillIsShown()
-    {
+    void firstRowOfAFillIsShown() {
         editsc()->setText(QStringLiteral("土"));
         QCOMPARE(title(), QStringLiteral("汉字: 土"));
         // 土 has empty texts: the basic-information block.
@@ -185,8 +174,7 @@ private slots:
         QCOMPARE(child<QLabel>(m_w, "zibishun")->toolTip(), QStringLiteral("竖折捺撇横竖横横横竖横撇捺捺捺"));
     }
 
-    void characterWithoutExplanationKeepsTheText()
-    {
+    void characterWithoutExplanationKeepsTheText() {
         editsc()->setText(QStringLiteral("衣"));
         const QString before = memo()->toPlainText();
         editsc()->setText(QStringLiteral("乙")); // no bzi row
@@ -194,18 +182,24 @@ private slots:
         QCOMPARE(memo()->toPlainText(), before);
     }
 
-    void mainSearchWithOneResultShowsItsEntry_data()
-    {
+    void mainSearchWithOneResultShowsItsEntry_data() {
         QTest::addColumn<QString>("radio");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("character");
-        QTest::newRow("wubi") << "rbWb" << "FFF" << "土";
-        QTest::newRow("stroke sequence") << "rbBishun" << "25125" << "喝";
-        QTest::newRow("unicode") << "rbUcode" << "9ED" << "黑";
-        QTest::newRow("pinyin") << "rbPy" << "zu" << "坐";
+        QTest::newRow("wubi") << "rbWb"
+                              << "FFF"
+                              << "土";
+        QTest::newRow("stroke sequence") << "rbBishun"
+                                         << "25125"
+                                         << "喝";
+        QTest::newRow("unicode") << "rbUcode"
+                                 << "9ED"
+                                 << "黑";
+        QTest::newRow("pinyin") << "rbPy"
+                                << "zu"
+                                << "坐";
     }
-    void mainSearchWithOneResultShowsItsEntry()
-    {
+    void mainSearchWithOneResultShowsItsEntry() {
         QFETCH(QString, radio);
         QFETCH(QString, text);
         QFETCH(QString, character);
@@ -216,8 +210,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void mainSearchListsWithTheirColumn()
-    {
+    void mainSearchListsWithTheirColumn() {
         mainSearch("rbWb", QStringLiteral("LF"));
         QCOMPARE(listed(), (QStringList{" 黑", " 墨"}));
         QCOMPARE(listed(2), (QStringList{"LFOU", "LFOF"}));
@@ -226,8 +219,7 @@ private slots:
         QCOMPARE(listed(), (QStringList{" 黑", " 墨"}));
     }
 
-    void mainSearchByCharacterLeavesTheList()
-    {
+    void mainSearchByCharacterLeavesTheList() {
         const QStringList before = listed();
         mainSearch("rbZi", QStringLiteral(" 喝 "));
         QCOMPARE(title(), QStringLiteral("汉字: 喝"));
@@ -235,18 +227,22 @@ private slots:
         QCOMPARE(listed(), before);
     }
 
-    void mainSearchWarnings_data()
-    {
+    void mainSearchWarnings_data() {
         QTest::addColumn<QString>("radio");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("empty") << "rbPy" << "  " << "请输入要查询的内容?";
-        QTest::newRow("no character") << "rbZi" << "丶" << "没有搜索结果,请检查输入内容是否有误?";
-        QTest::newRow("no list") << "rbWb" << "XYZ" << kWarnList;
-        QTest::newRow("a quote finds nothing, breaks nothing") << "rbUcode" << "'" << kWarnList;
+        QTest::newRow("empty") << "rbPy"
+                               << "  "
+                               << "请输入要查询的内容?";
+        QTest::newRow("no character") << "rbZi"
+                                      << "丶"
+                                      << "没有搜索结果,请检查输入内容是否有误?";
+        QTest::newRow("no list") << "rbWb"
+                                 << "XYZ" << kWarnList;
+        QTest::newRow("a quote finds nothing, breaks nothing") << "rbUcode"
+                                                               << "'" << kWarnList;
     }
-    void mainSearchWarnings()
-    {
+    void mainSearchWarnings() {
         QFETCH(QString, radio);
         QFETCH(QString, text);
         QFETCH(QString, warning);
@@ -257,20 +253,19 @@ private slots:
         QCOMPARE(listed(), before);
     }
 
-    void placeholderRowShowsNothing()
-    {
+    void placeholderRowShowsNothing() {
         editsc()->setText(QStringLiteral("黑"));
         const QString entry = memo()->toPlainText();
         editsc()->setText(QStringLiteral("qq"));
         QCOMPARE(listed(), QStringList{QStringLiteral("检索无此汉字")});
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(list()->model()->index(0, 1)).center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualRect(list()->model()->index(0, 1)).center());
         QCOMPARE(memo()->toPlainText(), entry);
         QCOMPARE(title(), QStringLiteral("汉字: 黑"));
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void strokeOrderOnlyWithAnAnimation()
-    {
+    void strokeOrderOnlyWithAnAnimation() {
         auto* xuexi = new RecordingStrokeOrder;
         m_suite->adopt(WindowId::xuexi, xuexi);
         auto* hztu = child<QLabel>(m_w, "hztu");
@@ -296,8 +291,7 @@ private slots:
         QVERIFY(xuexi->isVisible());
     }
 
-    void label14AlternatesNavyAndRed()
-    {
+    void label14AlternatesNavyAndRed() {
         auto* label = child<QLabel>(m_w, "Label14");
         QVERIFY(label->isVisible());
         QCOMPARE(label->text(), QStringLiteral("联网查看:墨"));
@@ -314,8 +308,7 @@ private slots:
             QVERIFY(c == QColor(Qt::red) || c == QColor(0, 0, 128));
     }
 
-    void webItems()
-    {
+    void webItems() {
         SiteSettings s;
         s.server = QStringLiteral("https://example.org");
         SiteSettings::setCurrent(s);
@@ -326,11 +319,11 @@ private slots:
                  (QStringList{"https://example.org/zidian/9ED1.html", "https://example.org/zidian/9ED1.html"}));
     }
 
-    void copies()
-    {
+    void copies() {
         editsc()->setText(QStringLiteral("喝"));
-        const QString block = QStringLiteral("汉字: 喝\r\n部首:口\r\n拼音:hē\r\n86版五笔:KJQN\r\n98版五笔:KJQN\r\nUnicode:559D\r\n"
-                                             "总笔画数:12\r\n书写笔顺:251251135345(竖折横竖折横横撇折撇捺折)");
+        const QString block =
+            QStringLiteral("汉字: 喝\r\n部首:口\r\n拼音:hē\r\n86版五笔:KJQN\r\n98版五笔:KJQN\r\nUnicode:559D\r\n"
+                           "总笔画数:12\r\n书写笔顺:251251135345(竖折横竖折横横撇折撇捺折)");
         trigger(findAction(m_w, QStringLiteral("复制基本信息")));
         QCOMPARE(QGuiApplication::clipboard()->text(), block + QStringLiteral("\r\n数据来源：墨知新华字典"));
         trigger(findAction(m_w, QStringLiteral("复制当前词条")));
@@ -340,8 +333,7 @@ private slots:
         QCOMPARE(m_doubles->messages->texts(), QStringList(3, QStringLiteral("已经成功复制到剪贴板！发给你的好友吧")));
     }
 
-    void readAloud()
-    {
+    void readAloud() {
         m_doubles->speechLog.clear();
         trigger(findAction(m_w, QStringLiteral("朗读汉字")));
         QCOMPARE(m_doubles->speechLog, (QStringList{"0:stop", "0:speak:墨"}));
@@ -352,8 +344,7 @@ private slots:
         QCOMPARE(m_doubles->speechLog, (QStringList{"0:stop", "0:speak:新华", "0:stop"}));
     }
 
-    void crossLookupToItself()
-    {
+    void crossLookupToItself() {
         auto* cidan = new RecordingDictionary;
         m_suite->adopt(WindowId::cidan, cidan);
         selectText(memo(), QStringLiteral("墨知"));
@@ -366,8 +357,7 @@ private slots:
         QCOMPARE(cidan->received, QStringList{QStringLiteral("黑色")});
     }
 
-    void idiomDictionaryReachesIt()
-    {
+    void idiomDictionaryReachesIt() {
         m_w->hide();
         auto* chengyu = window<Tfchengyu>(WindowId::chengyu);
         chengyu->show();
@@ -381,18 +371,17 @@ private slots:
         QCOMPARE(title(), QStringLiteral("汉字: 一"));
     }
 
-    void helpBox()
-    {
+    void helpBox() {
         QTest::mouseClick(child<QLabel>(m_w, "helpLabel"), Qt::LeftButton);
         QCOMPARE(m_doubles->messages->shown.size(), 1);
         QCOMPARE(m_doubles->messages->shown.first().kind, MessageKind::Information);
-        QVERIFY(m_doubles->messages->shown.first().text.endsWith(QStringLiteral("unicode：根据unicode编码查找汉字　　")));
+        QVERIFY(
+            m_doubles->messages->shown.first().text.endsWith(QStringLiteral("unicode：根据unicode编码查找汉字　　")));
     }
 
     // ---- the pickers ---------------------------------------------------------------------------
 
-    void pinyinPickerListsAndCloses()
-    {
+    void pinyinPickerListsAndCloses() {
         QWidget* py = m_suite->window(WindowId::py);
         QTest::mouseClick(child<QPushButton>(m_w, "pyButton"), Qt::LeftButton);
         QVERIFY(py->isVisible());
@@ -403,8 +392,7 @@ private slots:
         QVERIFY(!py->isVisible());
     }
 
-    void radicalPickerFillsTheQuickSearchAndCloses()
-    {
+    void radicalPickerFillsTheQuickSearchAndCloses() {
         QWidget* bs = m_suite->window(WindowId::bs);
         QTest::mouseClick(child<QPushButton>(m_w, "bsButton"), Qt::LeftButton);
         QVERIFY(bs->isVisible());
@@ -414,8 +402,7 @@ private slots:
         QVERIFY(!bs->isVisible());
     }
 
-    void strokeCountPickerStaysOpen()
-    {
+    void strokeCountPickerStaysOpen() {
         QWidget* bh = m_suite->window(WindowId::bh);
         QTest::mouseClick(child<QPushButton>(m_w, "bhButton"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(bh, "pick_12"), Qt::LeftButton);
@@ -427,8 +414,7 @@ private slots:
         QVERIFY(!bh->findChild<QPushButton*>(QStringLiteral("pick_37")));
     }
 
-    void wubiPickerFollowsEveryKey()
-    {
+    void wubiPickerFollowsEveryKey() {
         QWidget* wb = m_suite->window(WindowId::wb);
         QTest::mouseClick(child<QPushButton>(m_w, "wbButton"), Qt::LeftButton);
         child<QComboBox>(wb, "key1")->setCurrentText(QStringLiteral("L")); // L%
@@ -444,8 +430,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void strokeSequencePicker()
-    {
+    void strokeSequencePicker() {
         QWidget* bshun = m_suite->window(WindowId::bshun);
         QTest::mouseClick(child<QPushButton>(m_w, "bshunButton"), Qt::LeftButton);
         auto* box = child<QLineEdit>(bshun, "strokeBox");
@@ -463,12 +448,11 @@ private slots:
         QVERIFY(bshun->isVisible());
     }
 
-    void closingTheDictionaryClosesItsCompanions()
-    {
+    void closingTheDictionaryClosesItsCompanions() {
         auto* xuexi = new RecordingStrokeOrder;
         m_suite->adopt(WindowId::xuexi, xuexi);
-        const QList<WindowId> companions = {WindowId::py, WindowId::bs, WindowId::bh, WindowId::wb, WindowId::bshun,
-                                            WindowId::xuexi};
+        const QList<WindowId> companions = {WindowId::py, WindowId::bs,    WindowId::bh,
+                                            WindowId::wb, WindowId::bshun, WindowId::xuexi};
         for (WindowId id : companions)
             m_suite->window(id)->show();
         m_w->close();
@@ -476,8 +460,7 @@ private slots:
             QVERIFY(!m_suite->window(id)->isVisible());
     }
 
-    void mainWindowOpensIt()
-    {
+    void mainWindowOpensIt() {
         m_w->hide();
         Tfmmozhi* main = m_suite->mainWindow();
         main->show();

@@ -17,7 +17,9 @@ public:
 };
 
 // The character dictionary, when it is part of the program.
-inline CharacterList* characterDictionary() { return windows::get<CharacterList>(WindowId::zid); }
+inline CharacterList* characterDictionary() {
+    return windows::get<CharacterList>(WindowId::zid);
+}
 
 // The stroke-order window, as the character dictionary hands it a character.
 class StrokeOrderViewer {

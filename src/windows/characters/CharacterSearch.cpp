@@ -9,42 +9,43 @@ namespace {
 
 const QString kAziList = QStringLiteral("select id,py,bs,wu86,bhs,zi,ucode from azi where ");
 
-ListSearch pinyinPrefix(const QString& text, int notFoundMode)
-{
+ListSearch pinyinPrefix(const QString& text, int notFoundMode) {
     return {QStringLiteral("select * from zipy where py like '") + sqlEscape(text) +
                 QStringLiteral("%' order by py asc ,bhs asc"),
             PinyinColumn, notFoundMode};
 }
 
-ListSearch aziPrefix(const QString& column, const QString& text, int columnMode, int notFoundMode)
-{
+ListSearch aziPrefix(const QString& column, const QString& text, int columnMode, int notFoundMode) {
     return {kAziList + column + QStringLiteral(" like '") + sqlEscape(text) +
                 QStringLiteral("%' order by bhs asc limit 1000"),
             columnMode, notFoundMode};
 }
 
-bool isAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiLetter(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
-QString factLines(const CharacterFacts& f)
-{
+QString factLines(const CharacterFacts& f) {
     return f.title + kCrLf + QStringLiteral("部首:") + f.radical + kCrLf + QStringLiteral("拼音:") + f.pinyin + kCrLf +
            QStringLiteral("86版五笔:") + f.wubi86 + kCrLf + QStringLiteral("98版五笔:") + f.wubi98 + kCrLf +
            QStringLiteral("Unicode:") + f.code + kCrLf + QStringLiteral("总笔画数:") + f.strokes + kCrLf +
            QStringLiteral("书写笔顺:") + f.strokeDigits;
 }
 
-QString namedFactLines(const CharacterFacts& f)
-{
+QString namedFactLines(const CharacterFacts& f) {
     return factLines(f) + QLatin1Char('(') + zhuanbishun(f.strokeDigits) + QLatin1Char(')');
 }
 
-QString sourceLine() { return kCrLf + QStringLiteral("数据来源：") + kSource; }
+QString sourceLine() {
+    return kCrLf + QStringLiteral("数据来源：") + kSource;
+}
 
 } // namespace
 
-std::optional<ListSearch> quickSearch(const QString& typed)
-{
+std::optional<ListSearch> quickSearch(const QString& typed) {
     const QString t = typed.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -60,21 +61,18 @@ std::optional<ListSearch> quickSearch(const QString& typed)
                       StrokeCountColumn, PlaceholderRow};
 }
 
-ListSearch characterRetry(const QString& text)
-{
+ListSearch characterRetry(const QString& text) {
     return {QStringLiteral("select * from azi where zi='") + sqlEscape(text.trimmed()) +
                 QStringLiteral("' order by bhs asc"),
             RadicalColumn, PlaceholderRow};
 }
 
-ListSearch startList()
-{
+ListSearch startList() {
     return {QStringLiteral("select * from zipy where py = 'yi' order by py asc, bhs asc"), PinyinColumn,
             PlaceholderRow};
 }
 
-MainSearch mainSearch(Field field, const QString& text)
-{
+MainSearch mainSearch(Field field, const QString& text) {
     switch (field) {
     case Field::Character:
         return {entryByCharacter(text), {}};
@@ -90,39 +88,35 @@ MainSearch mainSearch(Field field, const QString& text)
     return {};
 }
 
-QString entryByCode(const QString& ucode)
-{
+QString entryByCode(const QString& ucode) {
     return QStringLiteral("SELECT * FROM azi where ucode='") + sqlEscape(ucode) + QStringLiteral("' limit 1");
 }
 
-QString entryByCharacter(const QString& character)
-{
+QString entryByCharacter(const QString& character) {
     return QStringLiteral("SELECT * FROM azi where zi='") + sqlEscape(character) + QStringLiteral("' limit 1");
 }
 
-QString explanationById(const QString& id)
-{
+QString explanationById(const QString& id) {
     return QStringLiteral("SELECT * FROM bzi where id='") + sqlEscape(id) + QStringLiteral("' limit 1");
 }
 
-ListSearch pinyinSyllable(const QString& syllable)
-{
+ListSearch pinyinSyllable(const QString& syllable) {
     return {QStringLiteral("select * from zipy where py = '") + sqlEscape(syllable) +
                 QStringLiteral("' order by py asc ,bhs asc"),
             PinyinColumn, PlaceholderRow};
 }
 
-ListSearch wubiPattern(const QString& pattern)
-{
+ListSearch wubiPattern(const QString& pattern) {
     return {kAziList + QStringLiteral("wu86 like '") + sqlEscape(pattern) +
                 QStringLiteral("' order by bhs asc limit 1000"),
             WubiColumn, PlaceholderRow};
 }
 
-ListSearch strokeSequence(const QString& digits) { return aziPrefix(QStringLiteral("bishun"), digits, WubiColumn, PlaceholderRow); }
+ListSearch strokeSequence(const QString& digits) {
+    return aziPrefix(QStringLiteral("bishun"), digits, WubiColumn, PlaceholderRow);
+}
 
-QString zhuanbishun(const QString& digits)
-{
+QString zhuanbishun(const QString& digits) {
     static const QString names = QStringLiteral("横竖撇捺折");
     QString out;
     out.reserve(digits.size());
@@ -131,8 +125,7 @@ QString zhuanbishun(const QString& digits)
     return out;
 }
 
-std::optional<QString> wubiKeysPattern(const QString& k1, const QString& k2, const QString& k3, const QString& k4)
-{
+std::optional<QString> wubiKeysPattern(const QString& k1, const QString& k2, const QString& k3, const QString& k4) {
     const QString z = QStringLiteral("Z");
     if (k1 == z && k2 == z && k3 == z && k4 == z)
         return std::nullopt;
@@ -146,17 +139,19 @@ std::optional<QString> wubiKeysPattern(const QString& k1, const QString& k2, con
     return pattern.replace(z, QStringLiteral("_"));
 }
 
-QString basicBlock(const CharacterFacts& facts) { return factLines(facts); }
+QString basicBlock(const CharacterFacts& facts) {
+    return factLines(facts);
+}
 
-QString basicCopy(const CharacterFacts& facts) { return namedFactLines(facts) + sourceLine(); }
+QString basicCopy(const CharacterFacts& facts) {
+    return namedFactLines(facts) + sourceLine();
+}
 
-QString entryCopy(const CharacterFacts& facts, const QString& entry)
-{
+QString entryCopy(const CharacterFacts& facts, const QString& entry) {
     return namedFactLines(facts) + kCrLf + entry + sourceLine();
 }
 
-QString entryText(const QString& jbjs, const QString& xxjs, const CharacterFacts& facts)
-{
+QString entryText(const QString& jbjs, const QString& xxjs, const CharacterFacts& facts) {
     QString text = jbjs;
     if (!xxjs.trimmed().isEmpty())
         text += kCrLf + kCrLf + QStringLiteral("≡字义详解≡") + kCrLf + xxjs;

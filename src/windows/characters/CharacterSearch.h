@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 namespace mozhi::characters {
@@ -10,8 +9,8 @@ namespace mozhi::characters {
 enum ColumnMode { PinyinColumn = 1, RadicalColumn = 2, StrokeCountColumn = 3, WubiColumn = 4 };
 // ... and what it does when nothing is found.
 enum NotFoundMode {
-    PlaceholderRow = 1, // the single row "检索无此汉字"
-    Warning = 2,        // a warning; the list keeps its rows
+    PlaceholderRow = 1,  // the single row "检索无此汉字"
+    Warning = 2,         // a warning; the list keeps its rows
     RetryAsCharacter = 5 // a radical that finds nothing is looked up as a character
 };
 

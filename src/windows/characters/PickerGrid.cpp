@@ -11,8 +11,7 @@
 
 namespace mozhi::pickergrid {
 
-QList<Cell> layout(const QList<QPair<QString, QString>>& rows, const Style& style, const HeaderCaption& headerCaption)
-{
+QList<Cell> layout(const QList<QPair<QString, QString>>& rows, const Style& style, const HeaderCaption& headerCaption) {
     QList<Cell> cells;
     int top = 6;
     int groupRows = 0;
@@ -39,8 +38,7 @@ QList<Cell> layout(const QList<QPair<QString, QString>>& rows, const Style& styl
     return cells;
 }
 
-QList<QPair<QString, QString>> rowsOf(const RowTable& table, const QString& groupColumn, const QString& captionColumn)
-{
+QList<QPair<QString, QString>> rowsOf(const RowTable& table, const QString& groupColumn, const QString& captionColumn) {
     QList<QPair<QString, QString>> rows;
     rows.reserve(table.rowCount());
     for (int r = 0; r < table.rowCount(); ++r)
@@ -48,31 +46,33 @@ QList<QPair<QString, QString>> rowsOf(const RowTable& table, const QString& grou
     return rows;
 }
 
-int height(const QList<Cell>& cells)
-{
+int height(const QList<Cell>& cells) {
     int bottom = 0;
     for (const Cell& c : cells)
         bottom = std::max(bottom, c.rect.y() + c.rect.height());
     return bottom;
 }
 
-QString pinyinHeader(int, const QString& key) { return key.toUpper(); }
+QString pinyinHeader(int, const QString& key) {
+    return key.toUpper();
+}
 
-QString radicalHeader(int group, const QString& key) { return group < 12 ? key : QStringLiteral("13+"); }
+QString radicalHeader(int group, const QString& key) {
+    return group < 12 ? key : QStringLiteral("13+");
+}
 
-QList<Cell> strokeCountCells()
-{
+QList<Cell> strokeCountCells() {
     QList<Cell> cells;
     for (int n = 1; n <= 38; ++n) {
         // No character of the content has 37 or 38 strokes; the last buttons jump to 39 and 51.
         const int strokes = n <= 36 ? n : (n == 37 ? 39 : 51);
-        cells.append({QRect(10 + 42 * ((n - 1) % 8), 10 + 30 * ((n - 1) / 8), 40, 26), QString::number(strokes), false});
+        cells.append(
+            {QRect(10 + 42 * ((n - 1) % 8), 10 + 30 * ((n - 1) / 8), 40, 26), QString::number(strokes), false});
     }
     return cells;
 }
 
-void build(QWidget* parent, const QList<Cell>& cells, const std::function<void(const QString&)>& chosen)
-{
+void build(QWidget* parent, const QList<Cell>& cells, const std::function<void(const QString&)>& chosen) {
     for (const Cell& c : cells) {
         auto* b = new QPushButton(c.caption, parent);
         b->setGeometry(c.rect);
@@ -97,16 +97,14 @@ void build(QWidget* parent, const QList<Cell>& cells, const std::function<void(c
     }
 }
 
-void preparePicker(QDialog* picker, const QString& name, const QString& title, QSize clientSize)
-{
+void preparePicker(QDialog* picker, const QString& name, const QString& title, QSize clientSize) {
     picker->setObjectName(name);
     picker->setWindowTitle(title);
     picker->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     picker->setFixedSize(clientSize);
 }
 
-void fillWithGrid(QDialog* picker, const QList<Cell>& cells, const std::function<void(const QString&)>& chosen)
-{
+void fillWithGrid(QDialog* picker, const QList<Cell>& cells, const std::function<void(const QString&)>& chosen) {
     auto* layout = new QVBoxLayout(picker);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* area = new QScrollArea(picker);

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QRect>
 #include <QString>
-
 #include <functional>
 
 class QDialog;
@@ -18,11 +17,11 @@ class RowTable;
 namespace pickergrid {
 
 struct Style {
-    int headerLeft;   // left of the header button
-    int buttonLeft;   // left of the first column of buttons
-    int columnPitch;  // distance of two columns
-    int rowPitch;     // distance of two rows, and the step of the group tops
-    QSize button;     // size of every button, header included
+    int headerLeft;  // left of the header button
+    int buttonLeft;  // left of the first column of buttons
+    int columnPitch; // distance of two columns
+    int rowPitch;    // distance of two rows, and the step of the group tops
+    QSize button;    // size of every button, header included
     int perRow = 20;
 };
 // The pinyin picker: 40 x 20 buttons from left 50, rows 21 apart.

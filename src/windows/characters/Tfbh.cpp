@@ -5,14 +5,12 @@
 
 namespace mozhi {
 
-Tfbh::Tfbh(QWidget* parent) : QDialog(parent)
-{
+Tfbh::Tfbh(QWidget* parent) : QDialog(parent) {
     pickergrid::preparePicker(this, QStringLiteral("fbh"), QStringLiteral("总笔画数检字　墨知新华字典"), {356, 196});
     pickergrid::fillWithGrid(this, pickergrid::strokeCountCells(), [this](const QString& count) { choose(count); });
 }
 
-void Tfbh::choose(const QString& count)
-{
+void Tfbh::choose(const QString& count) {
     if (CharacterList* list = characterDictionary())
         list->setQuickSearch(count);
 }

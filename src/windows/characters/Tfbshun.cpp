@@ -16,8 +16,7 @@
 
 namespace mozhi {
 
-Tfbshun::Tfbshun(QWidget* parent) : QDialog(parent)
-{
+Tfbshun::Tfbshun(QWidget* parent) : QDialog(parent) {
     pickergrid::preparePicker(this, QStringLiteral("fbshun"), QStringLiteral("按书写笔顺查找汉字"), {420, 150});
     enterOnlyWhereGiven(this);
     auto* root = new QVBoxLayout(this);
@@ -36,7 +35,8 @@ Tfbshun::Tfbshun(QWidget* parent) : QDialog(parent)
         char digit;
     } strokes[] = {{"一", "横", '1'}, {"丨", "竖", '2'}, {"丿", "撇", '3'}, {"丶", "捺", '4'}, {"┐", "折", '5'}};
     for (const auto& s : strokes) {
-        QPushButton* b = namedButton(QString::fromUtf8(s.caption), QStringLiteral("stroke%1").arg(QLatin1Char(s.digit)), this);
+        QPushButton* b =
+            namedButton(QString::fromUtf8(s.caption), QStringLiteral("stroke%1").arg(QLatin1Char(s.digit)), this);
         b->setToolTip(QString::fromUtf8(s.hint));
         b->setAutoDefault(false);
         const QChar digit = QLatin1Char(s.digit);
@@ -44,14 +44,13 @@ Tfbshun::Tfbshun(QWidget* parent) : QDialog(parent)
         row->addWidget(b);
     }
     root->addLayout(row);
-    auto* note = new QLabel(QStringLiteral("说明：此功能可以根据写字的笔顺(1横2竖3撇4点5折)进行检索汉字．点击或直接输入均可．"),
-                            this);
+    auto* note = new QLabel(
+        QStringLiteral("说明：此功能可以根据写字的笔顺(1横2竖3撇4点5折)进行检索汉字．点击或直接输入均可．"), this);
     note->setWordWrap(true);
     root->addWidget(note);
 }
 
-bool Tfbshun::eventFilter(QObject* watched, QEvent* event)
-{
+bool Tfbshun::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_strokes && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool accepted = (key >= Qt::Key_1 && key <= Qt::Key_5) || key == Qt::Key_Backspace;
@@ -60,8 +59,7 @@ bool Tfbshun::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Tfbshun::strokesChanged(const QString& text)
-{
+void Tfbshun::strokesChanged(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return;

@@ -12,8 +12,7 @@
 
 namespace mozhi {
 
-Tfwb::Tfwb(QWidget* parent) : QDialog(parent)
-{
+Tfwb::Tfwb(QWidget* parent) : QDialog(parent) {
     pickergrid::preparePicker(this, QStringLiteral("fwb"), QStringLiteral("五笔编码检字　墨知新华字典"), {420, 150});
     auto* root = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
@@ -31,16 +30,16 @@ Tfwb::Tfwb(QWidget* parent) : QDialog(parent)
     }
     for (QComboBox* keys : std::as_const(m_keys))
         onAction(keys, &QComboBox::currentIndexChanged, this, &Tfwb::keysChanged);
-    auto* note = new QLabel(QStringLiteral("说明：此功能根据五笔编码进行检索汉字．Z键是五笔的成万能键，不能确定的键用Z表示．"
-                                           "依次选择五笔的四码即可．"),
-                            this);
+    auto* note =
+        new QLabel(QStringLiteral("说明：此功能根据五笔编码进行检索汉字．Z键是五笔的成万能键，不能确定的键用Z表示．"
+                                  "依次选择五笔的四码即可．"),
+                   this);
     note->setWordWrap(true);
     root->addLayout(row);
     root->addWidget(note);
 }
 
-void Tfwb::keysChanged()
-{
+void Tfwb::keysChanged() {
     const std::optional<QString> pattern = characters::wubiKeysPattern(
         m_keys[0]->currentText(), m_keys[1]->currentText(), m_keys[2]->currentText(), m_keys[3]->currentText());
     if (!pattern)

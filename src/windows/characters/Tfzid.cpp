@@ -44,8 +44,7 @@ const QString kIndex = QStringLiteral("hanzi.edt");
 const QString kDetail = QStringLiteral("hanzi.dbf");
 const QString kQuickPlaceholder = QStringLiteral("请输入拼音部首或数字");
 
-QList<ResultColumn> listColumns(int columnMode)
-{
+QList<ResultColumn> listColumns(int columnMode) {
     ResultColumn third = columnMode == PinyinColumn ? ResultColumn{QStringLiteral("py"), QStringLiteral("拼音"), 10}
                          : columnMode == WubiColumn ? ResultColumn{QStringLiteral("wu86"), QStringLiteral("五笔"), 10}
                                                     : ResultColumn{QStringLiteral("bs"), QStringLiteral("部首"), 10};
@@ -59,8 +58,7 @@ const QList<ResultColumn> kPlaceholderColumns = {{QStringLiteral("ucode"), QStri
                                                  {QStringLiteral("zi"), QStringLiteral("汉字"), 28}};
 
 // The entry frame's tool buttons show a character on a coloured tile; their hints say what they do.
-QIcon glyphIcon(const QString& glyph, const QColor& colour)
-{
+QIcon glyphIcon(const QString& glyph, const QColor& colour) {
     QPixmap pixmap(48, 48);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -77,8 +75,7 @@ QIcon glyphIcon(const QString& glyph, const QColor& colour)
     return QIcon(pixmap);
 }
 
-QLabel* valueLabel(const char* name, QWidget* parent)
-{
+QLabel* valueLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -86,16 +83,14 @@ QLabel* valueLabel(const char* name, QWidget* parent)
     return label;
 }
 
-void showWindow(WindowId id)
-{
+void showWindow(WindowId id) {
     if (QWidget* w = windows::find(id))
         windows::showInFront(w);
 }
 
 } // namespace
 
-Tfzid::Tfzid(QWidget* parent) : ReferenceWindow(parent)
-{
+Tfzid::Tfzid(QWidget* parent) : ReferenceWindow(parent) {
     setObjectName(QStringLiteral("fzid"));
     // The ideographic space before the parenthesis is part of the title.
     setWindowTitle(QStringLiteral("墨知大辞典  新华字典　(汉字21000个)"));
@@ -136,8 +131,7 @@ Tfzid::Tfzid(QWidget* parent) : ReferenceWindow(parent)
 
 Tfzid::~Tfzid() = default;
 
-QWidget* Tfzid::buildSearchFrame()
-{
+QWidget* Tfzid::buildSearchFrame() {
     auto* frame = new QGroupBox(QStringLiteral("快速查字"), this);
     auto* layout = new QVBoxLayout(frame);
     auto* row = new QHBoxLayout;
@@ -175,8 +169,7 @@ QWidget* Tfzid::buildSearchFrame()
     return frame;
 }
 
-QWidget* Tfzid::buildIndexFrame()
-{
+QWidget* Tfzid::buildIndexFrame() {
     auto* frame = new QGroupBox(QStringLiteral("字典检索"), this);
     auto* grid = new QGridLayout(frame);
     const struct {
@@ -197,8 +190,7 @@ QWidget* Tfzid::buildIndexFrame()
     return frame;
 }
 
-QWidget* Tfzid::buildListFrame()
-{
+QWidget* Tfzid::buildListFrame() {
     auto* frame = new QGroupBox(QStringLiteral("检索结果"), this);
     frame->setFixedWidth(250);
     auto* layout = new QVBoxLayout(frame);
@@ -218,8 +210,7 @@ QWidget* Tfzid::buildListFrame()
     return frame;
 }
 
-QWidget* Tfzid::buildEntryFrame()
-{
+QWidget* Tfzid::buildEntryFrame() {
     m_entryFrame = new QGroupBox(QStringLiteral("墨知字典"), this);
     m_entryFrame->setObjectName(QStringLiteral("GroupBox3"));
     auto* layout = new QVBoxLayout(m_entryFrame);
@@ -252,14 +243,16 @@ QWidget* Tfzid::buildEntryFrame()
     const QIcon strokes = glyphIcon(QStringLiteral("笔"), QColor(0x27, 0xae, 0x60));
     const QIcon basic = glyphIcon(QStringLiteral("基"), QColor(0xd3, 0x54, 0x00));
     const QIcon detail = glyphIcon(QStringLiteral("详"), QColor(0x8e, 0x44, 0xad));
-    addToolAction(tools, QStringLiteral("朗读汉字"), QStringLiteral("readCharacter"), this,
-                  [this] { readaloud::speakOrStop(currentHeadword().trimmed()); }, &read);
-    addToolAction(tools, QStringLiteral("书写笔顺"), QStringLiteral("strokeOrder"), this,
-                  [this] { showStrokeOrder(true); }, &strokes);
-    addToolAction(tools, QStringLiteral("复制基本信息"), QStringLiteral("copyBasic"), this, [this] { copyBasic(); },
-                  &basic);
-    addToolAction(tools, QStringLiteral("复制详细解释"), QStringLiteral("copyDetail"), this, [this] { copyEntry(); },
-                  &detail);
+    addToolAction(
+        tools, QStringLiteral("朗读汉字"), QStringLiteral("readCharacter"), this,
+        [this] { readaloud::speakOrStop(currentHeadword().trimmed()); }, &read);
+    addToolAction(
+        tools, QStringLiteral("书写笔顺"), QStringLiteral("strokeOrder"), this, [this] { showStrokeOrder(true); },
+        &strokes);
+    addToolAction(
+        tools, QStringLiteral("复制基本信息"), QStringLiteral("copyBasic"), this, [this] { copyBasic(); }, &basic);
+    addToolAction(
+        tools, QStringLiteral("复制详细解释"), QStringLiteral("copyDetail"), this, [this] { copyEntry(); }, &detail);
     side->addWidget(tools);
 
     auto* values = new QWidget(m_entryFrame);
@@ -275,9 +268,9 @@ QWidget* Tfzid::buildEntryFrame()
     m_zibhs = valueLabel("zibhs", values);
     m_zibishun = valueLabel("zibishun", values);
     const QList<QPair<QString, QLabel*>> captioned = {
-        {QStringLiteral("汉字部首："), m_zibs},   {QStringLiteral("汉字拼音："), m_zipy},
-        {QStringLiteral("86版五笔："), m_ziwb86}, {QStringLiteral("98版五笔："), m_ziwb98},
-        {QStringLiteral("Unicode："), m_zicode}, {QStringLiteral("总笔画数："), m_zibhs},
+        {QStringLiteral("汉字部首："), m_zibs},    {QStringLiteral("汉字拼音："), m_zipy},
+        {QStringLiteral("86版五笔："), m_ziwb86},  {QStringLiteral("98版五笔："), m_ziwb98},
+        {QStringLiteral("Unicode："), m_zicode},   {QStringLiteral("总笔画数："), m_zibhs},
         {QStringLiteral("书写笔顺："), m_zibishun}};
     for (int i = 0; i < captioned.size(); ++i) {
         // Two columns of pairs; the stroke sequence, the longest value, gets a whole row.
@@ -298,8 +291,7 @@ QWidget* Tfzid::buildEntryFrame()
     return m_entryFrame;
 }
 
-void Tfzid::buildMenus()
-{
+void Tfzid::buildMenus() {
     m_onlineItem = installEntryMenu(m_memo, this,
                                     {QStringLiteral("联网查看该字"), [this] { openAddress(m_onlineAddress); },
                                      QStringLiteral("复制当前词条"), [this] { copyEntry(); }})
@@ -320,22 +312,21 @@ void Tfzid::buildMenus()
              [values, info](const QPoint& pos) { info->popup(values->mapToGlobal(pos)); });
 }
 
-void Tfzid::quickSearch(const QString& text)
-{
+void Tfzid::quickSearch(const QString& text) {
     if (const std::optional<ListSearch> s = characters::quickSearch(text))
         showxx(*s);
 }
 
-void Tfzid::setQuickSearch(const QString& text) { m_editsc->setText(text); }
+void Tfzid::setQuickSearch(const QString& text) {
+    m_editsc->setText(text);
+}
 
-void Tfzid::searchFromOutside(const QString& text)
-{
+void Tfzid::searchFromOutside(const QString& text) {
     m_editsc->setText(text);
     m_edit1->setText(text);
 }
 
-void Tfzid::search()
-{
+void Tfzid::search() {
     const QString t = m_edit1->text().trimmed();
     if (t.isEmpty()) {
         warn(this, QStringLiteral("请输入要查询的内容?"));
@@ -352,8 +343,7 @@ void Tfzid::search()
         showxx(s.list);
 }
 
-void Tfzid::showxx(const QString& statement, int columnMode, int notFoundMode)
-{
+void Tfzid::showxx(const QString& statement, int columnMode, int notFoundMode) {
     const RowTable rows = Catalogue::query(kIndex, statement);
     if (rows.isEmpty()) {
         if (notFoundMode == RetryAsCharacter)
@@ -376,8 +366,7 @@ void Tfzid::showxx(const QString& statement, int columnMode, int notFoundMode)
     m_list->setCurrentIndex(m_model->index(0, 1));
 }
 
-void Tfzid::showeno(int notFoundMode)
-{
+void Tfzid::showeno(int notFoundMode) {
     if (notFoundMode != PlaceholderRow) {
         warn(this, QStringLiteral("没有搜索结果,请检查输入内容或查询方式是否有误?"));
         return;
@@ -387,8 +376,7 @@ void Tfzid::showeno(int notFoundMode)
     m_list->setColumnHidden(0, true);
 }
 
-void Tfzid::showRow(int row)
-{
+void Tfzid::showRow(int row) {
     if (row < 0)
         return;
     const QString ucode = m_model->key(row);
@@ -396,8 +384,7 @@ void Tfzid::showRow(int row)
         shownr(entryByCode(ucode), 1);
 }
 
-void Tfzid::shownr(const QString& statement, int reportMode)
-{
+void Tfzid::shownr(const QString& statement, int reportMode) {
     const RowTable azi = Catalogue::query(kIndex, statement);
     if (azi.isEmpty()) {
         if (reportMode == 2)
@@ -422,8 +409,8 @@ void Tfzid::shownr(const QString& statement, int reportMode)
 
     const RowTable detail = Catalogue::query(kDetail, explanationById(azi.value(QStringLiteral("id"))));
     if (!detail.isEmpty()) {
-        m_memo->setPlainText(forView(
-            entryText(detail.value(QStringLiteral("jbjs")), detail.value(QStringLiteral("xxjs")), facts())));
+        m_memo->setPlainText(
+            forView(entryText(detail.value(QStringLiteral("jbjs")), detail.value(QStringLiteral("xxjs")), facts())));
     }
 
     downcode(zi);
@@ -435,30 +422,30 @@ void Tfzid::shownr(const QString& statement, int reportMode)
     m_onlineAddress = onlinePage(QStringLiteral("/zidian/") + m_zicode->text().trimmed() + QStringLiteral(".html"));
 }
 
-void Tfzid::downcode(const QString& character) { m_hztu->setText(character); }
+void Tfzid::downcode(const QString& character) {
+    m_hztu->setText(character);
+}
 
-bool Tfzid::hasAnimation() const { return m_hztu->cursor().shape() == Qt::PointingHandCursor; }
+bool Tfzid::hasAnimation() const {
+    return m_hztu->cursor().shape() == Qt::PointingHandCursor;
+}
 
-CharacterFacts Tfzid::facts() const
-{
+CharacterFacts Tfzid::facts() const {
     return {m_entryFrame->title(), m_zibs->text(),   m_zipy->text(),  m_ziwb86->text(),
             m_ziwb98->text(),      m_zicode->text(), m_zibhs->text(), m_zibishun->text()};
 }
 
-void Tfzid::copyBasic()
-{
+void Tfzid::copyBasic() {
     QGuiApplication::clipboard()->setText(basicCopy(facts()));
     inform(this, QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
 }
 
-void Tfzid::copyEntry()
-{
+void Tfzid::copyEntry() {
     QGuiApplication::clipboard()->setText(entryCopy(facts(), entryViewText(m_memo)));
     inform(this, QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
 }
 
-void Tfzid::showStrokeOrder(bool searchFirst)
-{
+void Tfzid::showStrokeOrder(bool searchFirst) {
     if (!hasAnimation())
         return;
     QWidget* window = windows::find(WindowId::xuexi);
@@ -472,8 +459,7 @@ void Tfzid::showStrokeOrder(bool searchFirst)
         viewer->lookUpStrokeOrder(currentHeadword());
 }
 
-bool Tfzid::eventFilter(QObject* watched, QEvent* event)
-{
+bool Tfzid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_hztu && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         runAction([this] { showStrokeOrder(false); });
@@ -482,8 +468,7 @@ bool Tfzid::eventFilter(QObject* watched, QEvent* event)
     return ReferenceWindow::eventFilter(watched, event);
 }
 
-bool Tfzid::CreateShortcut(const QString& target, const QString& linkName, int folderNumber, const QString& folder)
-{
+bool Tfzid::CreateShortcut(const QString& target, const QString& linkName, int folderNumber, const QString& folder) {
     return shortcut::create(target, linkName, folderNumber, folder);
 }
 

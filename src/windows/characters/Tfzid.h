@@ -28,7 +28,9 @@ public:
     ~Tfzid() override;
 
     void showxx(const QString& statement, int columnMode, int notFoundMode) override;
-    void showxx(const characters::ListSearch& search) { showxx(search.statement, search.columnMode, search.notFoundMode); }
+    void showxx(const characters::ListSearch& search) {
+        showxx(search.statement, search.columnMode, search.notFoundMode);
+    }
     void showeno(int notFoundMode);
     // Report mode 2 warns when the statement finds no character; 1 stays quiet.
     void shownr(const QString& statement, int reportMode);
