@@ -5,6 +5,7 @@
 
 #include "store/Catalogue.h"
 #include "store/Database.h"
+#include "windows/characters/CharacterSearch.h"
 #include "windows/idioms/IdiomSearch.h"
 
 #include <QCommandLineParser>
@@ -84,6 +85,35 @@ int main(int argc, char* argv[])
            }));
     report("idiom start page (1000 rows)",
            measure(n, rows(idx, QStringLiteral("select id,chengyu,py2 from chengyu where id>2000 limit 1000"))));
+
+    // The character dictionary: a quick search fills the list, then the first row's entry shows
+    // (index row by code point, explanation row by id), as one keystroke does in the window.
+    const QString hz = QStringLiteral("hanzi.edt");
+    const QString hzd = QStringLiteral("hanzi.dbf");
+    auto quickThenEntry = [&](const QString& typed) {
+        const characters::ListSearch s = *characters::quickSearch(typed);
+        return [&, s] {
+            const RowTable list = Catalogue::query(hz, s.statement);
+            if (list.isEmpty())
+                return 0;
+            const RowTable entry = Catalogue::query(hz, characters::entryByCode(list.valueAt(0, QStringLiteral("ucode"))));
+            Catalogue::query(hzd, characters::explanationById(entry.value(QStringLiteral("id"))));
+            return list.rowCount();
+        };
+    };
+    report("character quick search \"y\" + entry", measure(n, quickThenEntry(QStringLiteral("y"))));
+    report("character quick search \"zh\" + entry", measure(n, quickThenEntry(QStringLiteral("zh"))));
+    report("character quick search radical \"土\" + entry", measure(n, quickThenEntry(QStringLiteral("土"))));
+    report("character quick search radical \"氵\" + entry", measure(n, quickThenEntry(QStringLiteral("氵"))));
+    report("character quick search \"12\" strokes + entry", measure(n, quickThenEntry(QStringLiteral("12"))));
+    report("character quick search \"墨\" (radical retry)", measure(n, [&] {
+               const characters::ListSearch s = *characters::quickSearch(QStringLiteral("墨"));
+               const int found = Catalogue::query(hz, s.statement).rowCount();
+               return found ? found : Catalogue::query(hz, characters::characterRetry(QStringLiteral("墨")).statement).rowCount();
+           }));
+    report("character Wubi picker \"L_O%\"", measure(n, rows(hz, characters::wubiPattern(QStringLiteral("L_O%")).statement)));
+    report("character stroke picker \"25\"", measure(n, rows(hz, characters::strokeSequence(QStringLiteral("25")).statement)));
+    report("character pinyin grid (py)", measure(n, rows(hz, QStringLiteral("select * from py order by p asc,py asc"))));
 
     // The large lists: a prefix search scans the table with our GBK-aware LIKE, where SQLite's own
     // LIKE (wrong on GBK text) could have used the NOCASE index. Both, for the figure.

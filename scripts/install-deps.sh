@@ -8,7 +8,7 @@ packages=(
     qt6-multimedia-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
     speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
     libsqlcipher-dev libopencc-dev bzip2
-    fonts-noto-cjk xvfb xauth
+    fonts-noto-cjk fonts-arphic-ukai xvfb xauth
 )
 
 missing=()

@@ -6,6 +6,12 @@
 #include "app/Tfqueren.h"
 #include "app/Tfshowpic.h"
 #include "speech/Tftts.h"
+#include "windows/characters/Tfbh.h"
+#include "windows/characters/Tfbs.h"
+#include "windows/characters/Tfbshun.h"
+#include "windows/characters/Tfpy.h"
+#include "windows/characters/Tfwb.h"
+#include "windows/characters/Tfzid.h"
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
 
@@ -26,8 +32,14 @@ Suite::Suite()
         add(WindowId::tik, new Tftik);
         auto* intro = new TForm3;
         add(WindowId::form3, intro);
+        add(WindowId::bh, new Tfbh);
+        add(WindowId::bshun, new Tfbshun);
+        add(WindowId::py, new Tfpy);
+        add(WindowId::wb, new Tfwb);
+        add(WindowId::zid, new Tfzid);
         add(WindowId::dig, new Tfdig);
         add(WindowId::showpic, new Tfshowpic);
+        add(WindowId::bs, new Tfbs);
         add(WindowId::tts, new Tftts);
         auto* queren = new Tfqueren;
         add(WindowId::queren, queren);

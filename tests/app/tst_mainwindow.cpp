@@ -141,7 +141,7 @@ private slots:
         QVERIFY(chengyu->isVisible());
         QVERIFY(!(chengyu->windowState() & Qt::WindowMinimized)); // restored
         QVERIFY(gdwx->isVisible());                              // not in the group
-        QVERIFY(xuexi->isVisible());
+        QVERIFY(!xuexi->isVisible()); // not in the group, but the character dictionary's companion
 
         // Kangxi is only shown: a minimised window stays minimised.
         kangxi->showMinimized();
@@ -162,7 +162,7 @@ private slots:
         w->closeall();
         QVERIFY(!kangxi->isVisible());
         QVERIFY(gdwx->isVisible());
-        QVERIFY(xuexi->isVisible());
+        QVERIFY(xuexi->isVisible()); // the character dictionary was hidden already: it closes nothing
     }
 
     void toolButtonsOpenTheirWindows()
@@ -314,18 +314,18 @@ private slots:
             qFatal("no button %s", hint);
         };
         QVERIFY(button("成语词典")->isEnabled());
-        QVERIFY(!button("新华字典")->isEnabled());
+        QVERIFY(!button("诗词大全")->isEnabled());
         QVERIFY(findAction(w->menuBar(), QStringLiteral("成语词典"))->isEnabled());
-        QVERIFY(!findAction(w->menuBar(), QStringLiteral("新华字典"))->isEnabled());
+        QVERIFY(!findAction(w->menuBar(), QStringLiteral("诗词大全"))->isEnabled());
         QVERIFY(!findAction(w->menuBar(), QStringLiteral("名人名言"))->isEnabled());
         QVERIFY(findAction(w->menuBar(), QStringLiteral("语音引擎设置"))->isEnabled());
-        QVERIFY(!findAction(w->trayMenu(), QStringLiteral("新华字典"))->isEnabled());
+        QVERIFY(!findAction(w->trayMenu(), QStringLiteral("诗词大全"))->isEnabled());
         QVERIFY(findAction(w->trayMenu(), QStringLiteral("退出程序"))->isEnabled());
 
-        stand(suite, WindowId::zid); // the window arrives
-        QVERIFY(button("新华字典")->isEnabled());
-        QVERIFY(findAction(w->menuBar(), QStringLiteral("新华字典"))->isEnabled());
-        QVERIFY(findAction(w->trayMenu(), QStringLiteral("新华字典"))->isEnabled());
+        stand(suite, WindowId::sici); // the window arrives
+        QVERIFY(button("诗词大全")->isEnabled());
+        QVERIFY(findAction(w->menuBar(), QStringLiteral("诗词大全"))->isEnabled());
+        QVERIFY(findAction(w->trayMenu(), QStringLiteral("诗词大全"))->isEnabled());
     }
 
     void splashDecidesWhetherTheLoopRuns_data()

@@ -266,14 +266,14 @@ private slots:
 
     void crossLookupFromTheEntry()
     {
-        auto* zid = new RecordingDictionary;
-        m_suite->adopt(WindowId::zid, zid);
+        QWidget* zid = m_suite->window(WindowId::zid);
         auto* cidan = new RecordingDictionary;
         m_suite->adopt(WindowId::cidan, cidan);
         type(edit1(), QStringLiteral("一心"));
         selectText(memo(), QStringLiteral("一心一意"));
         trigger(findAction(m_w, QStringLiteral("选中查字典")));
-        QCOMPARE(zid->received, QStringList{QStringLiteral("一")});
+        QCOMPARE(child<QLineEdit>(zid, "editsc")->text(), QStringLiteral("一"));
+        QCOMPARE(child<QLineEdit>(zid, "Edit1")->text(), QStringLiteral("一"));
         QVERIFY(zid->isVisible());
         trigger(findAction(m_w, QStringLiteral("选中查词典")));
         QCOMPARE(cidan->received, QStringList{QStringLiteral("一心")});

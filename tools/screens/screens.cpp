@@ -12,6 +12,7 @@
 #include "common/Platform.h"
 #include "common/SiteSettings.h"
 #include "store/Catalogue.h"
+#include "windows/characters/Tfzid.h"
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
 
@@ -72,6 +73,15 @@ int main(int argc, char* argv[])
     tik->findChild<QLineEdit*>(QStringLiteral("e3"))->setText(QStringLiteral("八"));
     tik->findFillIn();
     save(tik, outDir, QStringLiteral("idiom-puzzles"));
+
+    auto* zid = suite.get<Tfzid>(WindowId::zid);
+    zid->setQuickSearch(QStringLiteral("墨")); // no radical: the character itself, and its entry
+    save(zid, outDir, QStringLiteral("character-dictionary"));
+    save(suite.window(WindowId::py), outDir, QStringLiteral("pinyin-index"));
+    save(suite.window(WindowId::bs), outDir, QStringLiteral("radical-index"));
+    save(suite.window(WindowId::wb), outDir, QStringLiteral("wubi-search"));
+    save(suite.window(WindowId::bshun), outDir, QStringLiteral("stroke-sequence-search"));
+    save(suite.window(WindowId::bh), outDir, QStringLiteral("stroke-count-index"));
 
     save(suite.window(WindowId::form3), outDir, QStringLiteral("intro"));
     save(suite.window(WindowId::queren), outDir, QStringLiteral("exit-dialog"));

@@ -2,6 +2,7 @@
 
 #include "common/Action.h"
 #include "common/EntryText.h"
+#include "common/EntryView.h"
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
 #include "common/PlaceholderBox.h"
@@ -20,10 +21,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -90,15 +89,7 @@ Tfchengyu::Tfchengyu(QWidget* parent) : ReferenceWindow(parent)
     installPlaceholder(m_edit1, QStringLiteral("请输入拼音或汉字"), PlaceholderClick::A);
     onAction(m_edit1, &QLineEdit::textChanged, this, &Tfchengyu::typeAhead);
     m_model = new ResultList(this);
-    m_list = new QTableView(listFrame);
-    m_list->setObjectName(QStringLiteral("DBGridEh1"));
-    m_list->setModel(m_model);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setDefaultSectionSize(22);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list = makeResultView(m_model, listFrame);
     onAction(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showRow(current.row(), false); });
     onAction(m_list, &QTableView::clicked, this, [this](const QModelIndex& index) { showRow(index.row(), true); });
@@ -110,24 +101,11 @@ Tfchengyu::Tfchengyu(QWidget* parent) : ReferenceWindow(parent)
     m_entryFrame->setObjectName(QStringLiteral("entryFrame"));
     auto* entryLayout = new QVBoxLayout(m_entryFrame);
     auto* tools = new QToolBar(m_entryFrame);
-    QAction* read = tools->addAction(QStringLiteral("朗读成语"));
-    read->setObjectName(QStringLiteral("readHeadword"));
-    read->setToolTip(QStringLiteral("朗读成语"));
-    onAction(read, &QAction::triggered, this, [this] { readaloud::speakOrStop(currentHeadword().trimmed()); });
-    QAction* copy = tools->addAction(QStringLiteral("复制整个词条"));
-    copy->setObjectName(QStringLiteral("copyEntry"));
-    copy->setToolTip(QStringLiteral("复制整个词条"));
-    onAction(copy, &QAction::triggered, this, [this] { copyWholeEntry(this, entryText(), kSource); });
-    m_memo = new QPlainTextEdit(m_entryFrame);
-    m_memo->setObjectName(QStringLiteral("Memo1"));
-    m_memo->setReadOnly(true);
-    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette pal = m_memo->palette();
-    pal.setColor(QPalette::Base, QColor(240, 251, 255));
-    m_memo->setPalette(pal);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(16);
-    m_memo->setFont(font);
+    addToolAction(tools, QStringLiteral("朗读成语"), QStringLiteral("readHeadword"), this,
+                  [this] { readaloud::speakOrStop(currentHeadword().trimmed()); });
+    addToolAction(tools, QStringLiteral("复制整个词条"), QStringLiteral("copyEntry"), this,
+                  [this] { copyWholeEntry(this, entryText(), kSource); });
+    m_memo = makeEntryView(m_entryFrame);
     entryLayout->addWidget(tools);
     entryLayout->addWidget(m_memo, 1);
     middle->addWidget(m_entryFrame, 3);
@@ -207,37 +185,13 @@ void Tfchengyu::buildChainFrame(QWidget* frame)
 
 void Tfchengyu::buildEntryMenu()
 {
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("entryMenu"));
-    auto add = [this](const QString& text, auto&& slot) {
-        QAction* a = m_menu->addAction(text);
-        onAction(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    add(QStringLiteral("复制"), [this] { m_memo->copy(); });
-    add(QStringLiteral("全选"), [this] { m_memo->selectAll(); });
-    m_onlineItem = add(QStringLiteral("联网查此成语"), [this] { openAddress(m_onlineAddress); });
-    m_menu->addSeparator();
-    add(QStringLiteral("朗读所选内容"), [this] { readaloud::speakOrStop(selection()); });
-    add(QStringLiteral("暂停朗读"), [] { readaloud::stop(); });
-    add(QStringLiteral("复制整个词条"), [this] { copyWholeEntry(this, entryText(), kSource); });
-    m_menu->addSeparator();
-    add(QStringLiteral("选中查字典"),
-        [this] { crossLookup(LookupDictionary::Character, LookupRule::Character, selection(), this); });
-    add(QStringLiteral("选中查词典"), [this] { crossLookup(LookupDictionary::Word, LookupRule::Word, selection(), this); });
-    add(QStringLiteral("选中查成语"), [this] { crossLookup(LookupDictionary::Idiom, LookupRule::Word, selection(), this); });
-    add(QStringLiteral("选中查英语"),
-        [this] { crossLookup(LookupDictionary::English, LookupRule::English, selection(), this); });
-    m_menu->addSeparator();
-    add(QStringLiteral("关于墨知..."), [] { showIntro(); });
-    m_memo->setContextMenuPolicy(Qt::CustomContextMenu);
-    onAction(m_memo, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { m_menu->popup(m_memo->mapToGlobal(pos)); });
+    m_onlineItem = installEntryMenu(m_memo, this,
+                                    {QStringLiteral("联网查此成语"), [this] { openAddress(m_onlineAddress); },
+                                     QStringLiteral("复制整个词条"), [this] { copyWholeEntry(this, entryText(), kSource); }})
+                       .online;
 }
 
-QString Tfchengyu::selection() const { return withCrLf(m_memo->textCursor().selectedText()); }
-
-QString Tfchengyu::entryText() const { return withCrLf(m_memo->toPlainText()); }
+QString Tfchengyu::entryText() const { return entryViewText(m_memo); }
 
 void Tfchengyu::typeAhead(const QString& text)
 {

@@ -10,7 +10,6 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
@@ -54,7 +53,6 @@ private:
     void showFull(const QString& id);
     // Shows the idiom a statement selects; returns its index row (empty when there is none).
     RowTable showEntry(const QString& statement, idioms::EntryFormat format);
-    QString selection() const;
 
     QLineEdit* m_soedit = nullptr;
     QComboBox* m_mode = nullptr;
@@ -65,7 +63,6 @@ private:
     ResultList* m_model = nullptr;
     QGroupBox* m_entryFrame = nullptr;
     QPlainTextEdit* m_memo = nullptr;
-    QMenu* m_menu = nullptr;
     QAction* m_onlineItem = nullptr;
     LinkLabel* m_onlineLabel = nullptr;
     QString m_onlineAddress;

@@ -1,0 +1,131 @@
+#include "windows/characters/PickerGrid.h"
+
+#include "common/Action.h"
+#include "store/RowTable.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace mozhi::pickergrid {
+
+QList<Cell> layout(const QList<QPair<QString, QString>>& rows, const Style& style, const HeaderCaption& headerCaption) {
+    QList<Cell> cells;
+    int top = 6;
+    int groupRows = 0;
+    int group = -1;
+    int inGroup = 0;
+    QString key;
+    for (const auto& [groupKey, caption] : rows) {
+        if (group < 0 || groupKey != key) {
+            top += style.rowPitch * groupRows - 1;
+            ++group;
+            key = groupKey;
+            inGroup = 0;
+            groupRows = 0;
+            cells.append({QRect(QPoint(style.headerLeft, top), style.button), headerCaption(group, key), true});
+        }
+        const int column = inGroup % style.perRow;
+        const int row = inGroup / style.perRow + 1;
+        cells.append({QRect(QPoint(style.buttonLeft + style.columnPitch * column, top + style.rowPitch * (row - 1)),
+                            style.button),
+                      caption, false});
+        groupRows = row;
+        ++inGroup;
+    }
+    return cells;
+}
+
+QList<QPair<QString, QString>> rowsOf(const RowTable& table, const QString& groupColumn, const QString& captionColumn) {
+    QList<QPair<QString, QString>> rows;
+    rows.reserve(table.rowCount());
+    for (int r = 0; r < table.rowCount(); ++r)
+        rows.append({table.valueAt(r, groupColumn), table.valueAt(r, captionColumn)});
+    return rows;
+}
+
+int height(const QList<Cell>& cells) {
+    int bottom = 0;
+    for (const Cell& c : cells)
+        bottom = std::max(bottom, c.rect.y() + c.rect.height());
+    return bottom;
+}
+
+QString pinyinHeader(int, const QString& key) {
+    return key.toUpper();
+}
+
+QString radicalHeader(int group, const QString& key) {
+    return group < 12 ? key : QStringLiteral("13+");
+}
+
+QList<Cell> strokeCountCells() {
+    QList<Cell> cells;
+    for (int n = 1; n <= 38; ++n) {
+        // No character of the content has 37 or 38 strokes; the last buttons jump to 39 and 51.
+        const int strokes = n <= 36 ? n : (n == 37 ? 39 : 51);
+        cells.append(
+            {QRect(10 + 42 * ((n - 1) % 8), 10 + 30 * ((n - 1) / 8), 40, 26), QString::number(strokes), false});
+    }
+    return cells;
+}
+
+void build(QWidget* parent, const QList<Cell>& cells, const std::function<void(const QString&)>& chosen) {
+    for (const Cell& c : cells) {
+        auto* b = new QPushButton(c.caption, parent);
+        b->setGeometry(c.rect);
+        if (c.header) {
+            b->setObjectName(QStringLiteral("head_") + c.caption);
+            QFont f = b->font();
+            f.setPointSize(12);
+            b->setFont(f);
+            b->setStyleSheet(QStringLiteral("color: red"));
+            continue;
+        }
+        b->setObjectName(QStringLiteral("pick_") + c.caption);
+        // Long syllables ("zhuang") keep the fixed button size with a smaller face.
+        QFont f = b->font();
+        while (QFontMetrics(f).horizontalAdvance(c.caption) > c.rect.width() - 6 && f.pixelSize() != 8) {
+            f.setPixelSize(QFontInfo(f).pixelSize() - 1);
+        }
+        b->setFont(f);
+        b->setCursor(Qt::PointingHandCursor);
+        const QString caption = c.caption;
+        onAction(b, &QPushButton::clicked, parent, [chosen, caption] { chosen(caption); });
+    }
+}
+
+void preparePicker(QDialog* picker, const QString& name, const QString& title, QSize clientSize) {
+    picker->setObjectName(name);
+    picker->setWindowTitle(title);
+    picker->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    picker->setFixedSize(clientSize);
+}
+
+void fillWithGrid(QDialog* picker, const QList<Cell>& cells, const std::function<void(const QString&)>& chosen) {
+    auto* layout = new QVBoxLayout(picker);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(picker);
+    area->setObjectName(QStringLiteral("gridArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(false);
+    auto* canvas = new QWidget;
+    canvas->setObjectName(QStringLiteral("grid"));
+    build(canvas, cells, chosen);
+    int right = 0;
+    for (const Cell& c : cells)
+        right = std::max(right, c.rect.right() + 1);
+    canvas->resize(right + 10, height(cells) + 6);
+    area->setWidget(canvas);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A grid taller than the window scrolls; the window grows by the scroll bar so that no
+    // column hides behind it.
+    if (canvas->height() > picker->height())
+        picker->setFixedWidth(std::max(picker->width(), canvas->width()) +
+                              picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    layout->addWidget(area);
+}
+
+} // namespace mozhi::pickergrid
