@@ -9,6 +9,7 @@
 #include "store/Catalogue.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -32,6 +33,13 @@ struct SecondStart {
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(MOZHI_EXE), arguments);
+    }
+    // Whether it has ended (it may have ended already while the test waited for its request).
+    bool ended()
+    {
+        if (process.state() != QProcess::NotRunning)
+            process.waitForFinished(30000);
+        return process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
     }
 };
 
@@ -106,15 +114,19 @@ private slots:
     {
         m_folder->kit().allFiles().rows("chengyu.edt", "chengyu", "id|chengyu|py2", {"1|一心一意|yi"}).write();
         Suite suite;
+        QWidget* idioms = suite.window(WindowId::chengyu);
+        lookupFromOutside(QStringLiteral("辞典")); // no word dictionary yet: the idiom dictionary
+        QVERIFY(idioms->isVisible());
+        QCOMPARE(child<QLineEdit>(idioms, "Edit1")->text(), QStringLiteral("辞典"));
+
         auto* words = new RecordingDictionary;
         suite.adopt(WindowId::cidan, words);
         lookupFromOutside(QStringLiteral("辞典"));
         QCOMPARE(words->received, QStringList{"辞典"});
         QVERIFY(words->isVisible());
 
-        lookupFromOutside(QStringLiteral("墨")); // no character dictionary here
-        auto* idioms = suite.window(WindowId::chengyu);
-        QVERIFY(idioms->isVisible());
+        lookupFromOutside(QStringLiteral("墨"));
+        QVERIFY(suite.window(WindowId::zid)->isVisible());
         QCOMPARE(words->received.size(), 1);
 
         lookupFromOutside(QStringLiteral("hello")); // no English dictionary: the main window comes forward
@@ -135,18 +147,18 @@ private slots:
         SecondStart lookup(runtime.path(), {QStringLiteral("一心一意")});
         QTRY_COMPARE_WITH_TIMEOUT(lookups.size(), 1, 30000);
         QCOMPARE(lookups.first().first().toString(), QStringLiteral("一心一意"));
-        QVERIFY(lookup.process.waitForFinished(30000));
+        QVERIFY(lookup.ended());
         QCOMPARE(lookup.process.exitCode(), 0);
 
         SecondStart plain(runtime.path(), {});
         QTRY_COMPARE_WITH_TIMEOUT(activations.size(), 1, 30000);
-        QVERIFY(plain.process.waitForFinished(30000));
+        QVERIFY(plain.ended());
         QCOMPARE(plain.process.exitCode(), 0);
 
         SecondStart option(runtime.path(), {QStringLiteral("--lookup"), QStringLiteral("don't stop")});
         QTRY_COMPARE_WITH_TIMEOUT(lookups.size(), 2, 30000);
         QCOMPARE(lookups.last().first().toString(), QStringLiteral("don't stop"));
-        QVERIFY(option.process.waitForFinished(30000));
+        QVERIFY(option.ended());
     }
 
     // A socket left by a program that crashed is no obstacle; a live one is.
