@@ -8,9 +8,11 @@
 #include "common/TtsIni.h"
 #include "common/Windows.h"
 
+#include <QClipboard>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -47,6 +49,7 @@ struct CommandLine {
     bool smoke = false;
     bool help = false;
     bool version = false;
+    bool clipboard = false;
     QString folder;
     QString lookup;
     QString error;
@@ -67,7 +70,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption folder(QStringLiteral("folder"),
                                     QStringLiteral("Program folder (default: the working directory)."),
                                     QStringLiteral("dir"));
-    parser.addOptions({lookup, smoke, folder});
+    const QCommandLineOption clipboard(QStringLiteral("clipboard"), QStringLiteral("Look up the selected or copied text."));
+    parser.addOptions({lookup, clipboard, smoke, folder});
     parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("Text to look up."), QStringLiteral("[TEXT...]"));
 
     CommandLine c;
@@ -78,6 +82,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     c.help = parser.isSet(help);
     c.version = parser.isSet(version);
     c.smoke = parser.isSet(smoke) || qEnvironmentVariableIsSet("MOZHI_SMOKE");
+    c.clipboard = parser.isSet(clipboard);
     c.folder = parser.value(folder);
     c.lookup = parser.isSet(lookup) ? parser.value(lookup) : parser.positionalArguments().join(QLatin1Char(' '));
     c.helpText = parser.helpText();
@@ -92,7 +97,7 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine command = parseCommandLine(arguments);
+    CommandLine command = parseCommandLine(arguments);
     if (!command.error.isEmpty()) {
         std::fprintf(stderr, "mozhi: %s\n", qPrintable(command.error));
         return 2;
@@ -105,6 +110,16 @@ int main(int argc, char* argv[])
         std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
                     qPrintable(QCoreApplication::applicationVersion()));
         return 0;
+    }
+
+    // The text selected in another program, or else the one copied: the desktop entry's action.
+    std::unique_ptr<mozhi::Application> app;
+    if (command.clipboard) {
+        app = std::make_unique<mozhi::Application>(argc, argv);
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        command.lookup = clipboard->text(QClipboard::Selection).trimmed();
+        if (command.lookup.isEmpty())
+            command.lookup = clipboard->text(QClipboard::Clipboard).trimmed();
     }
 
     // A program already running takes the request, and this start ends there.
@@ -123,7 +138,8 @@ int main(int argc, char* argv[])
         if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
-    mozhi::Application app(argc, argv);
+    if (!app)
+        app = std::make_unique<mozhi::Application>(argc, argv);
 
     mozhi::ProgramOptions options;
     options.programFolder = command.folder.isEmpty() ? QDir::currentPath() : QDir(command.folder).absolutePath();
@@ -137,11 +153,11 @@ int main(int argc, char* argv[])
         mozhi::platform::setMessages(std::make_unique<PrintedMessages>());
     } else {
         instance.listen(); // without it the program still runs; later starts then run on their own
-        QObject::connect(&instance, &mozhi::SingleInstance::activateRequested, &app, [] {
+        QObject::connect(&instance, &mozhi::SingleInstance::activateRequested, app.get(), [] {
             if (QWidget* main = mozhi::windows::find(mozhi::WindowId::mmozhi))
                 mozhi::windows::restoreAndShow(main);
         });
-        QObject::connect(&instance, &mozhi::SingleInstance::lookupRequested, &app, &mozhi::lookupFromOutside);
+        QObject::connect(&instance, &mozhi::SingleInstance::lookupRequested, app.get(), &mozhi::lookupFromOutside);
         if (!command.lookup.trimmed().isEmpty())
             options.afterStart = [text = command.lookup] { mozhi::lookupFromOutside(text); };
     }

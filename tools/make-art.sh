@@ -36,6 +36,16 @@ icon chunlian 联 '#b71c1c'
 "$im" -size 64x64 xc:none -fill '#1b1b1b' -draw 'roundrectangle 2,2 61,61 14,14' \
     -font "$serif" -pointsize 44 -fill '#f5e6c8' -gravity center -annotate +0+0 墨 "$out/mozhi.png"
 
+# The application icon of the desktop's icon theme, drawn at each size rather than scaled.
+for n in 16 24 32 48 128 256; do
+    r=$((n * 14 / 64)); e=$((n - n * 2 / 64 - 1)); s=$((n * 2 / 64))
+    mkdir -p packaging/icons/$n
+    "$im" -size ${n}x${n} xc:none -fill '#1b1b1b' -draw "roundrectangle $s,$s $e,$e $r,$r" \
+        -font "$serif" -pointsize $((n * 44 / 64)) -fill '#f5e6c8' -gravity center -annotate +0+0 墨 \
+        packaging/icons/$n/mozhi.png
+done
+mkdir -p packaging/icons/64 && cp "$out/mozhi.png" packaging/icons/64/mozhi.png
+
 "$im" -size 450x300 gradient:'#f7f1e3'-'#e0cfa9' \
     -font "$serif" -pointsize 200 -fill '#00000014' -gravity center -annotate +110+10 墨 \
     -font "$serif" -pointsize 56 -fill '#2b2118' -gravity north -annotate +0+70 墨知大辞典 \

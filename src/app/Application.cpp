@@ -1,9 +1,11 @@
 #include "app/Application.h"
 
 #include "common/Action.h"
+#include "common/Fonts.h"
 #include "speech/SpeechHost.h"
 #include "store/DatabaseError.h"
 
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -13,6 +15,9 @@ namespace mozhi {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setDatabaseErrorSink(&reportActionError);
+    QFont ui = font();
+    ui.setFamilies({ui.family(), chineseUiFamily()});
+    setFont(ui);
     // The program speaks Chinese whatever the user's locale: Qt's own buttons and menus too
     // (message boxes, the standard context menus of text boxes and views).
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

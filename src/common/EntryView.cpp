@@ -3,6 +3,7 @@
 #include "common/Action.h"
 #include "common/CrossLookup.h"
 #include "common/EntryText.h"
+#include "common/Fonts.h"
 #include "common/LinkLabel.h"
 #include "common/ReadAloud.h"
 #include "store/ResultList.h"
@@ -25,7 +26,8 @@ QPlainTextEdit* makeEntryView(QWidget* parent) {
     QPalette pal = view->palette();
     pal.setColor(QPalette::Base, QColor(240, 251, 255));
     view->setPalette(pal);
-    QFont font(QStringLiteral("Verdana"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Verdana"), chineseUiFamily()});
     font.setPixelSize(16);
     view->setFont(font);
     return view;

@@ -1,9 +1,11 @@
 #include "common/TtsIni.h"
 
+#include "store/Catalogue.h"
 #include "store/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 
 namespace mozhi::ttsini {
@@ -23,11 +25,19 @@ bool write(const QString& section, const QString& key, const QString& value)
 
 } // namespace
 
+QString pathFor(const QString& programFolder)
+{
+    // An installed folder is not the user's: the settings go to the user's configuration folder.
+    if (Catalogue::isShared(programFolder))
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("tts.ini"));
+    return QDir(programFolder).filePath(QStringLiteral("tts.ini"));
+}
+
 QString path()
 {
     if (!overridePath().isEmpty())
         return overridePath();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tts.ini"));
+    return pathFor(QCoreApplication::applicationDirPath());
 }
 
 void setPath(const QString& p) { overridePath() = p; }

@@ -10,6 +10,9 @@ namespace mozhi {
 namespace ttsini {
 
 QString path();
+// tts.ini of a program folder: beside the executable, or, in an installed folder, in the user's
+// configuration folder.
+QString pathFor(const QString& programFolder);
 // Tests point the file elsewhere; an empty path goes back to the executable's folder.
 void setPath(const QString& path);
 

@@ -2,8 +2,11 @@
 
 #include "store/DatabaseError.h"
 #include "store/IniFile.h"
+#include "store/RowTable.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QHash>
 
 #include <memory>
@@ -115,6 +118,48 @@ QByteArray requireKey(const CatalogueEntry& e, const QString& fileName, QByteArr
 
 } // namespace
 
+bool Catalogue::isShared(const QString& folder)
+{
+    return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("installed"))) || !QFileInfo(folder).isWritable();
+}
+
+namespace {
+
+const char* const kWorkTables[] = {"yy", "tmpid", "tmpid2", "tmplb"};
+
+// The file's work tables, made again as temporary tables (same columns, keys and indexes).
+void shadowWorkTables(Database& db)
+{
+    for (const char* name : kWorkTables) {
+        const RowTable made = db.query(QStringLiteral("select type, name, sql from main.sqlite_master where tbl_name = '%1' "
+                                                      "and sql is not null order by type desc")
+                                           .arg(QLatin1String(name)));
+        for (int i = 0; i < made.rowCount(); ++i) {
+            QString sql = made.valueAt(i, QStringLiteral("sql"));
+            if (made.valueAt(i, QStringLiteral("type")) == QLatin1String("table"))
+                sql.replace(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+"),
+                                               QRegularExpression::CaseInsensitiveOption),
+                            QStringLiteral("CREATE TEMP TABLE "));
+            else
+                sql.replace(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+"),
+                                               QRegularExpression::CaseInsensitiveOption),
+                            QStringLiteral("CREATE \\1INDEX temp."));
+            db.execute(sql);
+        }
+    }
+}
+
+Database openContent(const QString& path, const QString& fileName, const QByteArray& key, TextEncoding encoding)
+{
+    if (!Catalogue::isShared(Catalogue::folder()))
+        return Database::open(path, fileName, key, encoding);
+    Database db = Database::open(path, fileName, key, encoding, Database::Mode::ReadOnly);
+    shadowWorkTables(db);
+    return db;
+}
+
+} // namespace
+
 Database& Catalogue::direct(const QString& fileName)
 {
     auto& cache = state().direct;
@@ -122,7 +167,7 @@ Database& Catalogue::direct(const QString& fileName)
     if (it == cache.end()) {
         const CatalogueEntry& e = entry(fileName);
         auto db = std::make_shared<Database>(
-            Database::open(path(fileName), fileName, requireKey(e, fileName, keyFor(e, AccessPath::Direct)), e.encoding));
+            openContent(path(fileName), fileName, requireKey(e, fileName, keyFor(e, AccessPath::Direct)), e.encoding));
         it = cache.insert(fileName, std::move(db));
     }
     return **it;
@@ -135,7 +180,7 @@ void Catalogue::execute(const QString& fileName, const QString& sql) { direct(fi
 Database Catalogue::openBound(const QString& fileName)
 {
     const CatalogueEntry& e = entry(fileName);
-    return Database::open(path(fileName), fileName, requireKey(e, fileName, keyFor(e, AccessPath::Bound)), e.encoding);
+    return openContent(path(fileName), fileName, requireKey(e, fileName, keyFor(e, AccessPath::Bound)), e.encoding);
 }
 
 void Catalogue::closeDirect() { state().direct.clear(); }

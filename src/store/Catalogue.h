@@ -43,6 +43,11 @@ public:
 
     // Folder the bare file names are resolved in; the working directory unless set.
     static void setFolder(const QString& folder);
+    // An installed program folder (it holds the file "installed", or the user may not write
+    // it): its files are opened read-only, and the work tables (yy, tmpid, tmpid2, tmplb) are
+    // temporary tables of the same names on each connection, which SQLite finds before the
+    // file's own, so every statement of the windows stays as it is. Results then last for the run.
+    static bool isShared(const QString& folder);
     static QString folder();
     static QString path(const QString& fileName);
 

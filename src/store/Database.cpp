@@ -127,7 +127,7 @@ Database Database::open(const QString& path, const QString& name, const QByteArr
     Database db;
     db.m_name = name;
     db.m_encoding = encoding;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::Create)
         flags |= SQLITE_OPEN_CREATE;
     const auto fail = [&](const QString& why) -> Database {

@@ -52,7 +52,8 @@ private:
 // with the layer's message; the destructor never throws.
 class Database {
 public:
-    enum class Mode { ReadWrite, Create };
+    // ReadOnly: an installed program folder, whose files are nobody's to change.
+    enum class Mode { ReadWrite, Create, ReadOnly };
 
     Database() = default;
     // Opens path, hands key to sqlite3_key when it is not null (its whole length is used, so

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder as a package would and checks what lands where:
+#   tst_install.sh BUILD_DIR
+set -euo pipefail
+build="$1"
+stage="$(mktemp -d)"
+trap 'rm -rf "$stage"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+
+folder="$stage/opt/mozhi"
+[ -x "$folder/mozhi" ] || fail "no program in the program folder"
+for f in site.ini credits.txt mozhi.png installed licences/SOURCES.md; do
+    [ -f "$folder/$f" ] || fail "missing $f in the program folder"
+done
+[ -x "$stage/usr/bin/mozhi" ] || fail "no mozhi command"
+grep -q '^cd "/opt/mozhi"' "$stage/usr/bin/mozhi" || fail "the command does not start in the program folder"
+grep -q '^exec ./mozhi "\$@"' "$stage/usr/bin/mozhi" || fail "the command does not pass its arguments on"
+
+desktop="$stage/usr/share/applications/mozhi.desktop"
+desktop-file-validate "$desktop" || fail "desktop entry"
+grep -q '^Categories=.*Education;.*Dictionary;' "$desktop" || fail "categories"
+grep -q '^Name\[zh_CN\]=墨知大辞典' "$desktop" || fail "Chinese name"
+appstreamcli validate --no-net "$stage/usr/share/metainfo/org.mozhi.Mozhi.metainfo.xml" || fail "metainfo"
+for n in 16 24 32 48 64 128 256; do
+    icon="$stage/usr/share/icons/hicolor/${n}x${n}/apps/mozhi.png"
+    [ -f "$icon" ] || fail "no ${n}px icon"
+    file "$icon" | grep -q "PNG image data, $n x $n" || fail "${n}px icon has another size"
+done
+
+# The installed program answers on its own.
+version="$("$folder/mozhi" --version)"
+[ "$version" = "mozhi $(sed -n 's/.*release version="\([^"]*\)".*/\1/p' "$stage/usr/share/metainfo/org.mozhi.Mozhi.metainfo.xml")" ] ||
+    fail "version: $version"
+echo "install layout: ok"
