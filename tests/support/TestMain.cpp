@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include <QList>
+#include <QTextCursor>
 
 namespace mozhi::test {
 
@@ -31,6 +32,16 @@ void trigger(QAction* action)
     QVERIFY(action);
     QVERIFY(action->isEnabled());
     action->trigger();
+}
+
+void selectText(QPlainTextEdit* view, const QString& text)
+{
+    const int at = int(view->toPlainText().indexOf(text));
+    QVERIFY(at >= 0);
+    QTextCursor c = view->textCursor();
+    c.setPosition(at);
+    c.setPosition(at + int(text.size()), QTextCursor::KeepAnchor);
+    view->setTextCursor(c);
 }
 
 } // namespace mozhi::test

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -26,6 +27,9 @@ template <typename T> T* child(QWidget* parent, const char* name)
 
 // Checks the action is enabled, then triggers it.
 void trigger(QAction* action);
+
+// Selects the first occurrence of text in an entry view, as a user's drag would.
+void selectText(QPlainTextEdit* view, const QString& text);
 
 } // namespace mozhi::test
 

@@ -38,15 +38,6 @@ QStringList column(QTableView* view, int col)
     return values;
 }
 
-void selectText(QPlainTextEdit* memo, const QString& text)
-{
-    const int at = int(memo->toPlainText().indexOf(text));
-    QVERIFY(at >= 0);
-    QTextCursor c = memo->textCursor();
-    c.setPosition(at);
-    c.setPosition(at + int(text.size()), QTextCursor::KeepAnchor);
-    memo->setTextCursor(c);
-}
 
 } // namespace
 

@@ -37,15 +37,6 @@ public:
     QStringList received;
 };
 
-void selectText(QPlainTextEdit* memo, const QString& text) {
-    const int at = int(memo->toPlainText().indexOf(text));
-    QVERIFY(at >= 0);
-    QTextCursor c = memo->textCursor();
-    c.setPosition(at);
-    c.setPosition(at + int(text.size()), QTextCursor::KeepAnchor);
-    memo->setTextCursor(c);
-}
-
 const QString kWarnList = QStringLiteral("没有搜索结果,请检查输入内容或查询方式是否有误?");
 
 } // namespace
