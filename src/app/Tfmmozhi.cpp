@@ -185,7 +185,8 @@ void Tfmmozhi::buildToolBars()
     for (const BarButton& b : kBigBar) {
         QToolButton* button = makeButton(m_p2, b, {BigButtonWidth, BigButtonHeight}, i++ * BigButtonStep, true);
         onAction(button, &QToolButton::clicked, this, [this, a = b.action] { run(a); });
-        m_openers.append({button, targetOf(b.action).window});
+        if (b.action != Action::Settings) // the settings pop-up, not a window
+            m_openers.append({button, targetOf(b.action).window});
         m_bigButtons << button;
     }
     // The extra button exists but is not part of this release.
@@ -197,7 +198,8 @@ void Tfmmozhi::buildToolBars()
     for (const BarButton& b : kSmallBar) {
         QToolButton* button = makeButton(m_p1, b, {SmallButtonSize, SmallButtonSize}, i++ * SmallButtonStep, false);
         onAction(button, &QToolButton::clicked, this, [this, a = b.action] { run(a); });
-        m_openers.append({button, targetOf(b.action).window});
+        if (b.action != Action::Settings) // the settings pop-up, not a window
+            m_openers.append({button, targetOf(b.action).window});
         m_smallButtons << button;
     }
     for (const BarButton& b : {BarButton{"chunlian", "", "春联对联", Action::Settings},

@@ -314,6 +314,7 @@ private slots:
             qFatal("no button %s", hint);
         };
         QVERIFY(button("成语词典")->isEnabled());
+        QVERIFY(button("辞典设置")->isEnabled()); // the settings pop-up, not a window
         QVERIFY(!button("诗词大全")->isEnabled());
         QVERIFY(findAction(w->menuBar(), QStringLiteral("成语词典"))->isEnabled());
         QVERIFY(!findAction(w->menuBar(), QStringLiteral("诗词大全"))->isEnabled());
