@@ -5,6 +5,7 @@
 #include "app/Tfmmozhi.h"
 #include "app/Tfqueren.h"
 #include "app/Tfshowpic.h"
+#include "common/Action.h"
 #include "speech/Tftts.h"
 #include "windows/characters/Tfbh.h"
 #include "windows/characters/Tfbs.h"
@@ -45,7 +46,7 @@ Suite::Suite()
         add(WindowId::queren, queren);
 
         main->updateAvailable();
-        QObject::connect(intro, &TForm3::checkUpdate, main, &Tfmmozhi::checkVersion);
+        onAction(intro, &TForm3::checkUpdate, main, &Tfmmozhi::checkVersion);
         QObject::connect(queren, &Tfqueren::endProgram, main, &Tfmmozhi::quitRequested);
     } catch (...) {
         release();

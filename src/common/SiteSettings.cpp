@@ -35,7 +35,7 @@ SiteSettings SiteSettings::load(const QString& iniPath)
     s.qq = text("contact/qq");
     s.email = text("contact/email");
     s.web = text("contact/web");
-    s.keys = ContentKeys::fromSiteIni(iniPath);
+    s.keys = ContentKeys::fromSiteIni(ini);
     return s;
 }
 

@@ -29,9 +29,8 @@ State& state()
 
 } // namespace
 
-ContentKeys ContentKeys::fromSiteIni(const QString& path)
+ContentKeys ContentKeys::fromSiteIni(const IniFile& ini)
 {
-    const IniFile ini = IniFile::load(path);
     const ContentKeys defaults;
     ContentKeys keys;
     keys.database = ini.value(QStringLiteral("content"), QStringLiteral("key"), defaults.database).trimmed();

@@ -7,6 +7,8 @@
 
 namespace mozhi {
 
+class IniFile;
+
 enum class KeyKind { None, Database, Literature };
 enum class AccessPath { Direct, Bound };
 
@@ -24,7 +26,7 @@ struct ContentKeys {
     QString literature = QStringLiteral("Mz7kY3tQ9pXL"); // the database key and one capital letter
 
     // The [content] keys of a site.ini ("key", "literature_key"), these defaults where absent.
-    static ContentKeys fromSiteIni(const QString& path);
+    static ContentKeys fromSiteIni(const IniFile& ini);
 };
 
 // The content files beside the executable and how each one is opened.

@@ -8,6 +8,7 @@
 #include "lexicon/Lexicon.h"
 #include "literature/Literature.h"
 #include "store/Catalogue.h"
+#include "store/IniFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     // The keys come from the program folder's site settings, as the program reads them.
-    Catalogue::setKeys(ContentKeys::fromSiteIni(QDir(paths.out).filePath(QStringLiteral("site.ini"))));
+    Catalogue::setKeys(ContentKeys::fromSiteIni(IniFile::load(QDir(paths.out).filePath(QStringLiteral("site.ini")))));
 
     RunOptions options{paths, parser.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts), parser.isSet(check)};
     Report report;
