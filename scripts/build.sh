@@ -10,5 +10,9 @@ if [ "${1:-}" = "--sanitize" ]; then
     dir=build-asan
     options+=(-DMOZHI_SANITIZE=ON)
 fi
+# A compiler cache, when the machine has one, makes rebuilds in several checkouts cheap.
+if command -v ccache >/dev/null 2>&1; then
+    options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build "$dir" -j2
