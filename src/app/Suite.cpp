@@ -5,6 +5,7 @@
 #include "app/Tfmmozhi.h"
 #include "app/Tfqueren.h"
 #include "app/Tfshowpic.h"
+#include "app/Tfz.h"
 #include "common/Action.h"
 #include "speech/Tftts.h"
 #include "windows/characters/Tfbh.h"
@@ -42,6 +43,7 @@ Suite::Suite()
         add(WindowId::showpic, new Tfshowpic);
         add(WindowId::bs, new Tfbs);
         add(WindowId::tts, new Tftts);
+        add(WindowId::z, new Tfz);
         auto* queren = new Tfqueren;
         add(WindowId::queren, queren);
 

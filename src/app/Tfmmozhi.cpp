@@ -2,17 +2,22 @@
 
 #include "common/Action.h"
 #include "common/SiteSettings.h"
+#include "app/FirstRun.h"
+#include "app/OnlineServices.h"
 #include "app/Skins.h"
+#include "app/WebClient.h"
 #include "common/TtsIni.h"
 #include "common/Platform.h"
 #include "common/SuiteWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QCursor>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 
@@ -159,11 +164,14 @@ Tfmmozhi::Tfmmozhi(QWidget* parent) : QMainWindow(parent)
     try {
         const int tool = ttsini::readInt(QStringLiteral("set"), QStringLiteral("tool"), 1);
         const QString pifu = ttsini::readString(QStringLiteral("set"), QStringLiteral("pifu"), QStringLiteral("1"));
-        loadSkin(skinFile(pifu));
+        if (!loadSkin(skinFile(pifu)))
+            resetSkin(); // a missing or broken skin: the plain look, unreported
         if (platform::screen().size().width() <= NarrowScreen)
             showbar(2);
         else
             showbar(tool);
+        m_firstRunDate = runFirstRunSteps(platform::clock().now().date(), SiteSettings::current().lookupPage,
+                                          [this] { askShortcut(this); });
     } catch (...) {
         showbar(2);
     }
@@ -277,7 +285,7 @@ void Tfmmozhi::buildMenus()
     addSkinItems(settings->addMenu(QStringLiteral("更换皮肤")));
 
     QMenu* about = bar->addMenu(QStringLiteral("关于软件"));
-    QAction* check = about->addAction(QStringLiteral("检查更新"));
+    QAction* check = item(about, "检查更新", [this] { checkVersion(); });
     check->setObjectName(QStringLiteral("menuCheckUpdate"));
     item(about, "官方网站", [] { openAddress(SiteSettings::current().homePage); });
     about->addSeparator();
@@ -299,7 +307,9 @@ void Tfmmozhi::buildSettingsMenu()
     QMenu* m = m_settingsMenu;
     onAction(m->addAction(QStringLiteral("语音设置")), &QAction::triggered, this, [] { showIfPresent(WindowId::tts); });
     m->addSeparator();
-    m->addAction(QStringLiteral("检查更新"))->setObjectName(QStringLiteral("popupCheckUpdate"));
+    QAction* check = m->addAction(QStringLiteral("检查更新"));
+    check->setObjectName(QStringLiteral("popupCheckUpdate"));
+    onAction(check, &QAction::triggered, this, [this] { checkVersion(); });
     m->addSeparator();
     QAction* big = m->addAction(QStringLiteral("大工具条"));
     onAction(big, &QAction::triggered, this, [this] { showbar(1); });
@@ -496,8 +506,40 @@ void Tfmmozhi::showContact()
 
 void Tfmmozhi::checkVersion()
 {
-    if (auto* item = findChild<QAction*>(QStringLiteral("menuCheckUpdate")))
-        item->trigger();
+    const SiteSettings& site = SiteSettings::current();
+    // The window waits for the answer; a second request while it waits would nest a second wait.
+    if (!site.online() || m_checking)
+        return;
+    m_checking = true;
+    const std::optional<QString> answer = web::fetchWaiting(*network(), QUrl(site.address(online::kVersionPath)),
+                                                            web::clientUserAgent(), s_checkLimitMs);
+    m_checking = false;
+    QCoreApplication::processEvents();
+    const std::optional<int> version = answer ? online::parseVersion(*answer) : std::nullopt;
+    if (!version) {
+        plainMessage(this, online::kNetworkText);
+        return;
+    }
+    plainMessage(this, *version > online::kMenuThreshold ? online::kNewVersionText : online::kUpToDateText);
+    openAddress(SiteSettings::current().homePage);
+}
+
+int Tfmmozhi::s_checkLimitMs = online::kMenuCheckLimitMs;
+
+void Tfmmozhi::setVersionCheckLimit(int ms) { s_checkLimitMs = ms; }
+
+QNetworkAccessManager* Tfmmozhi::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return m_network;
+}
+
+void Tfmmozhi::sendActivationPing()
+{
+    const SiteSettings& site = SiteSettings::current();
+    if (site.online())
+        web::ping(*network(), QUrl(site.address(online::kActivationPingPath + m_firstRunDate)), web::clientUserAgent());
 }
 
 void Tfmmozhi::hideToTray()
@@ -527,8 +569,10 @@ void Tfmmozhi::closeEvent(QCloseEvent* event)
 void Tfmmozhi::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        sendActivationPing();
         emit activated();
+    }
 }
 
 } // namespace mozhi

@@ -7,6 +7,7 @@
 
 class QAction;
 class QMenu;
+class QNetworkAccessManager;
 class QSystemTrayIcon;
 class QToolButton;
 
@@ -51,8 +52,12 @@ public:
     static QString contactText(const SiteSettings& settings);
     // Buttons and items whose window is not part of the program are disabled rather than silent.
     void updateAvailable();
-    // "检查更新" of the menus and the intro window: runs whatever the menu item runs.
+    // "检查更新" of the menus and the intro window: asks the maker's server for its version number
+    // and waits for the answer (at most the limit), then says whether a newer one exists.
     void checkVersion();
+    static void setVersionCheckLimit(int ms); // tests wait less than a user would
+    // The first-run date from the registry, sent with the activation ping.
+    QString firstRunDate() const { return m_firstRunDate; }
 
     QMenu* settingsMenu() const { return m_settingsMenu; }
     QMenu* trayMenu() const { return m_trayMenu; }
@@ -78,6 +83,13 @@ private:
     void placeOnScreen();
     void setClientSize(int width, int height);
     void hideToTray();
+    void sendActivationPing();
+    QNetworkAccessManager* network();
+
+    static int s_checkLimitMs;
+    QNetworkAccessManager* m_network = nullptr;
+    bool m_checking = false;
+    QString m_firstRunDate;
 
     int m_kind = 1;
     int m_barHeight = BigButtonHeight;

@@ -84,6 +84,11 @@ ProgramFolder::ProgramFolder() : m_kit(m_dir.path())
     Catalogue::setFolder(m_dir.path());
     ttsini::setPath(m_dir.filePath(QStringLiteral("tts.ini")));
     Registry::setPath(m_dir.filePath(QStringLiteral("registry.ini")));
+    // A machine the program has run on before: no first-run question in tests of other things.
+    Registry::writeString(Registry::Root::LocalMachine, QStringLiteral("Software\\MoZhiKyt"), QStringLiteral("kyttime"),
+                          QStringLiteral("20260101"));
+    Registry::writeString(Registry::Root::LocalMachine, QStringLiteral("Software\\MoZhiKyt"), QStringLiteral("kytshort"),
+                          QStringLiteral("20260101"));
     SiteSettings::setCurrent(SiteSettings{});
 }
 

@@ -1,0 +1,33 @@
+# The eight skins of the program folder, "skin/1.skn" ... "skin/8.skn", made from one template
+# (skin.skn.in) and one table of colours (skins.txt), so that a change of layout reaches every
+# skin alike.
+#   mozhi_make_skins(<program folder>)
+
+function(mozhi_make_skins folder)
+    set(template ${PROJECT_SOURCE_DIR}/skins/skin.skn.in)
+    set(table ${PROJECT_SOURCE_DIR}/skins/skins.txt)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+    file(STRINGS ${table} lines ENCODING UTF-8 REGEX "^[^;]")
+    list(POP_FRONT lines header)
+    string(REGEX REPLACE "[ \t]+" ";" keys "${header}")
+    list(LENGTH keys expected)
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "[ \t]+" ";" values "${line}")
+        list(LENGTH values count)
+        if(NOT count EQUAL expected)
+            message(FATAL_ERROR "skins.txt: ${count} values for ${expected} columns in: ${line}")
+        endif()
+        math(EXPR last "${expected} - 1")
+        foreach(i RANGE ${last})
+            list(GET keys ${i} key)
+            list(GET values ${i} value)
+            set(${key} "${value}")
+        endforeach()
+        # Square tiles for the one skin that is about them.
+        set(EXTRA "")
+        if(NUMBER EQUAL 8)
+            file(READ ${PROJECT_SOURCE_DIR}/skins/tiles.qss EXTRA)
+        endif()
+        configure_file(${template} ${folder}/skin/${NUMBER}.skn @ONLY NEWLINE_STYLE UNIX)
+    endforeach()
+endfunction()

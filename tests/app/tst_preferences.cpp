@@ -1,0 +1,256 @@
+#include "Doubles.h"
+#include "FixtureKit.h"
+#include "TestMain.h"
+
+#include "app/FirstRun.h"
+#include "app/Registry.h"
+#include "app/Skins.h"
+#include "app/Tfmmozhi.h"
+#include "common/SiteSettings.h"
+#include "common/TtsIni.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSet>
+#include <QStyle>
+
+#include <memory>
+
+using namespace mozhi;
+using namespace mozhi::test;
+
+namespace {
+
+using Root = Registry::Root;
+
+QColor windowColour() { return QApplication::palette().color(QPalette::Window); }
+
+// The colour a shipped skin gives the window background, read from its file.
+QColor skinWindowColour(int number)
+{
+    QFile f(QStringLiteral(MOZHI_APP_DIR "/skin/%1.skn").arg(number));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const auto skin = parseSkin(QString::fromUtf8(f.readAll()).prepend(QLatin1Char('\n')), QPalette());
+    return skin ? skin->palette.color(QPalette::Window) : QColor();
+}
+
+} // namespace
+
+class TestPreferences : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> m_folder;
+    Doubles* m_doubles = nullptr;
+    QString m_startDir;
+
+    void useShippedSkins()
+    {
+        QDir skins(QStringLiteral(MOZHI_APP_DIR "/skin"));
+        QDir(m_folder->path()).mkpath(QStringLiteral("skin"));
+        for (const QString& name : skins.entryList({QStringLiteral("*.skn")}))
+            QFile::copy(skins.filePath(name), m_folder->filePath(QStringLiteral("skin/") + name));
+    }
+
+    void freshMachine() { QFile::remove(Registry::path()); }
+
+private slots:
+    void initTestCase() { m_startDir = QDir::currentPath(); }
+    void init()
+    {
+        m_doubles = &installDoubles();
+        m_folder = std::make_unique<ProgramFolder>();
+        QDir::setCurrent(m_folder->path()); // skins are found below the working directory
+        resetSkin();
+    }
+    void cleanup()
+    {
+        resetSkin();
+        QDir::setCurrent(m_startDir);
+        m_folder.reset();
+    }
+
+    void parseSkin_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("palette and style") << "\n; c\n[palette]\nwindow = #102030\n[style]\nQMenu { color: red; }\n" << true;
+        QTest::newRow("unknown role") << "\n[palette]\nwindw = #102030\n[style]\n" << false;
+        QTest::newRow("bad colour") << "\n[palette]\nwindow = #10203\n[style]\n" << false;
+        QTest::newRow("no style section") << "\n[palette]\nwindow = #102030\n" << false;
+        QTest::newRow("no palette section") << "\nwindow = #102030\n[style]\n" << false;
+        QTest::newRow("garbage") << QString::fromLatin1("\n\x01\x02PK\x03\x04") << false;
+    }
+    void parseSkin()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        const auto skin = mozhi::parseSkin(text, QPalette());
+        QCOMPARE(skin.has_value(), valid);
+        if (valid) {
+            QCOMPARE(skin->palette.color(QPalette::Window), QColor(0x10, 0x20, 0x30));
+            QCOMPARE(skin->styleSheet, QStringLiteral("QMenu { color: red; }\n"));
+        }
+    }
+
+    void shippedSkinsAreDistinct()
+    {
+        QSet<QRgb> seen;
+        for (int n = 1; n <= 8; ++n) {
+            const QColor c = skinWindowColour(n);
+            QVERIFY2(c.isValid(), qPrintable(QStringLiteral("skin %1 does not load").arg(n)));
+            seen.insert(c.rgb());
+        }
+        QCOMPARE(seen.size(), 8);
+        // The one dark skin: light text on a dark window.
+        QVERIFY(skinWindowColour(5).lightness() < 80);
+    }
+
+    void startsWithSkinOneWithoutSettings()
+    {
+        useShippedSkins();
+        QVERIFY(!QFile::exists(ttsini::path()));
+        Tfmmozhi w;
+        QCOMPARE(windowColour(), skinWindowColour(1));
+        QVERIFY(!qApp->styleSheet().isEmpty());
+        QVERIFY(m_doubles->messages->shown.isEmpty());
+    }
+
+    void chosenSkinComesBackAtNextStart()
+    {
+        useShippedSkins();
+        {
+            Tfmmozhi w;
+            trigger(findAction(&w, QStringLiteral("淡青灰"), 0));
+            QCOMPARE(windowColour(), skinWindowColour(7));
+            QCOMPARE(QSettings(ttsini::path(), QSettings::IniFormat).value("set/pifu").toString(), QStringLiteral("7"));
+        }
+        resetSkin();
+        Tfmmozhi again;
+        QCOMPARE(windowColour(), skinWindowColour(7));
+        // No item is checked until the user picks one.
+        QVERIFY(!findAction(&again, QStringLiteral("淡青灰"), 0)->isChecked());
+    }
+
+    void brokenOrMissingSkinLeavesThePlainLook_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("broken") << QByteArray("\x89PNG not a skin");
+    }
+    void brokenOrMissingSkinLeavesThePlainLook()
+    {
+        QFETCH(QByteArray, content);
+        useShippedSkins();
+        QFile::remove(m_folder->filePath(QStringLiteral("skin/3.skn")));
+        if (!content.isEmpty()) {
+            QFile f(m_folder->filePath(QStringLiteral("skin/3.skn")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        ttsini::writeString(QStringLiteral("set"), QStringLiteral("pifu"), QStringLiteral("3"));
+        QVERIFY(loadSkin(skinFile(QStringLiteral("5")))); // a skin from before must not linger
+        Tfmmozhi w;
+        QCOMPARE(qApp->styleSheet(), QString());
+        QCOMPARE(windowColour(), qApp->style()->standardPalette().color(QPalette::Window));
+        QVERIFY(m_doubles->messages->shown.isEmpty());
+        // Choosing it later changes nothing either, but is still stored.
+        trigger(findAction(&w, QStringLiteral("太空灰"), 0));
+        QCOMPARE(qApp->styleSheet(), QString());
+        QVERIFY(m_doubles->messages->shown.isEmpty());
+    }
+
+    void firstRunAsksOnce_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("no") << QMessageBox::No;
+        QTest::newRow("yes") << QMessageBox::Yes;
+    }
+    void firstRunAsksOnce()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        freshMachine();
+        int made = 0;
+        auto steps = [&] {
+            return runFirstRunSteps(QDate(2026, 3, 4), QString(), [&] { askShortcut(nullptr, [&] { ++made; }); });
+        };
+        m_doubles->messages->answers.enqueue(answer);
+        QCOMPARE(steps(), QStringLiteral("20260304"));
+        QCOMPARE(m_doubles->messages->texts(),
+                 QStringList{QStringLiteral("初次运行墨知大辞典，是否生成桌面快捷方式？")});
+        QCOMPARE(m_doubles->messages->shown[0].title, QStringLiteral("墨知大辞典"));
+        QCOMPARE(m_doubles->messages->shown[0].kind, MessageKind::Question);
+        QCOMPARE(made, answer == QMessageBox::Yes ? 1 : 0);
+        QCOMPARE(Registry::readString(Root::LocalMachine, kProgramKey, QStringLiteral("kytshort")),
+                 QStringLiteral("20260304"));
+
+        // A later start, another day: the first-run date stays, nothing is asked.
+        QCOMPARE(runFirstRunSteps(QDate(2026, 5, 6), QString(), [&] { askShortcut(nullptr, [&] { ++made; }); }),
+                 QStringLiteral("20260304"));
+        QCOMPARE(m_doubles->messages->shown.size(), 1);
+        QCOMPARE(made, answer == QMessageBox::Yes ? 1 : 0);
+    }
+
+    void mainWindowRunsTheFirstRun()
+    {
+        freshMachine();
+        m_doubles->messages->answers.enqueue(QMessageBox::No);
+        {
+            Tfmmozhi w;
+            QCOMPARE(m_doubles->messages->texts(),
+                     QStringList{QStringLiteral("初次运行墨知大辞典，是否生成桌面快捷方式？")});
+            QCOMPARE(w.firstRunDate(), QStringLiteral("20261215")); // the clock's today
+            QCOMPARE(w.toolKind(), 1);
+        }
+        Tfmmozhi again;
+        QCOMPARE(m_doubles->messages->shown.size(), 1);
+        QCOMPARE(again.firstRunDate(), QStringLiteral("20261215"));
+    }
+
+    void browserMenuEntry_data()
+    {
+        QTest::addColumn<bool>("keyExists");
+        QTest::addColumn<QString>("entryBefore"); // empty: none
+        QTest::addColumn<QString>("entryAfter");  // empty: none
+        const QString page = QStringLiteral("https://example.org/lookup.htm");
+        QTest::newRow("added under an existing key") << true << QString() << page;
+        QTest::newRow("an entry there is kept") << true << QStringLiteral("file:///mine.htm") << "file:///mine.htm";
+        QTest::newRow("no key, no entry") << false << QString() << QString();
+    }
+    void browserMenuEntry()
+    {
+        QFETCH(bool, keyExists);
+        QFETCH(QString, entryBefore);
+        QFETCH(QString, entryAfter);
+        const QString entry = kMenuExtKey + QStringLiteral("\\&墨知大辞典查询");
+        if (keyExists)
+            Registry::createKey(Root::CurrentUser, kMenuExtKey + QStringLiteral("\\Other tool"));
+        if (!entryBefore.isEmpty())
+            Registry::writeString(Root::CurrentUser, entry, QString(), entryBefore);
+
+        runFirstRunSteps(QDate(2026, 3, 4), QStringLiteral("https://example.org/lookup.htm"), [] {});
+        QCOMPARE(Registry::keyExists(Root::CurrentUser, kMenuExtKey), keyExists);
+        QCOMPARE(Registry::keyExists(Root::CurrentUser, entry), !entryAfter.isEmpty());
+        QCOMPARE(Registry::readString(Root::CurrentUser, entry, QString()), entryAfter);
+        QVERIFY(m_doubles->messages->shown.isEmpty()); // neither asked nor told
+    }
+
+    void registryThatCannotBeOpenedIsSkipped()
+    {
+        // The registry file's folder is a file: the program key can be neither made nor opened, so
+        // the first-run values and the question wait for a start that can record them.
+        QFile blocker(m_folder->filePath(QStringLiteral("blocked")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Registry::setPath(m_folder->filePath(QStringLiteral("blocked/registry.ini")));
+        Tfmmozhi w;
+        QCOMPARE(w.firstRunDate(), QString());
+        QCOMPARE(w.toolKind(), 1);
+        QVERIFY(m_doubles->messages->shown.isEmpty());
+    }
+};
+
+MOZHI_TEST_MAIN(TestPreferences)
+#include "tst_preferences.moc"
