@@ -3,6 +3,8 @@
 //   mozhi_screens --folder build/app --out docs/screens
 
 #include "app/Application.h"
+#include "app/Registry.h"
+#include "app/Skins.h"
 #include "app/Suite.h"
 #include "app/TForm3.h"
 #include "app/Tfdig.h"
@@ -25,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -33,6 +36,17 @@
 using namespace mozhi;
 
 namespace {
+
+// Nobody answers boxes here: each is printed, and a question is answered No.
+class PrintedMessages final : public MessageBoxes {
+public:
+    QMessageBox::StandardButton show(MessageKind, QWidget*, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return QMessageBox::No;
+    }
+};
 
 void save(QWidget* w, const QString& folder, const QString& name)
 {
@@ -56,10 +70,17 @@ int main(int argc, char* argv[])
     QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Where the pictures go."), QStringLiteral("dir"));
     parser.addOptions({folder, out});
     parser.process(app);
-    const QString outDir = parser.value(out);
+    const QString outDir = QDir(parser.value(out)).absolutePath();
     QDir().mkpath(outDir);
-    Catalogue::setFolder(parser.value(folder));
-    SiteSettings::setCurrent(SiteSettings::load(SiteSettings::pathIn(parser.value(folder))));
+    const QString programFolder = QDir(parser.value(folder)).absolutePath();
+    Catalogue::setFolder(programFolder);
+    // The user's own registry is neither asked about nor written.
+    QTemporaryDir aside;
+    Registry::setPath(aside.filePath(QStringLiteral("registry.ini")));
+    platform::setMessages(std::make_unique<PrintedMessages>());
+    // As the launcher starts it: in the program folder, where the skins are.
+    QDir::setCurrent(programFolder);
+    SiteSettings::setCurrent(SiteSettings::load(SiteSettings::pathIn(programFolder)));
 
     Suite suite;
     save(suite.mainWindow(), outDir, QStringLiteral("main-window"));
@@ -110,5 +131,17 @@ int main(int argc, char* argv[])
         save(menu, outDir, QStringLiteral("entry-menu"));
     std::unique_ptr<QMenu> standard(chengyu->findChild<QLineEdit*>(QStringLiteral("Edit1"))->createStandardContextMenu());
     save(standard.get(), outDir, QStringLiteral("text-box-menu"));
+
+    // Three of the skins on the two busiest windows, with a menu open on the dark one.
+    const std::pair<int, const char*> skins[] = {{1, "default-blue"}, {5, "mystery-x"}, {4, "snow-white"}};
+    for (const auto& [number, name] : skins) {
+        if (!loadSkin(skinFile(QString::number(number))))
+            continue;
+        const QString prefix = QStringLiteral("skin-%1-").arg(QLatin1String(name));
+        save(chengyu, outDir, prefix + QStringLiteral("idiom-dictionary"));
+        save(zid, outDir, prefix + QStringLiteral("character-dictionary"));
+        save(suite.mainWindow(), outDir, prefix + QStringLiteral("main-window"));
+    }
+    resetSkin();
     return 0;
 }

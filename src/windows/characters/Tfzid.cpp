@@ -79,7 +79,8 @@ QLabel* valueLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setStyleSheet(QStringLiteral("color: #00007f"));
+    // The skin's link colour: navy on the light skins, a light tone on the dark one.
+    label->setStyleSheet(QStringLiteral("color: palette(link)"));
     return label;
 }
 
@@ -220,7 +221,7 @@ QWidget* Tfzid::buildEntryFrame() {
     picture->setObjectName(QStringLiteral("pictureFrame"));
     picture->setFrameShape(QFrame::Box);
     picture->setFixedSize(126, 126);
-    picture->setStyleSheet(QStringLiteral("#pictureFrame { background: white; border: 1px solid #c8a060; }"));
+    picture->setStyleSheet(QStringLiteral("#pictureFrame { background: white; border: 1px solid #c8a060; } #hztu { color: black; }"));
     auto* pictureLayout = new QVBoxLayout(picture);
     pictureLayout->setContentsMargins(0, 0, 0, 0);
     m_hztu = new QLabel(picture);
