@@ -1,5 +1,6 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
+#include "LocalServer.h"
 #include "TestMain.h"
 
 #include "app/Suite.h"
@@ -8,6 +9,7 @@
 #include "app/Tfmmozhi.h"
 #include "app/Tfqueren.h"
 #include "app/Tfshowpic.h"
+#include "common/SiteSettings.h"
 #include "common/TtsIni.h"
 
 #include <QCheckBox>
@@ -208,14 +210,17 @@ private slots:
             QVERIFY(p.startsWith(QStringLiteral("　　")));
         QVERIFY(paragraphs.at(6).endsWith(QStringLiteral("笑话17911条。 ")));
         QVERIFY(text.contains(QStringLiteral("成语词典收录成语56620条")));
-        // "检查更新" runs the main window's version check item.
-        bool checked = false;
-        connect(m_suite->mainWindow()->findChild<QAction*>(QStringLiteral("menuCheckUpdate")), &QAction::triggered, this,
-                [&] { checked = true; });
-        QTest::mouseClick(child<QLabel>(intro, "updateLabel"), Qt::LeftButton);
-        QVERIFY(checked);
-        // No server: the web area loads nothing from the network.
+        // No server when it was made: the web area loads nothing from the network.
         QCOMPARE(intro->webArea()->metaObject()->className(), "QWidget");
+        // "检查更新" runs the main window's version check.
+        LocalServer server;
+        server.answer(QStringLiteral("/en/ver.php?soft=kyt"), QByteArray("2000"));
+        SiteSettings online;
+        online.server = server.address();
+        SiteSettings::setCurrent(online);
+        QTest::mouseClick(child<QLabel>(intro, "updateLabel"), Qt::LeftButton);
+        QCOMPARE(server.paths(), QStringList{QStringLiteral("/en/ver.php?soft=kyt")});
+        QCOMPARE(m_doubles->messages->texts(), QStringList{QStringLiteral("墨知大辞典已经是最新版本了，无需升级！")});
     }
 
     void rightButtonIsSwallowedOnlyInTheWebArea_data()

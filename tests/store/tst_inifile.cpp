@@ -185,6 +185,7 @@ private slots:
 
     void registryKeysAndValues() {
         ProgramFolder folder;
+        QFile::remove(Registry::path()); // an empty registry, not one the program has run with
         using R = Registry::Root;
         const QString key = QStringLiteral("Software\\MoZhiKyt");
         QVERIFY(!Registry::keyExists(R::CurrentUser, key));

@@ -12,8 +12,8 @@ QString contentFolder(const QString& dataFolder) {
     QStringList candidates;
     if (QCoreApplication::instance())
         candidates << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../../content"));
-    // This file lives in <repo>/tools/contentgen/literature/.
-    candidates << QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../../content"));
+    // The source tree's own (a compiler cache may make __FILE__ relative, so the build names it).
+    candidates << QStringLiteral(MOZHI_CONTENT_DIR);
     if (!dataFolder.isEmpty())
         candidates << QDir(dataFolder).absoluteFilePath(QStringLiteral("../../main/content"));
     for (const QString& c : std::as_const(candidates)) {
