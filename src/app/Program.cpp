@@ -2,6 +2,7 @@
 
 #include "common/SiteSettings.h"
 #include "app/Suite.h"
+#include "site/LocalSite.h"
 #include "app/TSplashForm.h"
 #include "app/Tfmmozhi.h"
 #include "common/Platform.h"
@@ -28,6 +29,15 @@ int runProgram(const ProgramOptions& options)
     // No application display name: the X11 platform would append it to every window title, and
     // the titles are the program's own strings as they stand.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // With no server, the maker's pages come from the program itself; the windows form their
+    // addresses at creation, so the site listens first.
+    std::unique_ptr<LocalSite> site;
+    if (!SiteSettings::current().online()) {
+        site = std::make_unique<LocalSite>();
+        if (!site->start(SiteSettings::current().sitePort))
+            site.reset(); // no loopback at all: the pages are simply not offered
+    }
 
     std::unique_ptr<Suite> suite;
     try {

@@ -111,8 +111,6 @@ void showIntro()
         dialog->exec();
 }
 
-QString onlinePage(const QString& path) { return SiteSettings::current().address(path); }
-
 QColor labelColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
 void flipNavyRed(QLabel* label)

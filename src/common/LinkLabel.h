@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/PageAddress.h"
+
 #include <QLabel>
 
 namespace mozhi {
@@ -40,8 +42,6 @@ LinkLabel* tickerLabel(QWidget* parent);
 LinkLabel* helpLabel(const QString& name, const QString& helpText, QWidget* parent);
 // An about label or item: shows the intro window modally, where it exists.
 void showIntro();
-// The maker's page of an entry: server + path, or empty when no server is set.
-QString onlinePage(const QString& path);
 
 // The entry link label flashes from entry to entry: navy becomes red, anything else navy.
 void flipNavyRed(QLabel* label);

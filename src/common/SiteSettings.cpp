@@ -32,6 +32,10 @@ SiteSettings SiteSettings::load(const QString& iniPath)
     s.homePage = text("site/home");
     s.donatePage = text("site/donate");
     s.lookupPage = text("site/lookup");
+    bool ok = false;
+    const uint port = text("site/port").toUInt(&ok);
+    if (ok && port > 0 && port < 65536)
+        s.sitePort = quint16(port);
     s.qq = text("contact/qq");
     s.email = text("contact/email");
     s.web = text("contact/web");

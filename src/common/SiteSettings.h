@@ -17,6 +17,9 @@ struct SiteSettings {
     QString qq;
     QString email;
     QString web;
+    // The port of the program's own site on 127.0.0.1, used when no server is set.
+    static constexpr quint16 kDefaultSitePort = 18431;
+    quint16 sitePort = kDefaultSitePort;
     ContentKeys keys;
 
     bool online() const { return !server.isEmpty(); }

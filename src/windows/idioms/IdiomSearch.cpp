@@ -147,4 +147,21 @@ QString puzzleSummary(const QString& label, const QStringList& idioms)
     return text;
 }
 
+IdiomEntry entryOf(const RowTable& index, const RowTable& detail)
+{
+    IdiomEntry e;
+    e.chengyu = index.value(QStringLiteral("chengyu"));
+    e.pingyin = index.value(QStringLiteral("pingyin"));
+    e.sp = index.value(QStringLiteral("sp"));
+    if (!detail.isEmpty()) {
+        e.diangu = detail.value(QStringLiteral("diangu"));
+        e.chuchu = detail.value(QStringLiteral("chuchu"));
+        e.lizi = detail.value(QStringLiteral("lizi"));
+        e.jinyi = detail.value(QStringLiteral("jinyi"));
+        e.fanyi = detail.value(QStringLiteral("fanyi"));
+        e.oth = detail.value(QStringLiteral("oth"));
+    }
+    return e;
+}
+
 } // namespace mozhi::idioms

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/RowTable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,9 @@ struct IdiomEntry {
     QString chengyu, pingyin, sp; // index
     QString diangu, chuchu, lizi, jinyi, fanyi, oth; // detail
 };
+// The entry of an index row (chengyu.edt) and its detail row (chengyu.dbf; may be empty).
+IdiomEntry entryOf(const RowTable& index, const RowTable& detail);
+
 enum class EntryFormat { Full, Short };
 // The labelled lines; the short format leaves out empty optional lines. Quotes and dash pairs
 // are cleaned.

@@ -44,22 +44,6 @@ const QList<ResultColumn> kColumns = {{QStringLiteral("id"), QStringLiteral("ID"
 const QList<ResultColumn> kPlaceholderColumns = {{QStringLiteral("id"), QStringLiteral("ID"), 8},
                                                  {QStringLiteral("chengyu"), QStringLiteral("成语"), 28}};
 
-idioms::IdiomEntry entryOf(const RowTable& index, const RowTable& detail)
-{
-    idioms::IdiomEntry e;
-    e.chengyu = index.value(QStringLiteral("chengyu"));
-    e.pingyin = index.value(QStringLiteral("pingyin"));
-    e.sp = index.value(QStringLiteral("sp"));
-    if (!detail.isEmpty()) {
-        e.diangu = detail.value(QStringLiteral("diangu"));
-        e.chuchu = detail.value(QStringLiteral("chuchu"));
-        e.lizi = detail.value(QStringLiteral("lizi"));
-        e.jinyi = detail.value(QStringLiteral("jinyi"));
-        e.fanyi = detail.value(QStringLiteral("fanyi"));
-        e.oth = detail.value(QStringLiteral("oth"));
-    }
-    return e;
-}
 
 } // namespace
 
@@ -249,7 +233,7 @@ RowTable Tfchengyu::showEntry(const QString& statement, idioms::EntryFormat form
     if (index.isEmpty())
         return index;
     const RowTable detail = Catalogue::query(kDetail, statement);
-    const idioms::IdiomEntry e = entryOf(index, detail);
+    const idioms::IdiomEntry e = idioms::entryOf(index, detail);
     m_entryFrame->setTitle(QStringLiteral("成语: ") + e.chengyu);
     setCurrentHeadword(e.chengyu);
     m_memo->setPlainText(forView(idioms::formatEntry(e, format)));
