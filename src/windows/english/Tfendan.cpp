@@ -268,7 +268,8 @@ void Tfendan::shownr(const QString& statement)
     m_detailItem->setText(QStringLiteral("超详细:") + word);
 
     m_counter = english::nextPage(m_counter);
-    const QString file = QDir(Catalogue::folder()).filePath(english::pageFile(m_counter));
+    // Absolute: the folder is the working directory unless set, and the view needs a full path.
+    const QString file = QDir(Catalogue::folder()).absoluteFilePath(english::pageFile(m_counter));
     if (!writePage(file, english::pageText(word, full.value(QStringLiteral("a")))))
         return;
     m_web->load(QUrl::fromLocalFile(file));
