@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -33,8 +32,7 @@ struct Figure {
     int rows;
 };
 
-Figure measure(int runs, const std::function<int()>& once)
-{
+Figure measure(int runs, const std::function<int()>& once) {
     std::vector<double> ms;
     int rows = once(); // warm-up
     for (int i = 0; i < runs; ++i) {
@@ -47,15 +45,13 @@ Figure measure(int runs, const std::function<int()>& once)
     return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))], rows};
 }
 
-void report(const QString& what, const Figure& f)
-{
+void report(const QString& what, const Figure& f) {
     std::printf("%-52s %9.2f ms median %9.2f ms p95 %7d rows\n", qPrintable(what), f.median, f.p95, f.rows);
     std::fflush(stdout);
 }
 
 // What shownr reads and writes for one headword number; the page file's path.
-QString writeEntry(const QString& id, const QString& file)
-{
+QString writeEntry(const QString& id, const QString& file) {
     const QString statement = entryStatement(id);
     const RowTable index = Catalogue::query(kIndexFile, statement);
     const RowTable full = Catalogue::query(kFullFile, statement);
@@ -72,8 +68,7 @@ QString writeEntry(const QString& id, const QString& file)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     Application::prepare();
     QApplication app(argc, argv);
     QCommandLineParser parser;
@@ -97,15 +92,20 @@ int main(int argc, char* argv[])
         {QStringLiteral("type-ahead \"s\""), typeAheadStatement(QStringLiteral("s")), QStringLiteral("s")},
         {QStringLiteral("type-ahead \"hel\""), typeAheadStatement(QStringLiteral("hel")), QStringLiteral("hel")},
         {QStringLiteral("type-ahead \"hello\""), typeAheadStatement(QStringLiteral("hello")), QStringLiteral("hello")},
-        {QStringLiteral("type-ahead \"zyzz\" (rare)"), typeAheadStatement(QStringLiteral("zyzz")), QStringLiteral("zyzz")},
-        {QStringLiteral("type-ahead \"understanding\" (full file)"), typeAheadStatement(QStringLiteral("understanding")),
-         QStringLiteral("understanding")},
+        {QStringLiteral("type-ahead \"zyzz\" (rare)"), typeAheadStatement(QStringLiteral("zyzz")),
+         QStringLiteral("zyzz")},
+        {QStringLiteral("type-ahead \"understanding\" (full file)"),
+         typeAheadStatement(QStringLiteral("understanding")), QStringLiteral("understanding")},
         {QStringLiteral("type-ahead \"你好\""), typeAheadStatement(QStringLiteral("你好")), QStringLiteral("你好")},
         {QStringLiteral("type-ahead \"中\""), typeAheadStatement(QStringLiteral("中")), QStringLiteral("中")},
-        {QStringLiteral("exact \"hello\""), quickStatement(QuickMode::Exact, QStringLiteral("hello")), QStringLiteral("hello")},
-        {QStringLiteral("fuzzy \"模糊\""), quickStatement(QuickMode::Fuzzy, QStringLiteral("模糊")), QStringLiteral("模糊")},
-        {QStringLiteral("fuzzy \"tion\""), quickStatement(QuickMode::Fuzzy, QStringLiteral("tion")), QStringLiteral("tion")},
-        {QStringLiteral("end \"tion\""), quickStatement(QuickMode::End, QStringLiteral("tion")), QStringLiteral("tion")},
+        {QStringLiteral("exact \"hello\""), quickStatement(QuickMode::Exact, QStringLiteral("hello")),
+         QStringLiteral("hello")},
+        {QStringLiteral("fuzzy \"模糊\""), quickStatement(QuickMode::Fuzzy, QStringLiteral("模糊")),
+         QStringLiteral("模糊")},
+        {QStringLiteral("fuzzy \"tion\""), quickStatement(QuickMode::Fuzzy, QStringLiteral("tion")),
+         QStringLiteral("tion")},
+        {QStringLiteral("end \"tion\""), quickStatement(QuickMode::End, QStringLiteral("tion")),
+         QStringLiteral("tion")},
     };
     std::printf("Store: list fill, then the entry page written (one keystroke or button)\n");
     for (const Search& s : searches) {
@@ -124,8 +124,8 @@ int main(int argc, char* argv[])
            }));
 
     // Latin letters must not match Chinese headwords through a GBK trail byte.
-    const RowTable chinese = Catalogue::query(
-        kFullFile, QStringLiteral("select id,title from enci where id>800000 and title like '%a%'"));
+    const RowTable chinese =
+        Catalogue::query(kFullFile, QStringLiteral("select id,title from enci where id>800000 and title like '%a%'"));
     int stray = 0;
     for (int r = 0; r < chinese.rowCount(); ++r)
         stray += chinese.valueAt(r, 1).contains(QLatin1Char('a'), Qt::CaseInsensitive) ? 0 : 1;
@@ -143,7 +143,8 @@ int main(int argc, char* argv[])
     int loadPage = 0;
     report(QStringLiteral("entry page \"hello\" written and loaded in the view"), measure(std::max(5, n / 3), [&] {
                loadPage = nextPage(loadPage);
-               const QString file = writeEntry(hello, QDir(pages.path()).filePath(QStringLiteral("%1.html").arg(loadPage)));
+               const QString file =
+                   writeEntry(hello, QDir(pages.path()).filePath(QStringLiteral("%1.html").arg(loadPage)));
                QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
                view.load(QUrl::fromLocalFile(file));
                return loaded.wait(10000) ? 1 : 0;

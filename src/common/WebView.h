@@ -3,7 +3,6 @@
 #include <QString>
 #include <QUrl>
 #include <QWebEngineView>
-
 #include <functional>
 
 class QMenu;

@@ -1,7 +1,6 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
 #include "app/Suite.h"
 #include "common/LinkLabel.h"
 #include "common/ReadAloud.h"
@@ -14,21 +13,20 @@
 
 #include <QAbstractItemModel>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QWebEnginePage>
-
 #include <memory>
 
 using namespace mozhi;
@@ -37,8 +35,7 @@ using namespace mozhi::test;
 namespace {
 
 // Runs a script on the view's page and waits for its answer.
-QVariant runScript(WebView* view, const QString& script)
-{
+QVariant runScript(WebView* view, const QString& script) {
     QVariant result;
     bool done = false;
     view->page()->runJavaScript(script, [&](const QVariant& v) {
@@ -51,8 +48,7 @@ QVariant runScript(WebView* view, const QString& script)
 }
 
 // The page's text as the view shows it, once it has loaded.
-QString pageText(WebView* view)
-{
+QString pageText(WebView* view) {
     QString text;
     bool done = false;
     view->page()->toPlainText([&](const QString& t) {
@@ -64,8 +60,7 @@ QString pageText(WebView* view)
     return text;
 }
 
-bool waitLoaded(WebView* view)
-{
+bool waitLoaded(WebView* view) {
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     return loaded.wait(10000);
 }
@@ -83,21 +78,18 @@ class TestEndan : public QObject {
     QLineEdit* edit1() { return child<QLineEdit>(m_w, "Edit1"); }
     QLineEdit* eso() { return child<QLineEdit>(m_w, "eso"); }
     WebView* web() { return child<WebView>(m_w, "WebBrowser1"); }
-    QStringList words()
-    {
+    QStringList words() {
         QStringList values;
         for (int r = 0; r < list()->model()->rowCount(); ++r)
             values << list()->model()->index(r, 1).data().toString();
         return values;
     }
     QString pageFile(int n) { return m_folder->filePath(QStringLiteral("html/%1.html").arg(n)); }
-    QString fileText(int n)
-    {
+    QString fileText(int n) {
         QFile f(pageFile(n));
         return f.open(QIODevice::ReadOnly) ? gbk::decode(f.readAll()) : QString();
     }
-    void makeSuite(bool withHtml = true)
-    {
+    void makeSuite(bool withHtml = true) {
         if (withHtml)
             QDir(m_folder->path()).mkpath(QStringLiteral("html"));
         m_suite = std::make_unique<Suite>();
@@ -105,15 +97,15 @@ class TestEndan : public QObject {
         QVERIFY(m_w);
         m_w->show();
     }
-    void selectInPage(const QString& selector)
-    {
-        runScript(web(), QStringLiteral("window.getSelection().selectAllChildren(document.querySelector('%1'))").arg(selector));
+    void selectInPage(const QString& selector) {
+        runScript(
+            web(),
+            QStringLiteral("window.getSelection().selectAllChildren(document.querySelector('%1'))").arg(selector));
         QTRY_VERIFY(!web()->selectedText().isEmpty());
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
         m_folder->kit()
@@ -128,8 +120,7 @@ private slots:
                    "16|helmet|<S C=\"trans\">头盔</S>", "20|你好|<S C=\"sense\">1. hello</S>",
                    "21|你好吗|<S C=\"sense\">1. how are you</S>", "30|ice cream|<S C=\"trans\">冰淇淋</S>",
                    "31|hellfire|<S C=\"trans\">地狱之火</S>",
-                   "40|an extraordinarily long headword|<S C=\"trans\">长</S>",
-                   "50|xylophone|<S C=\"trans\">木琴</S>"})
+                   "40|an extraordinarily long headword|<S C=\"trans\">长</S>", "50|xylophone|<S C=\"trans\">木琴</S>"})
             .rows("enci.dbf", "enci2", "id|title",
                   {"10|hell", "11|hello", "12|help", "14|helm", "15|helpful", "16|helmet", "20|你好", "30|ice cream"})
             .write();
@@ -139,15 +130,13 @@ private slots:
         // The idiom dictionary draws first; the start-up list begins above 11.
         m_doubles->clock->randoms << 0 << 11;
     }
-    void cleanup()
-    {
+    void cleanup() {
         m_suite.reset();
         m_folder.reset();
         SiteSettings::setCurrent(SiteSettings{});
     }
 
-    void startUpListAndFirstPage()
-    {
+    void startUpListAndFirstPage() {
         makeSuite();
         QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知英语词典 (英汉-汉英 双解词典)　(词条55万)"));
         QCOMPARE(words(), (QStringList{" help", " helm", " helpful", " helmet", " 你好", " ice cream"}));
@@ -155,22 +144,32 @@ private slots:
         QCOMPARE(list()->currentIndex().row(), 0);
         QCOMPARE(m_w->pageCounter(), 1);
         QCOMPARE(m_w->currentWord(), QStringLiteral("help"));
-        QVERIFY(fileText(1).contains(QStringLiteral("<p class=\"word\">help</p>\r\n<span class=\"trans\">帮助</span>")));
+        QVERIFY(
+            fileText(1).contains(QStringLiteral("<p class=\"word\">help</p>\r\n<span class=\"trans\">帮助</span>")));
         QCOMPARE(web()->page()->requestedUrl(), QUrl::fromLocalFile(pageFile(1)));
         QCOMPARE(child<QGroupBox>(m_w, "entryFrame")->title(), QStringLiteral("单词: help"));
         QCOMPARE(child<QLabel>(m_w, "Label2")->text(), QStringLiteral("联网查看:help"));
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void typeAhead_data()
-    {
+    // The program folder is the working directory: the view still gets the page's full path.
+    void pagesLoadFromTheWorkingDirectory() {
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_folder->path()));
+        Catalogue::setFolder(QString());
+        makeSuite();
+        QDir::setCurrent(before);
+        QCOMPARE(web()->page()->requestedUrl(), QUrl::fromLocalFile(pageFile(1)));
+        QTRY_VERIFY(pageText(web()).contains(QStringLiteral("帮助")));
+    }
+
+    void typeAhead_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("shown");
         // Short English: the headword file first; under 150 rows the full file's rows follow,
         // repeating some. The equal headword is shown (the last of equals), the first row stays current.
-        QTest::newRow("short prefix, second pass")
-            << "help" << QStringList{" help", " help", " helpful"} << "help";
+        QTest::newRow("short prefix, second pass") << "help" << QStringList{" help", " help", " helpful"} << "help";
         QTest::newRow("exact headword further down, last of equals")
             << "hello" << QStringList{" hello", " hello", " hello", " hello"} << "13";
         // Only in the full file: not found, the list stays.
@@ -179,8 +178,7 @@ private slots:
         QTest::newRow("seven letters") << "helpful" << QStringList{" helpful"} << "helpful";
         QTest::newRow("chinese") << "你好" << QStringList{" 你好", " 你好吗"} << "你好";
     }
-    void typeAhead()
-    {
+    void typeAhead() {
         QFETCH(QString, text);
         QFETCH(QStringList, listed);
         QFETCH(QString, shown);
@@ -202,8 +200,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void digitFirstAndPlaceholderDoNothing()
-    {
+    void digitFirstAndPlaceholderDoNothing() {
         makeSuite();
         const QStringList before = words();
         QCOMPARE(edit1()->text(), QStringLiteral("请输入英语或汉字"));
@@ -216,23 +213,25 @@ private slots:
         QCOMPARE(edit1()->text(), QStringLiteral("3d"));
     }
 
-    void quickSearch_data()
-    {
+    void quickSearch_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("start") << "modeStart" << "ice" << QStringList{" ice cream", " ice cream"} << "";
-        QTest::newRow("end") << "modeEnd" << "lm" << QStringList{" helm", " helm"} << "";
-        QTest::newRow("exact") << "modeExact" << "hell" << QStringList{" hell", " hell"} << "";
-        QTest::newRow("fuzzy, long text: full file") << "modeFuzzy" << "ordinarily" << QStringList{" an extraordinarily long "}
-                                                     << "";
-        QTest::newRow("nothing found") << "modeStart" << "zzz" << QStringList{}
-                                       << "没有检索结果,请检查输入内容是否有误?";
-        QTest::newRow("empty") << "modeFuzzy" << "  " << QStringList{} << "请输入要查询的内容?";
+        QTest::newRow("start") << "modeStart"
+                               << "ice" << QStringList{" ice cream", " ice cream"} << "";
+        QTest::newRow("end") << "modeEnd"
+                             << "lm" << QStringList{" helm", " helm"} << "";
+        QTest::newRow("exact") << "modeExact"
+                               << "hell" << QStringList{" hell", " hell"} << "";
+        QTest::newRow("fuzzy, long text: full file") << "modeFuzzy"
+                                                     << "ordinarily" << QStringList{" an extraordinarily long "} << "";
+        QTest::newRow("nothing found") << "modeStart"
+                                       << "zzz" << QStringList{} << "没有检索结果,请检查输入内容是否有误?";
+        QTest::newRow("empty") << "modeFuzzy"
+                               << "  " << QStringList{} << "请输入要查询的内容?";
     }
-    void quickSearch()
-    {
+    void quickSearch() {
         QFETCH(QString, mode);
         QFETCH(QString, text);
         QFETCH(QStringList, listed);
@@ -246,14 +245,14 @@ private slots:
         QCOMPARE(m_doubles->messages->texts(), warning.isEmpty() ? QStringList{} : QStringList{warning});
     }
 
-    void seventhEntryReusesTheFirstPageFile()
-    {
+    void seventhEntryReusesTheFirstPageFile() {
         makeSuite();
         for (int row = 1; row < 6; ++row)
             list()->setCurrentIndex(list()->model()->index(row, 1));
         QCOMPARE(m_w->pageCounter(), 6);
         QVERIFY(fileText(6).contains(QStringLiteral(">ice cream<")));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(list()->model()->index(5, 1)).center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualRect(list()->model()->index(5, 1)).center());
         QCOMPARE(m_w->pageCounter(), 6); // a click on the entry shown writes nothing
         list()->setCurrentIndex(list()->model()->index(0, 1));
         QCOMPARE(m_w->pageCounter(), 1);
@@ -263,8 +262,7 @@ private slots:
         QVERIFY(pageText(web()).startsWith(QStringLiteral("help")));
     }
 
-    void pagesKeepPhoneticSymbols()
-    {
+    void pagesKeepPhoneticSymbols() {
         makeSuite();
         edit1()->setText(QStringLiteral("hello"));
         QTRY_VERIFY(pageText(web()).contains(QStringLiteral("你好")));
@@ -272,8 +270,7 @@ private slots:
         QTRY_VERIFY2(pageText(web()).contains(QStringLiteral("[həˈləu]")), qPrintable(pageText(web())));
     }
 
-    void missingPageFolderEndsTheActionWithAnErrorBox()
-    {
+    void missingPageFolderEndsTheActionWithAnErrorBox() {
         makeSuite(false);
         QCOMPARE(m_w->pageCounter(), 1);
         QCOMPARE(m_doubles->messages->shown.size(), 1);
@@ -283,8 +280,7 @@ private slots:
         QCOMPARE(child<QLabel>(m_w, "Label2")->text(), QStringLiteral("当前单词："));
     }
 
-    void wordLinkFlipsAndOpensTheDetailPage()
-    {
+    void wordLinkFlipsAndOpensTheDetailPage() {
         SiteSettings site;
         site.server = QStringLiteral("http://example.test");
         SiteSettings::setCurrent(site);
@@ -296,12 +292,11 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("联网查看:ice cream"));
         QTest::mouseClick(label, Qt::LeftButton);
         trigger(findAction(m_w, QStringLiteral("超详细:ice cream")));
-        QCOMPARE(m_doubles->browser->opened, (QStringList{"http://example.test/en/ice+cream.html",
-                                                          "http://example.test/en/ice+cream.html"}));
+        QCOMPARE(m_doubles->browser->opened,
+                 (QStringList{"http://example.test/en/ice+cream.html", "http://example.test/en/ice+cream.html"}));
     }
 
-    void menuLookupsWithAndWithoutSelection()
-    {
+    void menuLookupsWithAndWithoutSelection() {
         makeSuite();
         auto* cidan = new RecordingDictionary;
         m_suite->adopt(WindowId::cidan, cidan);
@@ -336,8 +331,7 @@ private slots:
         QCOMPARE(cidan->received.size(), 1);
     }
 
-    void copyWholeEntryAndReadAloud()
-    {
+    void copyWholeEntryAndReadAloud() {
         makeSuite();
         QTRY_VERIFY(pageText(web()).contains(QStringLiteral("帮助")));
         trigger(findAction(m_w, QStringLiteral("复制整个词条")));
@@ -354,26 +348,26 @@ private slots:
         QVERIFY(!m_doubles->speechLog.last().startsWith(voice + QLatin1Char(':')));
     }
 
-    void helpAndTranslateButtons()
-    {
+    void helpAndTranslateButtons() {
         makeSuite();
         QTest::mouseClick(child<QLabel>(m_w, "soHelp"), Qt::LeftButton);
         QCOMPARE(m_doubles->messages->texts(),
-                 QStringList{QStringLiteral("墨知英语词典为 英汉-汉英 双解词典 \r\n\r\n文本框内既可输入英语单词也可输入汉字！\r\n")});
+                 QStringList{QStringLiteral(
+                     "墨知英语词典为 英汉-汉英 双解词典 \r\n\r\n文本框内既可输入英语单词也可输入汉字！\r\n")});
         QTest::mouseClick(child<QPushButton>(m_w, "fybtn"), Qt::LeftButton);
         QVERIFY(m_suite->window(WindowId::fanyi)->isVisible());
     }
 
-    void lookupsFromTheIdiomAndCharacterWindows_data()
-    {
+    void lookupsFromTheIdiomAndCharacterWindows_data() {
         QTest::addColumn<int>("sender");
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("handed");
-        QTest::newRow("idiom window, english word") << int(WindowId::chengyu) << "hello" << "hello";
-        QTest::newRow("character window, chinese") << int(WindowId::zid) << "你好啊" << "你好";
+        QTest::newRow("idiom window, english word") << int(WindowId::chengyu) << "hello"
+                                                    << "hello";
+        QTest::newRow("character window, chinese") << int(WindowId::zid) << "你好啊"
+                                                   << "你好";
     }
-    void lookupsFromTheIdiomAndCharacterWindows()
-    {
+    void lookupsFromTheIdiomAndCharacterWindows() {
         QFETCH(int, sender);
         QFETCH(QString, selection);
         QFETCH(QString, handed);
@@ -390,8 +384,7 @@ private slots:
         QVERIFY(m_w->isVisible());
     }
 
-    void translationWindow()
-    {
+    void translationWindow() {
         makeSuite();
         auto* fanyi = m_suite->get<Tffanyi>(WindowId::fanyi);
         QCOMPARE(fanyi->windowTitle(), QStringLiteral("英汉互译　需要联网"));
@@ -416,13 +409,13 @@ private slots:
         QVERIFY(reloaded.wait(10000));
     }
 
-    void translationPageComesFromTheServer()
-    {
+    void translationPageComesFromTheServer() {
         SiteSettings site;
         site.server = QStringLiteral("http://127.0.0.1:9");
         SiteSettings::setCurrent(site);
         makeSuite();
-        QCOMPARE(m_suite->get<Tffanyi>(WindowId::fanyi)->view()->page()->requestedUrl(), QUrl(QStringLiteral("http://127.0.0.1:9/fy/")));
+        QCOMPARE(m_suite->get<Tffanyi>(WindowId::fanyi)->view()->page()->requestedUrl(),
+                 QUrl(QStringLiteral("http://127.0.0.1:9/fy/")));
     }
 };
 

@@ -10,22 +10,25 @@ namespace {
 // Rows of the full file that follow a short first result.
 constexpr int kSecondPassBelow = 150;
 
-QString limited(const QString& statement, int rows) { return statement + QStringLiteral(" limit ") + QString::number(rows); }
+QString limited(const QString& statement, int rows) {
+    return statement + QStringLiteral(" limit ") + QString::number(rows);
+}
 
 } // namespace
 
-bool needsFullFile(const QString& text) { return gbk::containsDoubleByte(text) || gbk::byteLength(text) > 6; }
+bool needsFullFile(const QString& text) {
+    return gbk::containsDoubleByte(text) || gbk::byteLength(text) > 6;
+}
 
-QString typeAheadStatement(const QString& text)
-{
+QString typeAheadStatement(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || (t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')))
         return {};
-    return QStringLiteral("SELECT * FROM enci where title like '") + sqlEscape(t) + QStringLiteral("%' order by id asc ");
+    return QStringLiteral("SELECT * FROM enci where title like '") + sqlEscape(t) +
+           QStringLiteral("%' order by id asc ");
 }
 
-QString quickStatement(QuickMode mode, const QString& text)
-{
+QString quickStatement(QuickMode mode, const QString& text) {
     const QString t = sqlEscape(text);
     switch (mode) {
     case QuickMode::Start:
@@ -40,17 +43,19 @@ QString quickStatement(QuickMode mode, const QString& text)
     return {};
 }
 
-QString entryStatement(const QString& id)
-{
+QString entryStatement(const QString& id) {
     return QStringLiteral("SELECT * FROM enci where id='") + sqlEscape(id) + QStringLiteral("' limit 1");
 }
 
-QString startStatement(int above) { return QStringLiteral("select * from enci2 where id>") + QString::number(above); }
+QString startStatement(int above) {
+    return QStringLiteral("select * from enci2 where id>") + QString::number(above);
+}
 
-QString listWord(const QString& title) { return gbk::cutToBytes(QLatin1Char(' ') + title, 25); }
+QString listWord(const QString& title) {
+    return gbk::cutToBytes(QLatin1Char(' ') + title, 25);
+}
 
-ListFill fillList(const Query& query, const QString& statement, const QString& searchWord, bool twoFiles)
-{
+ListFill fillList(const Query& query, const QString& statement, const QString& searchWord, bool twoFiles) {
     ListFill fill;
     const RowTable first = query(twoFiles ? kIndexFile : kFullFile, limited(statement, 800));
     if (first.isEmpty())
@@ -76,8 +81,7 @@ ListFill fillList(const Query& query, const QString& statement, const QString& s
     return fill;
 }
 
-QString expandShorthand(const QString& text)
-{
+QString expandShorthand(const QString& text) {
     QString t = text;
     t.replace(QStringLiteral("C="), QStringLiteral("class="));
     t.replace(QStringLiteral("</S"), QStringLiteral("</span"));
@@ -86,8 +90,7 @@ QString expandShorthand(const QString& text)
     return t;
 }
 
-QString pageText(const QString& word, const QString& body)
-{
+QString pageText(const QString& word, const QString& body) {
     const QString crlf = QStringLiteral("\r\n");
     const QString page =
         QStringLiteral("<html><head><meta http-equiv=\"content-type\" content=\"text/html;charset=gbk\">"
@@ -98,8 +101,7 @@ QString pageText(const QString& word, const QString& body)
     return expandShorthand(page);
 }
 
-QByteArray pageBytes(const QString& page)
-{
+QByteArray pageBytes(const QString& page) {
     QByteArray out;
     out.reserve(page.size() * 2);
     for (const char32_t cp : page.toUcs4()) {
@@ -116,8 +118,7 @@ QByteArray pageBytes(const QString& page)
     return out;
 }
 
-QString detailPath(const QString& word)
-{
+QString detailPath(const QString& word) {
     QString path = QStringLiteral("/en/") + word + QStringLiteral(".html");
     return path.replace(QLatin1Char(' '), QLatin1Char('+'));
 }

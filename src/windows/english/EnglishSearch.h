@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <functional>
 
 namespace mozhi::english {
@@ -59,13 +58,18 @@ QString expandShorthand(const QString& text);
 // four-byte GB18030 sequences would show as garbage.
 QByteArray pageBytes(const QString& page);
 // The page counter after one more page: 1 to 6, then 1 again.
-inline int nextPage(int counter) { return counter + 1 > 6 ? 1 : counter + 1; }
+inline int nextPage(int counter) {
+    return counter + 1 > 6 ? 1 : counter + 1;
+}
 // The page file of a counter value, relative to the program folder.
-inline QString pageFile(int counter) { return QStringLiteral("html/%1.html").arg(counter); }
+inline QString pageFile(int counter) {
+    return QStringLiteral("html/%1.html").arg(counter);
+}
 
 // The maker's detailed page of a word: every space becomes '+'.
 QString detailPath(const QString& word);
 
-inline const QString kHelp = QStringLiteral("墨知英语词典为 英汉-汉英 双解词典 \r\n\r\n文本框内既可输入英语单词也可输入汉字！\r\n");
+inline const QString kHelp =
+    QStringLiteral("墨知英语词典为 英汉-汉英 双解词典 \r\n\r\n文本框内既可输入英语单词也可输入汉字！\r\n");
 
 } // namespace mozhi::english

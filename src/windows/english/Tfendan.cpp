@@ -35,8 +35,7 @@ namespace {
 const QList<ResultColumn> kColumns = {{QStringLiteral("id"), QStringLiteral("id"), 8},
                                       {QStringLiteral("word"), QStringLiteral("单词"), 25}};
 
-RowTable listRows(const QList<english::ListRow>& rows)
-{
+RowTable listRows(const QList<english::ListRow>& rows) {
     QList<QStringList> values;
     values.reserve(rows.size());
     for (const english::ListRow& r : rows)
@@ -47,8 +46,7 @@ RowTable listRows(const QList<english::ListRow>& rows)
 
 } // namespace
 
-Tfendan::Tfendan(QWidget* parent) : ReferenceWindow(parent)
-{
+Tfendan::Tfendan(QWidget* parent) : ReferenceWindow(parent) {
     setObjectName(QStringLiteral("fendan"));
     setWindowTitle(QStringLiteral("墨知英语词典 (英汉-汉英 双解词典)　(词条55万)"));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/english.png")));
@@ -114,8 +112,7 @@ Tfendan::Tfendan(QWidget* parent) : ReferenceWindow(parent)
 
 Tfendan::~Tfendan() = default;
 
-void Tfendan::buildSearchFrames(QHBoxLayout* top)
-{
+void Tfendan::buildSearchFrames(QHBoxLayout* top) {
     QWidget* parent = this;
     auto* modeFrame = new QGroupBox(QStringLiteral("检索方式"), parent);
     modeFrame->setObjectName(QStringLiteral("modeFrame"));
@@ -159,8 +156,7 @@ void Tfendan::buildSearchFrames(QHBoxLayout* top)
     top->addWidget(quickFrame, 1);
 }
 
-void Tfendan::buildEntryMenu()
-{
+void Tfendan::buildEntryMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("webMenu"));
     addCopySelectAll(menu, m_web, this);
@@ -171,9 +167,8 @@ void Tfendan::buildEntryMenu()
         onAction(menu->addAction(text), &QAction::triggered, this, std::move(slot));
     };
     add(QStringLiteral("选中查英语词典"), [this] { m_edit1->setText(m_web->selectedText().trimmed()); });
-    add(QStringLiteral("选中查新华字典"), [this] {
-        crossLookup(LookupDictionary::Character, LookupRule::Character, m_web->selectedText(), this);
-    });
+    add(QStringLiteral("选中查新华字典"),
+        [this] { crossLookup(LookupDictionary::Character, LookupRule::Character, m_web->selectedText(), this); });
     add(QStringLiteral("选中查汉语词典"),
         [this] { crossLookup(LookupDictionary::Word, LookupRule::Word, m_web->selectedText(), this); });
     menu->addSeparator();
@@ -181,18 +176,18 @@ void Tfendan::buildEntryMenu()
     m_web->replaceContextMenu(menu);
 }
 
-QString Tfendan::detailAddress() const { return onlinePage(english::detailPath(currentWord())); }
+QString Tfendan::detailAddress() const {
+    return onlinePage(english::detailPath(currentWord()));
+}
 
-void Tfendan::typeAhead(const QString& text)
-{
+void Tfendan::typeAhead(const QString& text) {
     const QString statement = english::typeAheadStatement(text);
     if (statement.isEmpty())
         return;
     searchText(statement, text.trimmed(), QuietMode);
 }
 
-void Tfendan::search()
-{
+void Tfendan::search() {
     const QString text = m_eso->text().trimmed();
     m_searchWord = text;
     if (text.isEmpty()) {
@@ -209,8 +204,7 @@ void Tfendan::search()
     searchText(english::quickStatement(mode, text), text, WarningMode);
 }
 
-void Tfendan::searchText(const QString& statement, const QString& text, int mode)
-{
+void Tfendan::searchText(const QString& statement, const QString& text, int mode) {
     m_searchWord = text;
     if (english::needsFullFile(text))
         showxx2(statement, mode);
@@ -218,12 +212,15 @@ void Tfendan::searchText(const QString& statement, const QString& text, int mode
         showxx(statement, mode);
 }
 
-void Tfendan::showxx(const QString& statement, int mode) { fill(statement, mode, true); }
+void Tfendan::showxx(const QString& statement, int mode) {
+    fill(statement, mode, true);
+}
 
-void Tfendan::showxx2(const QString& statement, int mode) { fill(statement, mode, false); }
+void Tfendan::showxx2(const QString& statement, int mode) {
+    fill(statement, mode, false);
+}
 
-void Tfendan::fill(const QString& statement, int mode, bool twoFiles)
-{
+void Tfendan::fill(const QString& statement, int mode, bool twoFiles) {
     const english::ListFill found = english::fillList(&Catalogue::query, statement, m_searchWord, twoFiles);
     if (found.rows.isEmpty()) {
         showeno(mode);
@@ -240,22 +237,19 @@ void Tfendan::fill(const QString& statement, int mode, bool twoFiles)
     shownr(english::entryStatement(found.pick));
 }
 
-void Tfendan::showeno(int mode)
-{
+void Tfendan::showeno(int mode) {
     if (mode == WarningMode)
         warn(this, QStringLiteral("没有检索结果,请检查输入内容是否有误?"));
 }
 
-void Tfendan::showRow(int row, bool clicked)
-{
+void Tfendan::showRow(int row, bool clicked) {
     const QString id = m_model->key(row);
     if (m_filling || id.isEmpty() || (clicked && id == m_number))
         return;
     shownr(english::entryStatement(id));
 }
 
-void Tfendan::shownr(const QString& statement)
-{
+void Tfendan::shownr(const QString& statement) {
     const RowTable index = Catalogue::query(english::kIndexFile, statement);
     const RowTable full = Catalogue::query(english::kFullFile, statement);
     if (full.isEmpty())
@@ -279,8 +273,7 @@ void Tfendan::shownr(const QString& statement)
     m_label2->setText(QStringLiteral("联网查看:") + word);
 }
 
-bool Tfendan::writePage(const QString& file, const QString& text)
-{
+bool Tfendan::writePage(const QString& file, const QString& text) {
     // The file is complete and closed before the view loads it.
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(english::pageBytes(text)) < 0 ||
@@ -292,14 +285,12 @@ bool Tfendan::writePage(const QString& file, const QString& text)
     return true;
 }
 
-void Tfendan::copyEntry()
-{
+void Tfendan::copyEntry() {
     m_web->selectAllAndCopy();
     inform(this, QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
 }
 
-void Tfendan::searchFromOutside(const QString& text)
-{
+void Tfendan::searchFromOutside(const QString& text) {
     m_eso->setText(text);
     m_edit1->setText(text);
 }

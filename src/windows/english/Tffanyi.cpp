@@ -10,8 +10,7 @@
 
 namespace mozhi {
 
-Tffanyi::Tffanyi(QWidget* parent) : QWidget(parent)
-{
+Tffanyi::Tffanyi(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ffanyi"));
     setWindowTitle(QStringLiteral("英汉互译　需要联网"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
