@@ -15,6 +15,10 @@ CREATE TABLE IF NOT EXISTS enci (
 CREATE INDEX IF NOT EXISTS enci_title ON enci (title);
 -- title LIKE 'x%' order by id (type-ahead, word-start mode)
 CREATE INDEX IF NOT EXISTS enci_title_nc ON enci (title COLLATE NOCASE);
+-- title LIKE 'a%' order by id limit 800: the store adds lower(substr(title,1,1)) = 'a' to a
+-- one-letter prefix, and this index gives those rows in id order, so no keystroke sorts the
+-- tens of thousands of headwords that start with one letter.
+CREATE INDEX IF NOT EXISTS enci_first ON enci (lower(substr(title,1,1)));
 
 -- Browsing list for the start-up list: "select * from enci2 where id>r" with a random r,
 -- shown in stored order, which is id order since id is the rowid.

@@ -14,6 +14,8 @@
 #include "windows/characters/Tfpy.h"
 #include "windows/characters/Tfwb.h"
 #include "windows/characters/Tfzid.h"
+#include "windows/english/Tfendan.h"
+#include "windows/english/Tffanyi.h"
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
 
@@ -34,6 +36,7 @@ Suite::Suite()
         add(WindowId::tik, new Tftik);
         auto* intro = new TForm3;
         add(WindowId::form3, intro);
+        add(WindowId::endan, new Tfendan);
         add(WindowId::bh, new Tfbh);
         add(WindowId::bshun, new Tfbshun);
         add(WindowId::py, new Tfpy);
@@ -41,6 +44,7 @@ Suite::Suite()
         add(WindowId::zid, new Tfzid);
         add(WindowId::dig, new Tfdig);
         add(WindowId::showpic, new Tfshowpic);
+        add(WindowId::fanyi, new Tffanyi);
         add(WindowId::bs, new Tfbs);
         add(WindowId::tts, new Tftts);
         add(WindowId::z, new Tfz);

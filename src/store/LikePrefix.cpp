@@ -91,8 +91,16 @@ QString accelerateLikePrefixes(const QString& sql)
         const QString original = sql.mid(column.begin, t.at(k + 2).end - column.begin);
         const QString p = quoted(prefix);
         out += sql.mid(copied, column.begin - copied);
-        out += QStringLiteral("(%1 AND %2 >= %3 COLLATE NOCASE AND %2 < (%3 || x'ff') COLLATE NOCASE)")
-                   .arg(original, column.text, p);
+        // A one-letter prefix: the range holds a large part of a big table (a tenth of the English
+        // headwords start with s), which "order by id ... limit 800" would have to sort whole. The
+        // first-letter term lets an expression index on lower(substr(col,1,1)) deliver the rows in
+        // id order instead, so the limit stops the walk. Text starting with a GBK character never
+        // yields an ASCII letter there, so the term drops no row the LIKE accepts.
+        const bool oneLetter = prefix.size() == 1 && prefix.at(0).isLetter() && prefix.at(0).unicode() < 0x80;
+        const QString firstLetter =
+            oneLetter ? QStringLiteral(" AND lower(substr(%1,1,1)) = '%2'").arg(column.text, prefix.toLower()) : QString();
+        out += QStringLiteral("(%1 AND %2 >= %3 COLLATE NOCASE AND %2 < (%3 || x'ff') COLLATE NOCASE%4)")
+                   .arg(original, column.text, p, firstLetter);
         copied = t.at(k + 2).end;
         k += 2;
     }

@@ -12,6 +12,10 @@ namespace mozhi {
 //     col like 'abc%'   ->   (col like 'abc%' AND col >= 'abc' COLLATE NOCASE
 //                                              AND col < ('abc' || x'ff') COLLATE NOCASE)
 //
+// A one-letter prefix also gets "AND lower(substr(col,1,1)) = 'a'", which an expression index on
+// the first letter answers in id order (the English headwords: "order by id limit 800" over a
+// tenth of the table would otherwise sort it all).
+//
 // The LIKE test stays, so the rows are exactly those it accepts: a GBK match starts with the
 // prefix's bytes (ASCII letters folded, which NOCASE folds as well), and no GBK byte is 0xFF.
 // Only a plain prefix is touched: no other wildcard, no ESCAPE, not NOT LIKE. Rows may come in

@@ -156,7 +156,7 @@ private slots:
         QVERIFY(kangxi->isVisible());
 
         // A window that is not part of the build is skipped, and nothing else changes.
-        w->run(Tfmmozhi::Action::English);
+        w->run(Tfmmozhi::Action::Meng);
         QVERIFY(kangxi->isVisible());
 
         w->closeall();

@@ -129,8 +129,10 @@ private slots:
         QVERIFY(suite.window(WindowId::zid)->isVisible());
         QCOMPARE(words->received.size(), 1);
 
-        lookupFromOutside(QStringLiteral("hello")); // no English dictionary: the main window comes forward
-        QVERIFY(suite.mainWindow()->isVisible());
+        lookupFromOutside(QStringLiteral("hello"));
+        QWidget* english = suite.window(WindowId::endan);
+        QVERIFY(english->isVisible());
+        QCOMPARE(child<QLineEdit>(english, "Edit1")->text(), QStringLiteral("hello"));
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 

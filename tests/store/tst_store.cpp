@@ -129,6 +129,8 @@ private slots:
         QTest::newRow("prefix or prefix") << "py2 like 'li%' or chengyu like '王%'" << "4,5";
         QTest::newRow("not a prefix") << "chengyu not like '一%'" << "2,3,4,5,6,7";
         QTest::newRow("prefix with a quote") << "py2 like 'o''%'" << "7";
+        QTest::newRow("one letter, capitals in the data") << "py2 like 'X%'" << "3,6";
+        QTest::newRow("one letter or one letter") << "py2 like 'o%' or py2 like 'l%'" << "4,7";
     }
     void likeOnGbkText()
     {
@@ -155,10 +157,13 @@ private slots:
         QTest::newRow("qualified column, doubled quote")
             << "where a.t LIKE 'o''k%'"
             << "where (a.t LIKE 'o''k%' AND a.t >= 'o''k' COLLATE NOCASE AND a.t < ('o''k' || x'ff') COLLATE NOCASE)";
-        QTest::newRow("two prefixes") << "py2 like 'y%' or sp like 'y%'"
-                                      << "(py2 like 'y%' AND py2 >= 'y' COLLATE NOCASE AND py2 < ('y' || x'ff') COLLATE "
-                                         "NOCASE) or (sp like 'y%' AND sp >= 'y' COLLATE NOCASE AND sp < ('y' || x'ff') "
-                                         "COLLATE NOCASE)";
+        QTest::newRow("two one-letter prefixes, first letter folded")
+            << "py2 like 'Y%' or sp like 'y%'"
+            << "(py2 like 'Y%' AND py2 >= 'Y' COLLATE NOCASE AND py2 < ('Y' || x'ff') COLLATE NOCASE AND "
+               "lower(substr(py2,1,1)) = 'y') or (sp like 'y%' AND sp >= 'y' COLLATE NOCASE AND sp < ('y' || x'ff') "
+               "COLLATE NOCASE AND lower(substr(sp,1,1)) = 'y')";
+        QTest::newRow("one chinese character: range only")
+            << "where t like '一%'" << "where (t like '一%' AND t >= '一' COLLATE NOCASE AND t < ('一' || x'ff') COLLATE NOCASE)";
         const char* untouched[] = {"where t like '%a%'", "where t like 'a_b%'", "where t like 'a'", "where t like '%'",
                                    "where t not like 'a%'", "where t like 'a%' escape '!'",
                                    "where t = 'x like ''a%'''"};

@@ -12,9 +12,12 @@
 #include "app/Tfqueren.h"
 #include "app/Tfshowpic.h"
 #include "common/Platform.h"
+#include "common/WebView.h"
 #include "common/SiteSettings.h"
 #include "store/Catalogue.h"
 #include "windows/characters/Tfzid.h"
+#include "windows/english/Tfendan.h"
+#include "windows/english/Tffanyi.h"
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
 
@@ -22,6 +25,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -31,6 +35,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace mozhi;
@@ -57,6 +62,23 @@ void save(QWidget* w, const QString& folder, const QString& name)
     if (w->grab().save(file))
         std::printf("%s\n", qPrintable(file));
     w->hide();
+}
+
+// Shows a window with a web view and waits until the view's page has loaded and painted.
+void saveWithPage(QWidget* w, WebView* view, const std::function<void()>& load, const QString& folder,
+                  const QString& name)
+{
+    w->show();
+    QEventLoop loop;
+    QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    load();
+    loop.exec();
+    QElapsedTimer painted;
+    painted.start();
+    while (painted.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    save(w, folder, name);
 }
 
 } // namespace
@@ -103,6 +125,10 @@ int main(int argc, char* argv[])
     save(suite.window(WindowId::wb), outDir, QStringLiteral("wubi-search"));
     save(suite.window(WindowId::bshun), outDir, QStringLiteral("stroke-sequence-search"));
     save(suite.window(WindowId::bh), outDir, QStringLiteral("stroke-count-index"));
+
+    auto* endan = suite.get<Tfendan>(WindowId::endan);
+    saveWithPage(endan, endan->findChild<WebView*>(QStringLiteral("WebBrowser1")),
+                 [endan] { endan->searchFromOutside(QStringLiteral("light")); }, outDir, QStringLiteral("english-dictionary"));
 
     save(suite.window(WindowId::form3), outDir, QStringLiteral("intro"));
     save(suite.window(WindowId::queren), outDir, QStringLiteral("exit-dialog"));

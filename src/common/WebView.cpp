@@ -1,0 +1,66 @@
+#include "common/WebView.h"
+
+#include "common/Action.h"
+#include "common/SiteSettings.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QPointer>
+#include <QWebEngineSettings>
+
+namespace mozhi {
+
+WebView::WebView(QWidget* parent) : QWebEngineView(parent) {
+    QWebEngineSettings* s = settings();
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    s->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
+}
+
+QWebEngineView* WebView::createWindow(QWebEnginePage::WebWindowType) {
+    return nullptr;
+}
+
+void WebView::replaceContextMenu(QMenu* menu) {
+    // The view's own request arrives as customContextMenuRequested; answering it is what tells
+    // the view the request was handled.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    QPointer<QMenu> m(menu);
+    onAction(this, &QWidget::customContextMenuRequested, menu, [this, m](const QPoint& pos) {
+        if (m)
+            m->popup(mapToGlobal(pos));
+    });
+}
+
+void WebView::runDocumentCommand(const QString& command, std::function<void(bool)> done) {
+    // The name goes into the script as a JSON string literal, never as script text.
+    const QString name = QString::fromUtf8(QJsonDocument(QJsonArray{command}).toJson(QJsonDocument::Compact));
+    const QString script = QStringLiteral("(function(c){ if (!document.queryCommandEnabled(c)) return false;"
+                                          " document.execCommand(c, false, null); return true; })(%1[0])")
+                               .arg(name);
+    page()->runJavaScript(script, [done = std::move(done)](const QVariant& ran) {
+        if (done)
+            done(ran.toBool());
+    });
+}
+
+void WebView::selectAllAndCopy() {
+    // One script, so that the copy sees the selection just made (the view's own actions need the
+    // page focused, which a click on a tool button takes away).
+    page()->runJavaScript(QStringLiteral("document.execCommand('selectAll'); document.execCommand('copy');"));
+}
+
+QUrl sitePage(const QString& path) {
+    const QString address = SiteSettings::current().address(path);
+    return address.isEmpty() ? QUrl() : QUrl(address);
+}
+
+void addCopySelectAll(QMenu* menu, WebView* view, QObject* context) {
+    QAction* copy = menu->addAction(QStringLiteral("复制"));
+    onAction(copy, &QAction::triggered, context, [view] { view->runDocumentCommand(QStringLiteral("Copy")); });
+    QAction* all = menu->addAction(QStringLiteral("全选"));
+    onAction(all, &QAction::triggered, context, [view] { view->runDocumentCommand(QStringLiteral("selectall")); });
+}
+
+} // namespace mozhi

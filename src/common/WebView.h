@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWebEngineView>
+#include <functional>
+
+class QMenu;
+
+namespace mozhi {
+
+// The embedded web view of the windows that show pages. A page never opens a window of its own
+// (no Ctrl+N, no target="_blank"): the program's windows are fixed at start. Scripts may use the
+// clipboard, so that the document commands below copy and paste as the menus promise.
+class WebView : public QWebEngineView {
+    Q_OBJECT
+public:
+    explicit WebView(QWidget* parent = nullptr);
+
+    // Replaces the view's own context menu by a window's menu, opened at the mouse position.
+    void replaceContextMenu(QMenu* menu);
+    // Runs a document command ("Copy", "PASTE", "cut", "selectall") on the loaded page, without a
+    // value or a dialog, and only if the page reports it enabled at that moment. The page answers
+    // asynchronously; done, when given, learns whether the command ran.
+    void runDocumentCommand(const QString& command, std::function<void(bool)> done = {});
+
+    // Selects the whole page and copies it, text and markup, to the clipboard.
+    void selectAllAndCopy();
+
+protected:
+    QWebEngineView* createWindow(QWebEnginePage::WebWindowType type) override;
+};
+
+// The address a web view shows for a path of the maker's site: the configured server, or an
+// empty address while none is set (nothing is loaded then).
+QUrl sitePage(const QString& path);
+
+// The page-and-selection items the web views' menus share: "复制" and "全选" as document commands.
+void addCopySelectAll(QMenu* menu, WebView* view, QObject* context);
+
+} // namespace mozhi

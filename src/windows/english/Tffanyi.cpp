@@ -1,0 +1,53 @@
+#include "windows/english/Tffanyi.h"
+
+#include "common/Action.h"
+#include "common/WebView.h"
+#include "common/Windows.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace mozhi {
+
+Tffanyi::Tffanyi(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ffanyi"));
+    setWindowTitle(QStringLiteral("英汉互译　需要联网"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    m_web = new WebView(this);
+    m_web->setObjectName(QStringLiteral("WebBrowser1"));
+    root->addWidget(m_web);
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("webMenu"));
+    auto command = [this, menu](const QString& text, const QString& name) {
+        QAction* a = menu->addAction(text);
+        onAction(a, &QAction::triggered, this, [this, name] { m_web->runDocumentCommand(name); });
+    };
+    command(QStringLiteral("复制"), QStringLiteral("Copy"));
+    menu->addSeparator();
+    command(QStringLiteral("粘贴"), QStringLiteral("PASTE"));
+    command(QStringLiteral("剪切"), QStringLiteral("cut"));
+    menu->addSeparator();
+    onAction(menu->addAction(QStringLiteral("刷新")), &QAction::triggered, this, [this] { m_web->reload(); });
+    menu->addSeparator();
+    command(QStringLiteral("全选"), QStringLiteral("selectall"));
+    m_web->replaceContextMenu(menu);
+
+    setFixedSize(716, 525);
+    windows::centreOnDesktop(this);
+
+    // The page is asked for at creation and stays loaded while the window is hidden. With no
+    // server set nothing is loaded.
+    const QUrl page = sitePage(QStringLiteral("/fy/"));
+    if (!page.isEmpty())
+        m_web->load(page);
+}
+
+Tffanyi::~Tffanyi() = default;
+
+} // namespace mozhi
