@@ -83,8 +83,12 @@ Tfcollection::Tfcollection(Collection which, QWidget* parent)
     for (int i = 0; i < m_spec.lists.size(); ++i)
         openList(i, m_spec.lists.at(i).statement, m_spec.lists.at(i).widths);
     // Wired after the first opening: a window starts with an empty entry view.
-    for (int i = 0; i < int(m_lists.size()); ++i)
+    // A click also shows its row: the first row is current from the start with the entry view
+    // empty, and a click on it would otherwise show nothing.
+    for (int i = 0; i < int(m_lists.size()); ++i) {
         onAction(m_lists.at(i).get(), &BoundQuery::afterScroll, this, [this, i] { showRow(i); });
+        onAction(m_views.at(i), &QTableView::clicked, this, [this, i] { showRow(i); });
+    }
     m_memo->clear();
     if (m_tabs)
         m_tabs->setCurrentIndex(0);

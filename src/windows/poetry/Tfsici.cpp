@@ -119,8 +119,14 @@ Tfsici::Tfsici(QWidget* parent) : ReferenceWindow(parent)
     m_uq3->setStatement(QStringLiteral("select id,tm as 作品 from sici where zz ='李白'"));
     setListColumns(m_list3, true, {155});
 
-    for (BoundQuery* list : {m_uq1.get(), m_uq3.get(), m_uq4.get()})
+    // A click also shows the row it lands on: the first row is current from the start without a
+    // poem shown, and a click on it would otherwise do nothing.
+    const std::pair<BoundQuery*, QTableView*> poemLists[] = {{m_uq1.get(), m_list1}, {m_uq3.get(), m_list3},
+                                                             {m_uq4.get(), m_list4}};
+    for (const auto& [list, view] : poemLists) {
         onAction(list, &BoundQuery::afterScroll, this, [this, list] { showRowOf(list); });
+        onAction(view, &QTableView::clicked, this, [this, list] { showRowOf(list); });
+    }
     auto currentAuthor = [this] {
         const int row = m_uq2->currentRow();
         if (row >= 0)
