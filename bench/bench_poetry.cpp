@@ -88,6 +88,28 @@ int main(int argc, char* argv[])
     Catalogue::setFolder(QDir(parser.value(folder)).absolutePath());
     const int n = parser.value(runs).toInt();
 
+    {
+        // The fill as the design has it, every row committed on its own, against the one
+        // transaction the window uses.
+        Database texts = Catalogue::openBound(QStringLiteral("sici.dbf"));
+        Database index = Catalogue::openBound(QStringLiteral("sici.idb"));
+        const RowTable found = texts.query(poetry::contentStatement(QStringLiteral("明月")));
+        QList<qint64> ids;
+        for (int r = 0; r < found.rowCount(); ++r)
+            ids << found.valueAt(r, 0).toLongLong();
+        for (bool together : {false, true}) {
+            const WorkTableFill fill{QStringLiteral("delete from tmpid;"), QStringLiteral("replace INTO tmpid(id) VALUES ("),
+                                     QStringLiteral(");"), together};
+            report(together ? "tmpid fill for 明月, one transaction" : "tmpid fill for 明月, one commit per row",
+                   measure(together ? n : 3, [&] {
+                       fillWorkTable(index, fill, ids);
+                       return int(ids.size());
+                   }));
+        }
+        report("content scan 明月 alone (sici.dbf)",
+               measure(n, [&] { return texts.query(poetry::contentStatement(QStringLiteral("明月"))).rowCount(); }));
+    }
+
     report("create the poetry window", measure(std::max(5, n / 2), [] {
                Tfsici w;
                return listRows(&w, "uq2");
@@ -125,28 +147,6 @@ int main(int argc, char* argv[])
                sici.shownr(poetry::poemStatement(QStringLiteral("5000")));
                return 1;
            }));
-
-    {
-        // The fill as the design has it, every row committed on its own, against the one
-        // transaction the window uses.
-        Database texts = Catalogue::openBound(QStringLiteral("sici.dbf"));
-        Database index = Catalogue::openBound(QStringLiteral("sici.idb"));
-        const RowTable found = texts.query(poetry::contentStatement(QStringLiteral("明月")));
-        QList<qint64> ids;
-        for (int r = 0; r < found.rowCount(); ++r)
-            ids << found.valueAt(r, 0).toLongLong();
-        for (bool together : {false, true}) {
-            const WorkTableFill fill{QStringLiteral("delete from tmpid;"), QStringLiteral("replace INTO tmpid(id) VALUES ("),
-                                     QStringLiteral(");"), together};
-            report(together ? "tmpid fill for 明月, one transaction" : "tmpid fill for 明月, one commit per row",
-                   measure(together ? n : 3, [&] {
-                       fillWorkTable(index, fill, ids);
-                       return int(ids.size());
-                   }));
-        }
-        report("content scan 明月 alone (sici.dbf)",
-               measure(n, [&] { return texts.query(poetry::contentStatement(QStringLiteral("明月"))).rowCount(); }));
-    }
 
     FixedAnswer dialog;
     windows::set(WindowId::dig, &dialog);
