@@ -13,8 +13,10 @@
 #include "common/SiteSettings.h"
 #include "store/Catalogue.h"
 #include "windows/characters/Tfzid.h"
+#include "windows/collections/Tfcollection.h"
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
+#include "windows/poetry/Tfsici.h"
 
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 #include <QTimer>
 
@@ -110,5 +113,22 @@ int main(int argc, char* argv[])
         save(menu, outDir, QStringLiteral("entry-menu"));
     std::unique_ptr<QMenu> standard(chengyu->findChild<QLineEdit*>(QStringLiteral("Edit1"))->createStandardContextMenu());
     save(standard.get(), outDir, QStringLiteral("text-box-menu"));
+
+    // The poetry collection: a content search, so that the search word shows in red.
+    auto* sici = suite.get<Tfsici>(WindowId::sici);
+    sici->show(); // the first activation shows the introduction; the poem comes after it
+    sici->activateWindow();
+    QCoreApplication::processEvents();
+    sici->findChild<QRadioButton*>(QStringLiteral("byContent"))->setChecked(true);
+    sici->findChild<QLineEdit*>(QStringLiteral("eso"))->setText(QStringLiteral("地上霜"));
+    sici->quickSearch();
+    save(sici, outDir, QStringLiteral("poetry"));
+
+    auto* riddles = suite.get<Tfcollection>(WindowId::miyu);
+    riddles->refreshAll();
+    save(riddles, outDir, QStringLiteral("riddles"));
+    auto* sayings = suite.get<Tfcollection>(WindowId::mingyan);
+    sayings->refreshAll();
+    save(sayings, outDir, QStringLiteral("sayings"));
     return 0;
 }
