@@ -12,6 +12,9 @@ QString contentFolder(const QString& dataFolder) {
     QStringList candidates;
     if (QCoreApplication::instance())
         candidates << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../../content"));
+#ifdef MOZHI_CONTENT_DIR
+    candidates << QStringLiteral(MOZHI_CONTENT_DIR);
+#endif
     // This file lives in <repo>/tools/contentgen/literature/.
     candidates << QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../../content"));
     if (!dataFolder.isEmpty())
