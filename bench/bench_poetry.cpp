@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -39,8 +38,7 @@ struct Figure {
     int rows;
 };
 
-Figure measure(int runs, const std::function<int()>& once)
-{
+Figure measure(int runs, const std::function<int()>& once) {
     std::vector<double> ms;
     int rows = once(); // warm-up
     for (int i = 0; i < runs; ++i) {
@@ -53,8 +51,7 @@ Figure measure(int runs, const std::function<int()>& once)
     return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))], rows};
 }
 
-void report(const char* what, const Figure& f)
-{
+void report(const char* what, const Figure& f) {
     std::printf("%-56s %9.2f ms median %9.2f ms p95 %7d rows\n", what, f.median, f.p95, f.rows);
     std::fflush(stdout);
 }
@@ -68,15 +65,13 @@ public:
     QString answer;
 };
 
-int listRows(QWidget* w, const char* name)
-{
+int listRows(QWidget* w, const char* name) {
     return w->findChild<QTableView*>(QString::fromLatin1(name))->model()->rowCount();
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCommandLineParser parser;
     QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder."), QStringLiteral("dir"),
@@ -98,8 +93,8 @@ int main(int argc, char* argv[])
         for (int r = 0; r < found.rowCount(); ++r)
             ids << found.valueAt(r, 0).toLongLong();
         for (bool together : {false, true}) {
-            const WorkTableFill fill{QStringLiteral("delete from tmpid;"), QStringLiteral("replace INTO tmpid(id) VALUES ("),
-                                     QStringLiteral(");"), together};
+            const WorkTableFill fill{QStringLiteral("delete from tmpid;"),
+                                     QStringLiteral("replace INTO tmpid(id) VALUES ("), QStringLiteral(");"), together};
             report(together ? "tmpid fill for 明月, one transaction" : "tmpid fill for 明月, one commit per row",
                    measure(together ? n : 3, [&] {
                        fillWorkTable(index, fill, ids);
@@ -141,7 +136,8 @@ int main(int argc, char* argv[])
     };
     report("quick search by title 月", measure(n, quick("byTitle", QStringLiteral("月"))));
     report("quick search by author 李白", measure(n, quick("byAuthor", QStringLiteral("李白"))));
-    report("content search 明月 (scan, tmpid fill, list, poem)", measure(n, quick("byContent", QStringLiteral("明月"))));
+    report("content search 明月 (scan, tmpid fill, list, poem)",
+           measure(n, quick("byContent", QStringLiteral("明月"))));
     report("content search 春风", measure(n, quick("byContent", QStringLiteral("春风"))));
     report("poem entry (shownr, highlight 春风)", measure(n, [&] {
                sici.shownr(poetry::poemStatement(QStringLiteral("5000")));
@@ -156,8 +152,8 @@ int main(int argc, char* argv[])
         const char* search;
     };
     const Window windows[] = {
-        {"sayings", [] { return new Tfmingyan; }, "人生"},   {"two-part sayings", [] { return new Tfxhy; }, "老虎"},
-        {"riddles", [] { return new Tfmiyu; }, "月"},        {"dreams", [] { return new Tfmeng; }, "水"},
+        {"sayings", [] { return new Tfmingyan; }, "人生"},      {"two-part sayings", [] { return new Tfxhy; }, "老虎"},
+        {"riddles", [] { return new Tfmiyu; }, "月"},           {"dreams", [] { return new Tfmeng; }, "水"},
         {"brain teasers", [] { return new Tfnaojin; }, "什么"}, {"jokes", [] { return new Tfxiaohua; }, "老师"},
     };
     for (const Window& w : windows) {

@@ -7,8 +7,7 @@
 
 namespace mozhi {
 
-QTableView* makeBoundView(BoundQuery* model, const QString& name, QWidget* parent)
-{
+QTableView* makeBoundView(BoundQuery* model, const QString& name, QWidget* parent) {
     auto* view = new QTableView(parent);
     view->setObjectName(name);
     view->setModel(model);
@@ -32,8 +31,7 @@ QTableView* makeBoundView(BoundQuery* model, const QString& name, QWidget* paren
     return view;
 }
 
-void setListColumns(QTableView* view, bool hasKey, const QList<int>& widths)
-{
+void setListColumns(QTableView* view, bool hasKey, const QList<int>& widths) {
     const int first = hasKey ? 1 : 0;
     if (hasKey)
         view->setColumnHidden(0, true);

@@ -4,8 +4,7 @@
 
 namespace mozhi {
 
-std::optional<QString> askSearchText(const QString& caption)
-{
+std::optional<QString> askSearchText(const QString& caption) {
     auto* dialog = windows::get<SearchTextDialog>(WindowId::dig);
     if (!dialog)
         return std::nullopt;

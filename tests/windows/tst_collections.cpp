@@ -1,7 +1,6 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
 #include "app/Suite.h"
 #include "app/Tfdig.h"
 #include "common/SearchText.h"
@@ -18,7 +17,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-
 #include <memory>
 #include <optional>
 
@@ -36,8 +34,7 @@ namespace {
 class ScriptedSearchDialog : public QWidget, public SearchTextDialog {
 public:
     void setCaption(const QString& caption) override { captions << caption; }
-    bool ask() override
-    {
+    bool ask() override {
         const std::optional<QString> answer = answers.isEmpty() ? std::nullopt : answers.dequeue();
         if (!answer)
             return false;
@@ -52,8 +49,7 @@ private:
     QString m_text;
 };
 
-QStringList column(QTableView* view, int col)
-{
+QStringList column(QTableView* view, int col) {
     QStringList values;
     for (int r = 0; r < view->model()->rowCount(); ++r)
         values << view->model()->index(r, col).data().toString();
@@ -73,16 +69,18 @@ class TestCollections : public QObject {
     Tfcollection* window(WindowId id) { return m_suite->get<Tfcollection>(id); }
     QTableView* list(QWidget* w, int i) { return w->findChild<QTableView*>(QStringLiteral("DBGridEh%1").arg(i + 1)); }
     QString entry(Tfcollection* w) { return w->entryText(); }
-    void click(QWidget* w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name.toLatin1()), Qt::LeftButton); }
+    void click(QWidget* w, const QString& name) {
+        QTest::mouseClick(child<QPushButton>(w, name.toLatin1()), Qt::LeftButton);
+    }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
         m_folder->kit()
             .allFiles()
-            .rows("riched.dll", "my", "id|a|b", {"1|孔子|学而时习之，不亦说乎。", "2|鲁迅|横眉冷对千夫指，俯首甘为孺子牛。"})
+            .rows("riched.dll", "my", "id|a|b",
+                  {"1|孔子|学而时习之，不亦说乎。", "2|鲁迅|横眉冷对千夫指，俯首甘为孺子牛。"})
             .rows("riched.dll", "yanyu", "id|a|b", {"1|农谚|瑞雪兆丰年。", "2|俗语|三个臭皮匠，顶个诸葛亮。"})
             .rows("riched.dll", "xhy", "id|a|b", {"1|外甥打灯笼|照舅（旧）", "2|孔夫子搬家|净是书（输）"})
             .rows("riched.dll", "miyu", "id|a|b|c", {"1|一口咬掉牛尾巴|打一字|告", "2|千里相逢|打一字|重"})
@@ -104,39 +102,52 @@ private slots:
         QVERIFY(m_suiteDialog);
         windows::set(WindowId::dig, &m_dialog);
     }
-    void cleanup()
-    {
+    void cleanup() {
         m_suite.reset();
         m_folder.reset();
     }
 
-    void entryFormats_data()
-    {
+    void entryFormats_data() {
         QTest::addColumn<Collection>("collection");
         QTest::addColumn<int>("list");
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("c");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("my") << Collection::Mingyan << 0 << "孔子" << "“学”而\n时习之……" << ""
+        QTest::newRow("my") << Collection::Mingyan << 0 << "孔子"
+                            << "“学”而\n时习之……"
+                            << ""
                             << "\r\n\"学\"而\r\n时习之......\r\n\r\n　　　　　　　　－－ 孔子\r\n";
-        QTest::newRow("yanyu") << Collection::Mingyan << 1 << "农谚—民间" << "瑞雪兆丰年" << ""
+        QTest::newRow("yanyu") << Collection::Mingyan << 1 << "农谚—民间"
+                               << "瑞雪兆丰年"
+                               << ""
                                << "\r\n瑞雪兆丰年\r\n\r\n　　　　　　　　－－ 农谚- 民间\r\n";
-        QTest::newRow("xhy") << Collection::Xhy << 0 << "外甥打灯笼" << "照舅\r\n（旧）" << ""
+        QTest::newRow("xhy") << Collection::Xhy << 0 << "外甥打灯笼"
+                             << "照舅\r\n（旧）"
+                             << ""
                              << "\r\n外甥打灯笼　　　－－ 照舅\r\n（旧）\r\n";
-        QTest::newRow("miyu") << Collection::Miyu << 0 << "千里\r相逢" << "打一字" << "重"
+        QTest::newRow("miyu") << Collection::Miyu << 0 << "千里\r相逢"
+                              << "打一字"
+                              << "重"
                               << "【谜面】：千里\r\n相逢\r\n【谜目】：打一字\r\n【谜底】：重\r\n";
-        QTest::newRow("meng") << Collection::Meng << 0 << "蛇" << "主|得财\n|" << ""
+        QTest::newRow("meng") << Collection::Meng << 0 << "蛇"
+                              << "主|得财\n|"
+                              << ""
                               << "梦见蛇\r\n\r\n主得财\n\r\n";
-        QTest::newRow("naojin") << Collection::Naojin << 0 << "问" << "答\\r\\n再答\n又答" << ""
+        QTest::newRow("naojin") << Collection::Naojin << 0 << "问"
+                                << "答\\r\\n再答\n又答"
+                                << ""
                                 << "问\r\n\r\n\r\n答\r\n再答\r\n又答\r\n";
-        QTest::newRow("rkouling") << Collection::Naojin << 1 << "吃葡萄" << "“不吐”\\r\\n皮" << ""
+        QTest::newRow("rkouling") << Collection::Naojin << 1 << "吃葡萄"
+                                  << "“不吐”\\r\\n皮"
+                                  << ""
                                   << "吃葡萄\r\n\r\n\r\n\"不吐\"\r\n皮\r\n";
-        QTest::newRow("xiaohua") << Collection::Xiaohua << 0 << "考|试" << "老师说—好" << ""
+        QTest::newRow("xiaohua") << Collection::Xiaohua << 0 << "考|试"
+                                 << "老师说—好"
+                                 << ""
                                  << "考试\r\n\r\n老师说- 好\r\n";
     }
-    void entryFormats()
-    {
+    void entryFormats() {
         QFETCH(Collection, collection);
         QFETCH(int, list);
         QFETCH(QString, a);
@@ -147,26 +158,28 @@ private slots:
         QCOMPARE(finishEntry(formatEntry(l.format, {a, b, c}), l.ends), expected);
     }
 
-    void dreamSearchText_data()
-    {
+    void dreamSearchText_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("searched");
-        QTest::newRow("only 梦见") << "梦见" << "";
-        QTest::newRow("梦见 twice with blanks around") << "  梦见梦见 " << "";
-        QTest::newRow("a blank between two stays") << "梦见 梦见" << " ";
-        QTest::newRow("the word taken out") << " 梦见水 " << "水";
-        QTest::newRow("blanks only") << "   " << "";
+        QTest::newRow("only 梦见") << "梦见"
+                                   << "";
+        QTest::newRow("梦见 twice with blanks around") << "  梦见梦见 "
+                                                       << "";
+        QTest::newRow("a blank between two stays") << "梦见 梦见"
+                                                   << " ";
+        QTest::newRow("the word taken out") << " 梦见水 "
+                                            << "水";
+        QTest::newRow("blanks only") << "   "
+                                     << "";
     }
-    void dreamSearchText()
-    {
+    void dreamSearchText() {
         QFETCH(QString, typed);
         QFETCH(QString, searched);
         QCOMPARE(searchText(typed, true), searched);
         QCOMPARE(searchText(QStringLiteral(" 梦见水 "), false), QStringLiteral("梦见水"));
     }
 
-    void eachWindowListsSearchesAndShows_data()
-    {
+    void eachWindowListsSearchesAndShows_data() {
         QTest::addColumn<WindowId>("id");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("list");
@@ -177,38 +190,41 @@ private slots:
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("entry");
         QTest::newRow("sayings") << WindowId::mingyan << "名人名言+谚语俗语　(名言25884条 谚语8189条)" << 0
-                                 << QStringList{"学而时习之，不亦说乎。", "横眉冷对千夫指，俯首甘为孺子牛。"} << 0 << " 孺子 "
+                                 << QStringList{"学而时习之，不亦说乎。", "横眉冷对千夫指，俯首甘为孺子牛。"} << 0
+                                 << " 孺子 "
                                  << "名人名言" << QStringList{"横眉冷对千夫指，俯首甘为孺子牛。"}
                                  << "\r\n横眉冷对千夫指，俯首甘为孺子牛。\r\n\r\n　　　　　　　　－－ 鲁迅\r\n";
         QTest::newRow("proverbs") << WindowId::mingyan << "名人名言+谚语俗语　(名言25884条 谚语8189条)" << 1
-                                  << QStringList{"瑞雪兆丰年。", "三个臭皮匠，顶个诸葛亮。"} << 1 << "皮匠" << "谚语俗语"
-                                  << QStringList{"三个臭皮匠，顶个诸葛亮。"}
+                                  << QStringList{"瑞雪兆丰年。", "三个臭皮匠，顶个诸葛亮。"} << 1 << "皮匠"
+                                  << "谚语俗语" << QStringList{"三个臭皮匠，顶个诸葛亮。"}
                                   << "\r\n三个臭皮匠，顶个诸葛亮。\r\n\r\n　　　　　　　　－－ 俗语\r\n";
         QTest::newRow("two-part sayings, second part searched")
-            << WindowId::xhy << "歇后语大全　(歇后语19049条)" << 0 << QStringList{"外甥打灯笼", "孔夫子搬家"} << 0 << "输"
+            << WindowId::xhy << "歇后语大全　(歇后语19049条)" << 0 << QStringList{"外甥打灯笼", "孔夫子搬家"} << 0
+            << "输"
             << "歇后语" << QStringList{"孔夫子搬家"} << "\r\n孔夫子搬家　　　－－ 净是书（输）\r\n";
         QTest::newRow("riddles by answer") << WindowId::miyu << "谜语灯谜　(谜语76990条)" << 0
-                                           << QStringList{"一口咬掉牛尾巴", "千里相逢"} << 2 << "告" << "谜语"
-                                           << QStringList{"一口咬掉牛尾巴"}
+                                           << QStringList{"一口咬掉牛尾巴", "千里相逢"} << 2 << "告"
+                                           << "谜语" << QStringList{"一口咬掉牛尾巴"}
                                            << "【谜面】：一口咬掉牛尾巴\r\n【谜目】：打一字\r\n【谜底】：告\r\n";
-        QTest::newRow("dreams without 梦见") << WindowId::meng << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"}
-                                             << 0 << "梦见水" << "周公解梦" << QStringList{"水"} << "梦见水\r\n\r\n大吉。\r\n";
+        QTest::newRow("dreams without 梦见")
+            << WindowId::meng << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"} << 0 << "梦见水"
+            << "周公解梦" << QStringList{"水"} << "梦见水\r\n\r\n大吉。\r\n";
         QTest::newRow("dreams: a blank between two 梦见 is searched")
-            << WindowId::meng << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"} << 0 << "梦见 梦见" << "周公解梦"
-            << QStringList{"梦见 梦见"} << "梦见梦见 梦见\r\n\r\n空格\r\n";
+            << WindowId::meng << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"} << 0 << "梦见 梦见"
+            << "周公解梦" << QStringList{"梦见 梦见"} << "梦见梦见 梦见\r\n\r\n空格\r\n";
         QTest::newRow("tongue twisters by their text")
             << WindowId::naojin << "脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)" << 1
-            << QStringList{"吃葡萄", "四和十"} << 1 << "不吐" << "绕口令" << QStringList{"吃葡萄"}
-            << "吃葡萄\r\n\r\n\r\n吃葡萄不吐葡萄皮\r\n不吃葡萄倒吐葡萄皮\r\n";
+            << QStringList{"吃葡萄", "四和十"} << 1 << "不吐"
+            << "绕口令" << QStringList{"吃葡萄"} << "吃葡萄\r\n\r\n\r\n吃葡萄不吐葡萄皮\r\n不吃葡萄倒吐葡萄皮\r\n";
         QTest::newRow("brain teasers") << WindowId::naojin << "脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)" << 0
-                                       << QStringList{"什么东西越洗越脏？", "什么路最窄？"} << 0 << "路" << "脑筋急转弯"
-                                       << QStringList{"什么路最窄？"} << "什么路最窄？\r\n\r\n\r\n冤家路窄。\r\n";
+                                       << QStringList{"什么东西越洗越脏？", "什么路最窄？"} << 0 << "路"
+                                       << "脑筋急转弯" << QStringList{"什么路最窄？"}
+                                       << "什么路最窄？\r\n\r\n\r\n冤家路窄。\r\n";
         QTest::newRow("jokes by title") << WindowId::xiaohua << "开心辞典 笑话大全　(笑话17911条)" << 0
-                                        << QStringList{"考试", "问路"} << 0 << "问" << "笑话大全" << QStringList{"问路"}
-                                        << "问路\r\n\r\n有人问路。\r\n";
+                                        << QStringList{"考试", "问路"} << 0 << "问"
+                                        << "笑话大全" << QStringList{"问路"} << "问路\r\n\r\n有人问路。\r\n";
     }
-    void eachWindowListsSearchesAndShows()
-    {
+    void eachWindowListsSearchesAndShows() {
         QFETCH(WindowId, id);
         QFETCH(QString, title);
         QFETCH(int, list);
@@ -246,8 +262,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void clickOnTheCurrentFirstRowShowsIt()
-    {
+    void clickOnTheCurrentFirstRowShowsIt() {
         Tfcollection* w = window(WindowId::xhy);
         QCOMPARE(entry(w), QString());
         QTest::mouseClick(list(w, 0)->viewport(), Qt::LeftButton, {},
@@ -255,8 +270,7 @@ private slots:
         QCOMPARE(entry(w), QStringLiteral("\r\n外甥打灯笼　　　－－ 照舅（旧）\r\n"));
     }
 
-    void riddleSearchShowsTextAndKindOnly()
-    {
+    void riddleSearchShowsTextAndKindOnly() {
         Tfcollection* w = window(WindowId::miyu);
         m_dialog.answers.enqueue(QStringLiteral("重"));
         click(w, QStringLiteral("search2"));
@@ -265,8 +279,7 @@ private slots:
         QCOMPARE(list(w, 0)->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("谜目"));
     }
 
-    void cancelledOrEmptyDialogChangesNothing()
-    {
+    void cancelledOrEmptyDialogChangesNothing() {
         Tfcollection* w = window(WindowId::xhy);
         click(w, QStringLiteral("refresh"));
         const QString before = entry(w);
@@ -278,8 +291,7 @@ private slots:
         QCOMPARE(entry(w), before);
     }
 
-    void refreshReloadsBothListsAndKeepsTheTab()
-    {
+    void refreshReloadsBothListsAndKeepsTheTab() {
         Tfcollection* w = window(WindowId::mingyan);
         auto* tabs = child<QTabWidget>(w, "tabs");
         QCOMPARE(tabs->currentIndex(), 0);
@@ -287,7 +299,8 @@ private slots:
         m_dialog.answers.enqueue(QStringLiteral("丰年"));
         click(w, QStringLiteral("search0"));
         click(w, QStringLiteral("search1"));
-        QCOMPARE(column(list(w, 0), 1), QStringList{"横眉冷对千夫指，俯首甘为孺子牛。"}); // the other tab's search left it
+        QCOMPARE(column(list(w, 0), 1),
+                 QStringList{"横眉冷对千夫指，俯首甘为孺子牛。"}); // the other tab's search left it
         QCOMPARE(column(list(w, 1), 1), QStringList{"瑞雪兆丰年。"});
         QCOMPARE(tabs->currentIndex(), 1);
         click(w, QStringLiteral("refresh"));
@@ -297,16 +310,14 @@ private slots:
         QVERIFY(entry(w).startsWith(QStringLiteral("\r\n学而时习之")));
     }
 
-    void riddleWindowKeepsTheWindowColour()
-    {
+    void riddleWindowKeepsTheWindowColour() {
         const QColor pale(240, 251, 255);
         QVERIFY(child<QPlainTextEdit>(window(WindowId::miyu), "Memo1")->palette().color(QPalette::Base) != pale);
         for (WindowId id : {WindowId::mingyan, WindowId::xhy, WindowId::meng, WindowId::naojin, WindowId::xiaohua})
             QCOMPARE(child<QPlainTextEdit>(window(id), "Memo1")->palette().color(QPalette::Base), pale);
     }
 
-    void menuItemsOpenTheSayingsWindowOnTheirTab()
-    {
+    void menuItemsOpenTheSayingsWindowOnTheirTab() {
         QWidget* main = windows::find(WindowId::mmozhi);
         Tfcollection* w = window(WindowId::mingyan);
         trigger(findAction(main, QStringLiteral("谚语俗语")));
@@ -318,8 +329,7 @@ private slots:
         QCOMPARE(child<QTabWidget>(window(WindowId::naojin), "tabs")->currentIndex(), 1);
     }
 
-    void theSuitesDialogAsksWithTheButtonsCaption()
-    {
+    void theSuitesDialogAsksWithTheButtonsCaption() {
         Tfdig* dig = m_suiteDialog;
         windows::set(WindowId::dig, dig);
         dig->setPrompt(QStringLiteral("上次的提示"));

@@ -1,7 +1,6 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
 #include "app/Suite.h"
 #include "common/SiteSettings.h"
 #include "common/Windows.h"
@@ -23,7 +22,6 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextEdit>
-
 #include <memory>
 
 using namespace mozhi;
@@ -31,8 +29,7 @@ using namespace mozhi::test;
 
 namespace {
 
-QStringList column(QTableView* view, int col)
-{
+QStringList column(QTableView* view, int col) {
     QStringList values;
     for (int r = 0; r < view->model()->rowCount(); ++r)
         values << view->model()->index(r, col).data().toString();
@@ -40,8 +37,7 @@ QStringList column(QTableView* view, int col)
 }
 
 // The runs of red text in a rich-text view, in order.
-QStringList redRuns(QTextEdit* view)
-{
+QStringList redRuns(QTextEdit* view) {
     QStringList runs;
     for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
@@ -50,8 +46,7 @@ QStringList redRuns(QTextEdit* view)
     return runs;
 }
 
-void selectIn(QTextEdit* view, const QString& text)
-{
+void selectIn(QTextEdit* view, const QString& text) {
     const int at = int(view->toPlainText().indexOf(text));
     QVERIFY(at >= 0);
     QTextCursor c = view->textCursor();
@@ -75,27 +70,23 @@ class TestSici : public QObject {
     QTabWidget* tabs() { return child<QTabWidget>(m_w, "tabs"); }
     QString entryTitle() { return child<QGroupBox>(m_w, "rcFrame")->title(); }
 
-    void clickRow(QTableView* view, int row)
-    {
+    void clickRow(QTableView* view, int row) {
         const QModelIndex index = view->model()->index(row, view->model()->columnCount() - 1);
         view->scrollTo(index);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     }
-    void clickDynasty(const QString& dynasty)
-    {
+    void clickDynasty(const QString& dynasty) {
         auto* box = child<QListWidget>(m_w, "ListBox1");
         QListWidgetItem* item = box->findItems(dynasty, Qt::MatchExactly).value(0);
         QVERIFY(item);
         QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(item).center());
     }
-    void quick(const char* field, const QString& text)
-    {
+    void quick(const char* field, const QString& text) {
         child<QRadioButton>(m_w, field)->setChecked(true);
         child<QLineEdit>(m_w, "eso")->setText(text);
         QTest::keyClick(child<QLineEdit>(m_w, "eso"), Qt::Key_Return); // Enter acts as "查找"
     }
-    QStringList tmpid()
-    {
+    QStringList tmpid() {
         Database db = Catalogue::openBound(QStringLiteral("sici.idb"));
         const RowTable rows = db.query(QStringLiteral("select id from tmpid"));
         QStringList ids;
@@ -105,8 +96,7 @@ class TestSici : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
         m_folder->kit()
@@ -116,10 +106,11 @@ private slots:
                    "4|水调歌头|苏轼|宋|\\N|\\N", "5|饮酒|陶渊明|东晋|五古|山水田园", "6|虞美人|李煜|五代十国|词|怀古",
                    "7|登鹳雀楼|王之涣|盛唐|五绝句|山水", "8|静女|佚名|先秦|四古|闺情"})
             .rows("sici.idb", "poet", "zz|nd|js",
-                  {"李白|唐|李白，字太白，号青莲居士。", "孟浩然|唐|\\N", "苏轼|宋|苏轼，字子瞻。", "陶渊明|东晋|名潜。",
-                   "李煜|五代|南唐后主。", "王之涣|盛唐|  "})
+                  {"李白|唐|李白，字太白，号青莲居士。", "孟浩然|唐|\\N", "苏轼|宋|苏轼，字子瞻。",
+                   "陶渊明|东晋|名潜。", "李煜|五代|南唐后主。", "王之涣|盛唐|  "})
             .rows("sici.dbf", "sici", "id|nr|yw|zs|jx",
-                  {"1|床前明月光，疑是地上霜。举头望明月，低头思故乡。|月光照在床前。|疑：好像。|诗人写“思乡”之情——真切。",
+                  {"1|床前明月光，疑是地上霜。举头望明月，低头思故乡。|月光照在床前。|疑：好像。|"
+                   "诗人写“思乡”之情——真切。",
                    "2|日照香炉生紫烟，遥看瀑布挂前川。|\\N|\\N|\\N", "3|春眠不觉晓，处处闻啼鸟。|\\N|\\N|\\N",
                    "4|明月几时有？把酒问青天。|\\N|\\N|\\N", "5|采菊东篱下，悠然见南山。|\\N|\\N|\\N",
                    "6|春花秋月何时了，往事知多少。|\\N|\\N|\\N", "7|白日依山尽，黄河入海流。|\\N|\\N|\\N"})
@@ -128,14 +119,12 @@ private slots:
         m_w = m_suite->get<Tfsici>(WindowId::sici);
         QVERIFY(m_w);
     }
-    void cleanup()
-    {
+    void cleanup() {
         m_suite.reset();
         m_folder.reset();
     }
 
-    void creationListsTangAuthorsAndLiBai()
-    {
+    void creationListsTangAuthorsAndLiBai() {
         QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知诗词大全　(诗词8万首)"));
         QCOMPARE(tabs()->tabText(tabs()->currentIndex()), QStringLiteral("按朝代检索"));
         QCOMPARE(titles("uq2"), (QStringList{"李白", "孟浩然", "王之涣"}));
@@ -150,8 +139,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(m_w, "Edit1")->text(), QStringLiteral("请输入作品名称"));
     }
 
-    void dynastyClickRefillsAuthorsWorksAndEntry_data()
-    {
+    void dynastyClickRefillsAuthorsWorksAndEntry_data() {
         QTest::addColumn<QString>("dynasty");
         QTest::addColumn<QStringList>("authors");
         QTest::addColumn<QStringList>("works");
@@ -162,8 +150,7 @@ private slots:
         QTest::newRow("唐 takes 盛唐 too") << "唐" << QStringList{"李白", "孟浩然", "王之涣"}
                                            << QStringList{"静夜思", "望庐山瀑布"} << "李白 : 静夜思";
     }
-    void dynastyClickRefillsAuthorsWorksAndEntry()
-    {
+    void dynastyClickRefillsAuthorsWorksAndEntry() {
         QFETCH(QString, dynasty);
         QFETCH(QStringList, authors);
         QFETCH(QStringList, works);
@@ -178,8 +165,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void authorAndWorkClicksFollow()
-    {
+    void authorAndWorkClicksFollow() {
         clickRow(list("uq2"), 1);
         QCOMPARE(titles("uq3"), QStringList{"春晓"});
         QCOMPARE(entryTitle(), QStringLiteral("孟浩然 : 春晓"));
@@ -189,8 +175,7 @@ private slots:
         QCOMPARE(child<QLabel>(m_w, "poemLabel")->text(), QStringLiteral("李白:望庐山瀑布"));
     }
 
-    void titleBoxSearchesFromTheFirstChineseCharacter()
-    {
+    void titleBoxSearchesFromTheFirstChineseCharacter() {
         auto* edit = child<QLineEdit>(m_w, "Edit1");
         QTest::mouseClick(edit, Qt::LeftButton);
         QCOMPARE(edit->text(), QString());
@@ -211,23 +196,27 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void quickSearches_data()
-    {
+    void quickSearches_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("message");
-        QTest::newRow("title") << "byTitle" << " 海 " << QStringList{} << "没有检索结果,请检查输入内容是否有误?";
-        QTest::newRow("title substring") << "byTitle" << "楼" << QStringList{"登鹳雀楼"} << "";
-        QTest::newRow("author substring") << "byAuthor" << "李" << QStringList{"静夜思", "望庐山瀑布", "虞美人"} << "";
-        QTest::newRow("empty") << "byTitle" << "  " << QStringList{} << "请输入要查询的内容?";
-        QTest::newRow("content of one character") << "byContent" << "月" << QStringList{} << "查内容至少要输入两个汉字！";
-        QTest::newRow("content of three letters") << "byContent" << "abc" << QStringList{} << "查内容至少要输入两个汉字！";
-        QTest::newRow("four letters are searched") << "byContent" << "abcd" << QStringList{}
-                                                   << "没有检索结果,请检查输入内容是否有误?";
+        QTest::newRow("title") << "byTitle"
+                               << " 海 " << QStringList{} << "没有检索结果,请检查输入内容是否有误?";
+        QTest::newRow("title substring") << "byTitle"
+                                         << "楼" << QStringList{"登鹳雀楼"} << "";
+        QTest::newRow("author substring") << "byAuthor"
+                                          << "李" << QStringList{"静夜思", "望庐山瀑布", "虞美人"} << "";
+        QTest::newRow("empty") << "byTitle"
+                               << "  " << QStringList{} << "请输入要查询的内容?";
+        QTest::newRow("content of one character") << "byContent"
+                                                  << "月" << QStringList{} << "查内容至少要输入两个汉字！";
+        QTest::newRow("content of three letters") << "byContent"
+                                                  << "abc" << QStringList{} << "查内容至少要输入两个汉字！";
+        QTest::newRow("four letters are searched") << "byContent"
+                                                   << "abcd" << QStringList{} << "没有检索结果,请检查输入内容是否有误?";
     }
-    void quickSearches()
-    {
+    void quickSearches() {
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QStringList, found);
@@ -243,8 +232,7 @@ private slots:
         }
     }
 
-    void contentSearchRefillsTmpidAndKeepsTheHighlight()
-    {
+    void contentSearchRefillsTmpidAndKeepsTheHighlight() {
         tmpid(); // the file exists
         {
             Database db = Catalogue::openBound(QStringLiteral("sici.idb"));
@@ -274,8 +262,7 @@ private slots:
         QCOMPARE(redRuns(rc()), QStringList{});
     }
 
-    void advancedSearch_data()
-    {
+    void advancedSearch_data() {
         QTest::addColumn<int>("dynasty");
         QTest::addColumn<int>("genre");
         QTest::addColumn<int>("category");
@@ -284,17 +271,18 @@ private slots:
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("highlight");
         // Item numbers count the "…不限" item as 0.
-        QTest::newRow("五代 matches every nd holding 五") << 7 << 0 << 0 << "" << "" << QStringList{"虞美人"} << "";
-        QTest::newRow("genre prefix: 五绝 takes 五绝句") << 0 << 7 << 0 << "" << "" << QStringList{"静夜思", "春晓", "登鹳雀楼"}
-                                                       << "";
-        QTest::newRow("category exact: 山水 not 山水田园") << 0 << 0 << 5 << "" << ""
-                                                         << QStringList{"望庐山瀑布", "登鹳雀楼"} << "";
-        QTest::newRow("author box, title box wins the highlight")
-            << 6 << 0 << 0 << "李" << "静" << QStringList{"静夜思"} << "静";
-        QTest::newRow("author box alone") << 0 << 0 << 0 << "孟" << "包含字" << QStringList{"春晓"} << "孟";
+        QTest::newRow("五代 matches every nd holding 五") << 7 << 0 << 0 << ""
+                                                          << "" << QStringList{"虞美人"} << "";
+        QTest::newRow("genre prefix: 五绝 takes 五绝句") << 0 << 7 << 0 << ""
+                                                         << "" << QStringList{"静夜思", "春晓", "登鹳雀楼"} << "";
+        QTest::newRow("category exact: 山水 not 山水田园") << 0 << 0 << 5 << ""
+                                                           << "" << QStringList{"望庐山瀑布", "登鹳雀楼"} << "";
+        QTest::newRow("author box, title box wins the highlight") << 6 << 0 << 0 << "李"
+                                                                  << "静" << QStringList{"静夜思"} << "静";
+        QTest::newRow("author box alone") << 0 << 0 << 0 << "孟"
+                                          << "包含字" << QStringList{"春晓"} << "孟";
     }
-    void advancedSearch()
-    {
+    void advancedSearch() {
         QFETCH(int, dynasty);
         QFETCH(int, genre);
         QFETCH(int, category);
@@ -315,8 +303,7 @@ private slots:
             QVERIFY(redRuns(rc()).contains(highlight));
     }
 
-    void advancedSearchWithoutConditionWarns()
-    {
+    void advancedSearchWithoutConditionWarns() {
         QCOMPARE(child<QLineEdit>(m_w, "zz")->text(), QStringLiteral("包含字"));
         QTest::mouseClick(child<QPushButton>(m_w, "searchButton"), Qt::LeftButton);
         QCOMPARE(m_doubles->messages->texts(), QStringList{QStringLiteral("请设置要搜索的内容?")});
@@ -325,8 +312,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(m_w, "zz")->text(), QString());
     }
 
-    void entryMenuCopiesLooksUpAndReads()
-    {
+    void entryMenuCopiesLooksUpAndReads() {
         SiteSettings site;
         site.server = QStringLiteral("http://example.org");
         SiteSettings::setCurrent(site);
@@ -344,8 +330,7 @@ private slots:
         trigger(findAction(m_w, QStringLiteral("查看[李白]诗词")));
         QTest::mouseClick(child<QLabel>(m_w, "poemLabel"), Qt::LeftButton);
         QCOMPARE(m_doubles->browser->opened,
-                 (QStringList{"http://example.org/shici/so.php?tid=2&wd=李白&f=",
-                              "http://example.org/shici/1.html"}));
+                 (QStringList{"http://example.org/shici/so.php?tid=2&wd=李白&f=", "http://example.org/shici/1.html"}));
 
         selectIn(rc(), QStringLiteral("明月光"));
         trigger(findAction(m_w, QStringLiteral("朗读所选内容")));
@@ -354,8 +339,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(m_w, "eso")->text(), QStringLiteral("明月光"));
     }
 
-    void crossLookupReachesTheDictionaries()
-    {
+    void crossLookupReachesTheDictionaries() {
         RecordingDictionary english;
         windows::set(WindowId::endan, &english);
         clickRow(list("uq3"), 0);
@@ -370,8 +354,7 @@ private slots:
         windows::set(WindowId::endan, nullptr);
     }
 
-    void firstActivationShowsTheIntroOnce()
-    {
+    void firstActivationShowsTheIntroOnce() {
         QFile intro(m_folder->filePath(QStringLiteral("shici.txt")));
         QVERIFY(intro.open(QIODevice::WriteOnly));
         intro.write(QStringLiteral("墨知诗词大全\r\n简介").toUtf8());

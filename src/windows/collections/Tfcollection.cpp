@@ -24,8 +24,7 @@ namespace mozhi {
 using namespace collections;
 
 Tfcollection::Tfcollection(Collection which, QWidget* parent)
-    : QWidget(parent), m_spec(collections::spec(which)), m_db(Catalogue::openBound(QStringLiteral("riched.dll")))
-{
+    : QWidget(parent), m_spec(collections::spec(which)), m_db(Catalogue::openBound(QStringLiteral("riched.dll"))) {
     setObjectName(m_spec.objectName);
     setWindowTitle(m_spec.title);
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/%1.png").arg(m_spec.icon)));
@@ -97,16 +96,16 @@ Tfcollection::Tfcollection(Collection which, QWidget* parent)
     windows::centreOnDesktop(this);
 }
 
-Tfcollection::~Tfcollection() { m_lists.clear(); }
+Tfcollection::~Tfcollection() {
+    m_lists.clear();
+}
 
-void Tfcollection::openList(int index, const QString& statement, const QList<int>& widths)
-{
+void Tfcollection::openList(int index, const QString& statement, const QList<int>& widths) {
     m_lists.at(index)->setStatement(statement);
     setListColumns(m_views.at(index), true, widths);
 }
 
-void Tfcollection::showRow(int index)
-{
+void Tfcollection::showRow(int index) {
     const BoundQuery& list = *m_lists.at(index);
     if (list.currentRow() < 0)
         return;
@@ -122,8 +121,7 @@ void Tfcollection::showRow(int index)
     m_memo->setPlainText(forView(finishEntry(formatEntry(l.format, fields), l.ends)));
 }
 
-void Tfcollection::search(int index)
-{
+void Tfcollection::search(int index) {
     const SearchSpec& s = m_spec.searches.at(index);
     const std::optional<QString> typed = askSearchText(s.dialogTitle);
     if (!typed)
@@ -136,18 +134,18 @@ void Tfcollection::search(int index)
         m_tabs->setCurrentIndex(s.list);
 }
 
-void Tfcollection::refreshAll()
-{
+void Tfcollection::refreshAll() {
     for (int i = int(m_lists.size()) - 1; i >= 0; --i)
         openList(i, m_spec.lists.at(i).statement, m_spec.lists.at(i).widths);
 }
 
-void Tfcollection::selectPage(int page)
-{
+void Tfcollection::selectPage(int page) {
     if (m_tabs && page >= 0 && page < m_tabs->count())
         m_tabs->setCurrentIndex(page);
 }
 
-QString Tfcollection::entryText() const { return entryViewText(m_memo); }
+QString Tfcollection::entryText() const {
+    return entryViewText(m_memo);
+}
 
 } // namespace mozhi

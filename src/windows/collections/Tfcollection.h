@@ -5,7 +5,6 @@
 #include "windows/collections/CollectionSpec.h"
 
 #include <QWidget>
-
 #include <memory>
 #include <vector>
 

@@ -51,9 +51,9 @@ QString poetStatement(const QString& author);
 
 // One poem's fields from the two files and the author's biography.
 struct Poem {
-    QString tm, zz, nd, tc, lb;    // index (sici.idb)
-    QString nr, yw, zs, jx;        // text file (sici.dbf)
-    QString js;                    // poet.js
+    QString tm, zz, nd, tc, lb; // index (sici.idb)
+    QString nr, yw, zs, jx;     // text file (sici.dbf)
+    QString js;                 // poet.js
 };
 // The entry text, cleaned (straight quotes, "—" as "- ") and trimmed, with CR LF line ends.
 QString formatPoem(const Poem& poem);

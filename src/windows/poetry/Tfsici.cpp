@@ -45,8 +45,7 @@ const QString kIntroFile = QStringLiteral("shici.txt");
 
 enum Tab { ResultsTab = 0, DynastyTab = 1, BrowseTab = 2 };
 
-QComboBox* fixedList(const QString& name, const QString& first, const QStringList& items, QWidget* parent)
-{
+QComboBox* fixedList(const QString& name, const QString& first, const QStringList& items, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(false);
@@ -57,11 +56,12 @@ QComboBox* fixedList(const QString& name, const QString& first, const QStringLis
 }
 
 // The chosen item of a fixed list; empty for its first item ("…不限": no condition).
-QString chosen(const QComboBox* box) { return box->currentIndex() > 0 ? box->currentText() : QString(); }
+QString chosen(const QComboBox* box) {
+    return box->currentIndex() > 0 ? box->currentText() : QString();
+}
 
 // The introduction may be saved as UTF-8 or, like the content, as GBK.
-QString readIntro(const QString& path)
-{
+QString readIntro(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -73,8 +73,7 @@ QString readIntro(const QString& path)
 
 } // namespace
 
-Tfsici::Tfsici(QWidget* parent) : ReferenceWindow(parent)
-{
+Tfsici::Tfsici(QWidget* parent) : ReferenceWindow(parent) {
     setObjectName(QStringLiteral("fsici"));
     setWindowTitle(QStringLiteral("墨知诗词大全　(诗词8万首)"));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/poetry.png")));
@@ -121,8 +120,8 @@ Tfsici::Tfsici(QWidget* parent) : ReferenceWindow(parent)
 
     // A click also shows the row it lands on: the first row is current from the start without a
     // poem shown, and a click on it would otherwise do nothing.
-    const std::pair<BoundQuery*, QTableView*> poemLists[] = {{m_uq1.get(), m_list1}, {m_uq3.get(), m_list3},
-                                                             {m_uq4.get(), m_list4}};
+    const std::pair<BoundQuery*, QTableView*> poemLists[] = {
+        {m_uq1.get(), m_list1}, {m_uq3.get(), m_list3}, {m_uq4.get(), m_list4}};
     for (const auto& [list, view] : poemLists) {
         onAction(list, &BoundQuery::afterScroll, this, [this, list] { showRowOf(list); });
         onAction(view, &QTableView::clicked, this, [this, list] { showRowOf(list); });
@@ -143,8 +142,7 @@ Tfsici::Tfsici(QWidget* parent) : ReferenceWindow(parent)
     windows::centreOnDesktop(this);
 }
 
-Tfsici::~Tfsici()
-{
+Tfsici::~Tfsici() {
     // The lists' statements go before the connections they run on.
     m_uq1.reset();
     m_uq2.reset();
@@ -152,8 +150,7 @@ Tfsici::~Tfsici()
     m_uq4.reset();
 }
 
-QWidget* Tfsici::buildQuickSearch()
-{
+QWidget* Tfsici::buildQuickSearch() {
     auto* box = new QGroupBox(QStringLiteral("快速检索"), this);
     auto* layout = new QVBoxLayout(box);
     auto* row = new QHBoxLayout;
@@ -182,8 +179,7 @@ QWidget* Tfsici::buildQuickSearch()
     return box;
 }
 
-QWidget* Tfsici::buildAdvancedSearch()
-{
+QWidget* Tfsici::buildAdvancedSearch() {
     auto* box = new QGroupBox(QStringLiteral("高级搜索"), this);
     auto* layout = new QVBoxLayout(box);
     auto* lists = new QHBoxLayout;
@@ -212,8 +208,7 @@ QWidget* Tfsici::buildAdvancedSearch()
     return box;
 }
 
-QWidget* Tfsici::buildLists()
-{
+QWidget* Tfsici::buildLists() {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->setFixedWidth(250);
@@ -255,8 +250,7 @@ QWidget* Tfsici::buildLists()
     return m_tabs;
 }
 
-QWidget* Tfsici::buildEntry()
-{
+QWidget* Tfsici::buildEntry() {
     m_entryFrame = new QGroupBox(kSource, this);
     m_entryFrame->setObjectName(QStringLiteral("rcFrame"));
     auto* layout = new QVBoxLayout(m_entryFrame);
@@ -277,8 +271,7 @@ QWidget* Tfsici::buildEntry()
     return m_entryFrame;
 }
 
-void Tfsici::buildEntryMenu()
-{
+void Tfsici::buildEntryMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("entryMenu"));
     auto add = [this, menu](const QString& text, std::function<void()> slot) {
@@ -314,12 +307,15 @@ void Tfsici::buildEntryMenu()
              [this, menu](const QPoint& pos) { menu->popup(m_rc->viewport()->mapToGlobal(pos)); });
 }
 
-QString Tfsici::selection() const { return withCrLf(m_rc->textCursor().selectedText()); }
+QString Tfsici::selection() const {
+    return withCrLf(m_rc->textCursor().selectedText());
+}
 
-QString Tfsici::entryText() const { return withCrLf(m_rc->toPlainText()); }
+QString Tfsici::entryText() const {
+    return withCrLf(m_rc->toPlainText());
+}
 
-void Tfsici::quickSearch()
-{
+void Tfsici::quickSearch() {
     const QString text = m_eso->text().trimmed();
     if (text.isEmpty()) {
         warn(this, QStringLiteral("请输入要查询的内容?"));
@@ -334,8 +330,7 @@ void Tfsici::quickSearch()
     searchContent(text);
 }
 
-void Tfsici::searchContent(const QString& text)
-{
+void Tfsici::searchContent(const QString& text) {
     if (!poetry::contentLongEnough(text)) {
         warn(this, QStringLiteral("查内容至少要输入两个汉字！"));
         return;
@@ -361,16 +356,14 @@ void Tfsici::searchContent(const QString& text)
     showxx(poetry::contentListStatement(), WarningMode);
 }
 
-void Tfsici::typeAhead(const QString& text)
-{
+void Tfsici::typeAhead(const QString& text) {
     m_highlight.clear();
     const QString statement = poetry::typeAheadStatement(text);
     if (!statement.isEmpty())
         showxx(statement, QuietMode);
 }
 
-void Tfsici::advancedSearch()
-{
+void Tfsici::advancedSearch() {
     poetry::AdvancedQuery q;
     q.dynasty = chosen(m_cd);
     q.genre = chosen(m_tc);
@@ -389,8 +382,7 @@ void Tfsici::advancedSearch()
     showxx(statement, WarningMode);
 }
 
-void Tfsici::showxx(const QString& statement, int mode)
-{
+void Tfsici::showxx(const QString& statement, int mode) {
     m_uq4->setStatement(statement);
     setListColumns(m_list4, true, {155, 55});
     if (!m_uq4->isEmpty())
@@ -399,20 +391,17 @@ void Tfsici::showxx(const QString& statement, int mode)
         warn(this, kNoResult);
 }
 
-void Tfsici::showDynasty(const QString& dynasty)
-{
+void Tfsici::showDynasty(const QString& dynasty) {
     m_uq2->setStatement(poetry::authorsStatement(dynasty));
     setListColumns(m_list2, false, {155});
 }
 
-void Tfsici::showWorks(const QString& author)
-{
+void Tfsici::showWorks(const QString& author) {
     m_uq3->setStatement(poetry::worksStatement(author));
     setListColumns(m_list3, true, {155});
 }
 
-void Tfsici::showRowOf(BoundQuery* list)
-{
+void Tfsici::showRowOf(BoundQuery* list) {
     if (list->currentRow() < 0)
         return;
     const QString id = list->value(QStringLiteral("id"));
@@ -420,8 +409,7 @@ void Tfsici::showRowOf(BoundQuery* list)
         shownr(poetry::poemStatement(id));
 }
 
-void Tfsici::shownr(const QString& statement)
-{
+void Tfsici::shownr(const QString& statement) {
     const RowTable index = m_index.query(statement);
     if (index.isEmpty())
         return;
@@ -455,8 +443,7 @@ void Tfsici::shownr(const QString& statement)
         RearchAndReplace(m_rc, m_highlight, m_highlight);
 }
 
-void Tfsici::firstActivation()
-{
+void Tfsici::firstActivation() {
     m_rc->clear();
     if (QFile::exists(Catalogue::path(kIntroFile)))
         m_rc->setPlainText(forView(readIntro(Catalogue::path(kIntroFile))));
