@@ -1,5 +1,6 @@
 #include "common/BoundListView.h"
 
+#include "common/Action.h"
 #include "store/BoundQuery.h"
 
 #include <QHeaderView>
@@ -21,13 +22,12 @@ QTableView* makeBoundView(BoundQuery* model, const QString& name, QWidget* paren
         if (model->currentRow() >= 0)
             view->setCurrentIndex(model->index(model->currentRow(), model->columnCount() > 1 ? 1 : 0));
     });
-    // The query's own row change is a user action of the window (it shows an entry); the window
-    // connects to afterScroll through onAction, so this hop needs no guard of its own.
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
-                     [model](const QModelIndex& current) {
-                         if (current.isValid())
-                             model->setCurrentRow(current.row());
-                     });
+    // Moving the query may fetch rows and raises afterScroll: a user action like any other.
+    onAction(view->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
+             [model](const QModelIndex& current) {
+                 if (current.isValid())
+                     model->setCurrentRow(current.row());
+             });
     return view;
 }
 
