@@ -17,7 +17,9 @@
 #include "windows/english/Tfendan.h"
 #include "windows/english/Tffanyi.h"
 #include "windows/idioms/Tfchengyu.h"
+#include "windows/collections/Tfcollection.h"
 #include "windows/idioms/Tftik.h"
+#include "windows/poetry/Tfsici.h"
 
 namespace mozhi {
 
@@ -32,6 +34,7 @@ Suite::Suite()
     try {
         auto* main = new Tfmmozhi;
         add(WindowId::mmozhi, main);
+        add(WindowId::sici, new Tfsici);
         add(WindowId::chengyu, new Tfchengyu);
         add(WindowId::tik, new Tftik);
         auto* intro = new TForm3;
@@ -43,8 +46,14 @@ Suite::Suite()
         add(WindowId::wb, new Tfwb);
         add(WindowId::zid, new Tfzid);
         add(WindowId::dig, new Tfdig);
+        add(WindowId::miyu, new Tfmiyu);
+        add(WindowId::xiaohua, new Tfxiaohua);
+        add(WindowId::naojin, new Tfnaojin);
+        add(WindowId::xhy, new Tfxhy);
+        add(WindowId::meng, new Tfmeng);
         add(WindowId::showpic, new Tfshowpic);
         add(WindowId::fanyi, new Tffanyi);
+        add(WindowId::mingyan, new Tfmingyan);
         add(WindowId::bs, new Tfbs);
         add(WindowId::tts, new Tftts);
         add(WindowId::z, new Tfz);

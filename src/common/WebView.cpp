@@ -1,5 +1,7 @@
 #include "common/WebView.h"
 
+#include "common/PageAddress.h"
+
 #include "common/Action.h"
 #include "common/SiteSettings.h"
 
@@ -52,7 +54,7 @@ void WebView::selectAllAndCopy() {
 }
 
 QUrl sitePage(const QString& path) {
-    const QString address = SiteSettings::current().address(path);
+    const QString address = onlinePage(path);
     return address.isEmpty() ? QUrl() : QUrl(address);
 }
 

@@ -31,8 +31,8 @@ protected:
     QWebEngineView* createWindow(QWebEnginePage::WebWindowType type) override;
 };
 
-// The address a web view shows for a path of the maker's site: the configured server, or an
-// empty address while none is set (nothing is loaded then).
+// The address a web view shows for a path of the maker's site, as onlinePage() decides it; an
+// empty address loads nothing.
 QUrl sitePage(const QString& path);
 
 // The page-and-selection items the web views' menus share: "复制" and "全选" as document commands.

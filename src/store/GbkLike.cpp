@@ -3,6 +3,8 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include <optional>
+
 namespace mozhi {
 
 namespace {
@@ -56,10 +58,41 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, gbkLike(p, t, escape) ? 1 : 0);
 }
 
+// "%text%" with a text of no wildcard and no ASCII letter (whose case would matter): the
+// long-text searches. Found with a byte search and kept only where the hit starts on a
+// character of the text; the character walk runs only up to the hits, not over every text.
+// Matching character by character, a content search over 110,000 poems took most of 200 ms.
+std::optional<bool> containsLiteral(QByteArrayView pattern, QByteArrayView text, int escape)
+{
+    const qsizetype pn = pattern.size();
+    if (escape >= 0 || pn < 3 || pattern.front() != '%' || pattern.back() != '%')
+        return std::nullopt;
+    const QByteArrayView literal = pattern.sliced(1, pn - 2);
+    for (const char c : literal)
+        if (c == '%' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return std::nullopt;
+    const auto* t = reinterpret_cast<const Byte*>(text.data());
+    const qsizetype tn = text.size();
+    qsizetype boundary = 0; // the start of a character of the text, walked forward only
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype hit = text.indexOf(literal, from);
+        if (hit < 0)
+            return false;
+        while (boundary < hit)
+            boundary += charLength(t + boundary, tn - boundary);
+        if (boundary == hit)
+            return true;
+        from = boundary; // the hit began inside a character: look again from the next one
+    }
+}
+
 } // namespace
 
 bool gbkLike(QByteArrayView pattern, QByteArrayView text, int escape)
 {
+    if (const std::optional<bool> found = containsLiteral(pattern, text, escape))
+        return *found;
     const auto* p = reinterpret_cast<const Byte*>(pattern.data());
     const auto* t = reinterpret_cast<const Byte*>(text.data());
     const qsizetype pn = pattern.size();

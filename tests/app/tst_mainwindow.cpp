@@ -315,18 +315,33 @@ private slots:
         };
         QVERIFY(button("成语词典")->isEnabled());
         QVERIFY(button("辞典设置")->isEnabled()); // the settings pop-up, not a window
-        QVERIFY(!button("诗词大全")->isEnabled());
         QVERIFY(findAction(w->menuBar(), QStringLiteral("成语词典"))->isEnabled());
-        QVERIFY(!findAction(w->menuBar(), QStringLiteral("诗词大全"))->isEnabled());
-        QVERIFY(!findAction(w->menuBar(), QStringLiteral("名人名言"))->isEnabled());
         QVERIFY(findAction(w->menuBar(), QStringLiteral("语音引擎设置"))->isEnabled());
-        QVERIFY(!findAction(w->trayMenu(), QStringLiteral("诗词大全"))->isEnabled());
         QVERIFY(findAction(w->trayMenu(), QStringLiteral("退出程序"))->isEnabled());
 
-        stand(suite, WindowId::sici); // the window arrives
-        QVERIFY(button("诗词大全")->isEnabled());
-        QVERIFY(findAction(w->menuBar(), QStringLiteral("诗词大全"))->isEnabled());
-        QVERIFY(findAction(w->trayMenu(), QStringLiteral("诗词大全"))->isEnabled());
+        // Windows arrive one by one: the check takes the first of these the build still lacks.
+        struct Opener {
+            WindowId id;
+            const char* hint;
+            const char* item;
+        };
+        const Opener openers[] = {{WindowId::kangxi, "康熙字典", "康熙字典"},
+                                  {WindowId::guyu, "古汉语词", "文言文词典"},
+                                  {WindowId::jinyi, "近义反义", "近义词"}};
+        const Opener* missing = nullptr;
+        for (const Opener& o : openers)
+            if (!suite.window(o.id)) {
+                missing = &o;
+                break;
+            }
+        if (!missing)
+            QSKIP("every window of the design is part of the build");
+        const QString item = QString::fromUtf8(missing->item);
+        QVERIFY(!button(missing->hint)->isEnabled());
+        QVERIFY(!findAction(w->menuBar(), item)->isEnabled());
+        stand(suite, missing->id); // the window arrives
+        QVERIFY(button(missing->hint)->isEnabled());
+        QVERIFY(findAction(w->menuBar(), item)->isEnabled());
     }
 
     void splashDecidesWhetherTheLoopRuns_data()

@@ -148,6 +148,32 @@ private slots:
         QVERIFY(matches > 10000); // the cases do exercise matching, not only mismatches
     }
 
+    // "%text%", the form of every long-text search, has a quicker path of its own: the same
+    // answers, also where the text's bytes occur across a character boundary.
+    void containsMatchesTheReference() {
+        QRandomGenerator rng(m_seed ^ 0x5eed);
+        int matches = 0;
+        for (int i = 0; i < 200000; ++i) {
+            const QStringList textChars = randomChars(rng, m_chars, 9);
+            const QString text = textChars.join(QString());
+            QStringList middle = rng.bounded(2) ? randomChars(rng, m_chars, 3) : textChars.mid(rng.bounded(9), 1 + rng.bounded(3));
+            if (middle.isEmpty())
+                middle << m_chars.at(int(rng.bounded(int(m_chars.size()))));
+            const QString pattern = QLatin1Char('%') + middle.join(QString()) + QLatin1Char('%');
+            const int escape = rng.bounded(4) ? -1 : '\\';
+            const bool expected = referenceLike(pattern, text, escape);
+            const bool actual = gbkLike(gbk::encode(pattern), gbk::encode(text), escape);
+            matches += expected;
+            if (actual != expected)
+                QFAIL(qPrintable(QStringLiteral("seed %1: '%2' LIKE '%3': %4, the reference says %5")
+                                     .arg(m_seed)
+                                     .arg(text, pattern)
+                                     .arg(actual)
+                                     .arg(expected)));
+        }
+        QVERIFY(matches > 10000);
+    }
+
     // Prefix searches as the windows build them (escaped, GBK, through a NOCASE index by the
     // rewrite) find exactly the rows the reference accepts.
     void prefixSearchesMatchTheReference() {

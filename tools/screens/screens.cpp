@@ -18,8 +18,10 @@
 #include "windows/characters/Tfzid.h"
 #include "windows/english/Tfendan.h"
 #include "windows/english/Tffanyi.h"
+#include "windows/collections/Tfcollection.h"
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
+#include "windows/poetry/Tfsici.h"
 
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -157,6 +160,23 @@ int main(int argc, char* argv[])
         save(menu, outDir, QStringLiteral("entry-menu"));
     std::unique_ptr<QMenu> standard(chengyu->findChild<QLineEdit*>(QStringLiteral("Edit1"))->createStandardContextMenu());
     save(standard.get(), outDir, QStringLiteral("text-box-menu"));
+
+    // The poetry collection: a content search, so that the search word shows in red.
+    auto* sici = suite.get<Tfsici>(WindowId::sici);
+    sici->show(); // the first activation shows the introduction; the poem comes after it
+    sici->activateWindow();
+    QCoreApplication::processEvents();
+    sici->findChild<QRadioButton*>(QStringLiteral("byContent"))->setChecked(true);
+    sici->findChild<QLineEdit*>(QStringLiteral("eso"))->setText(QStringLiteral("地上霜"));
+    sici->quickSearch();
+    save(sici, outDir, QStringLiteral("poetry"));
+
+    auto* riddles = suite.get<Tfcollection>(WindowId::miyu);
+    riddles->refreshAll();
+    save(riddles, outDir, QStringLiteral("riddles"));
+    auto* sayings = suite.get<Tfcollection>(WindowId::mingyan);
+    sayings->refreshAll();
+    save(sayings, outDir, QStringLiteral("sayings"));
 
     // Three of the skins on the two busiest windows, with a menu open on the dark one.
     const std::pair<int, const char*> skins[] = {{1, "default-blue"}, {5, "mystery-x"}, {4, "snow-white"}};
