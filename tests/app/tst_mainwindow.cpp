@@ -156,7 +156,7 @@ private slots:
         QVERIFY(kangxi->isVisible());
 
         // A window that is not part of the build is skipped, and nothing else changes.
-        w->run(Tfmmozhi::Action::Meng);
+        w->run(Tfmmozhi::Action::Pywb);
         QVERIFY(kangxi->isVisible());
 
         w->closeall();
