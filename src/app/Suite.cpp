@@ -15,6 +15,9 @@
 #include "windows/characters/Tfzid.h"
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
+#include "windows/words/Tfcidan.h"
+#include "windows/words/Tfguyu.h"
+#include "windows/words/Tfjinyi.h"
 
 namespace mozhi {
 
@@ -29,6 +32,7 @@ Suite::Suite()
     try {
         auto* main = new Tfmmozhi;
         add(WindowId::mmozhi, main);
+        add(WindowId::cidan, new Tfcidan);
         add(WindowId::chengyu, new Tfchengyu);
         add(WindowId::tik, new Tftik);
         auto* intro = new TForm3;
@@ -39,6 +43,8 @@ Suite::Suite()
         add(WindowId::wb, new Tfwb);
         add(WindowId::zid, new Tfzid);
         add(WindowId::dig, new Tfdig);
+        add(WindowId::guyu, new Tfguyu);
+        add(WindowId::jinyi, new Tfjinyi);
         add(WindowId::showpic, new Tfshowpic);
         add(WindowId::bs, new Tfbs);
         add(WindowId::tts, new Tftts);
