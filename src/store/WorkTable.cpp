@@ -7,14 +7,26 @@ namespace mozhi {
 
 namespace {
 
+// One insert statement for every id, with the id bound instead of spelled into the text: the
+// same statement each time, prepared once (a meaning search may list ten thousand words).
+void insertAll(Database& db, const WorkTableFill& fill, const QList<qint64>& ids)
+{
+    Statement insert = db.prepare(fill.insertPrefix + QLatin1Char('?') + fill.insertSuffix);
+    for (qint64 id : ids) {
+        insert.bind(1, id);
+        while (insert.step()) {
+        }
+        insert.reset();
+    }
+}
+
 void fillInTransaction(Database& db, const WorkTableFill& fill, const QList<qint64>& ids)
 {
     db.execute(fill.begin);
     try {
         if (fill.emptyingInTransaction)
             db.execute(fill.emptying);
-        for (qint64 id : ids)
-            db.execute(fill.insertPrefix + QString::number(id) + fill.insertSuffix);
+        insertAll(db, fill, ids);
         db.execute(fill.commit);
     } catch (const DatabaseError&) {
         if (db.inTransaction())
@@ -33,8 +45,7 @@ void fillWorkTable(Database& db, const WorkTableFill& fill, const QList<qint64>&
     if (ids.isEmpty())
         return;
     if (!fill.inTransaction) {
-        for (qint64 id : ids)
-            db.execute(fill.insertPrefix + QString::number(id) + fill.insertSuffix);
+        insertAll(db, fill, ids);
         return;
     }
     fillInTransaction(db, fill, ids);

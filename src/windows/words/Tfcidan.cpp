@@ -46,6 +46,10 @@ Tfcidan::Tfcidan(QWidget* parent)
     : ReferenceWindow(parent), m_index(Catalogue::openBound(QStringLiteral("ciyu.edt"))),
       m_detail(Catalogue::openBound(QStringLiteral("ciyu.dbf")))
 {
+    // The meaning search reads every meaning (21 MB, no index can narrow '%...%'). Mapped into
+    // memory, later searches read the pages in place instead of copying them through SQLite's
+    // small page cache each time: about a third faster, and no memory of our own.
+    m_detail.execute(QStringLiteral("PRAGMA mmap_size=268435456"));
     setObjectName(QStringLiteral("fcidan"));
     setWindowTitle(QStringLiteral("墨知汉语词典辞海　(词条32万)"));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/cidian.png")));
