@@ -10,9 +10,14 @@ namespace mozhi::contentgen::lit {
 
 QString contentFolder(const QString& dataFolder) {
     QStringList candidates;
-    if (QCoreApplication::instance())
-        candidates << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../../content"));
-    // This file lives in <repo>/tools/contentgen/literature/.
+    if (QCoreApplication::instance()) {
+        // The builder lives in <build>/tools/contentgen/, the tests in <build>/tests/.
+        const QDir exe(QCoreApplication::applicationDirPath());
+        candidates << exe.absoluteFilePath(QStringLiteral("../../../content"))
+                   << exe.absoluteFilePath(QStringLiteral("../../content"));
+    }
+    // This file lives in <repo>/tools/contentgen/literature/ (a compiler cache may have made the
+    // path relative to the build folder, hence the candidates above).
     candidates << QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../../content"));
     if (!dataFolder.isEmpty())
         candidates << QDir(dataFolder).absoluteFilePath(QStringLiteral("../../main/content"));
