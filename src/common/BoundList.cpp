@@ -18,6 +18,8 @@ BoundList::BoundList(Database& db, QWidget* parent)
 
 BoundList::~BoundList()
 {
+    for (const QMetaObject::Connection& c : std::as_const(m_choices))
+        QObject::disconnect(c);
     // The view outlives the model by a moment (it is the window's child): let it forget the
     // model first, so that nothing reads a finalised statement.
     m_view->setModel(nullptr);
@@ -54,9 +56,10 @@ void BoundList::onRowChosen(QObject* context, std::function<void(const QString& 
             chosen(id);
     };
     if (keyboardToo)
-        onAction(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, context,
-                 [choose](const QModelIndex& current) { choose(current.row()); });
-    onAction(m_view, &QTableView::clicked, context, [choose](const QModelIndex& index) { choose(index.row()); });
+        m_choices << onAction(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, context,
+                              [choose](const QModelIndex& current) { choose(current.row()); });
+    m_choices << onAction(m_view, &QTableView::clicked, context,
+                          [choose](const QModelIndex& index) { choose(index.row()); });
 }
 
 } // namespace mozhi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 
 #include <functional>
@@ -48,6 +49,7 @@ public:
 private:
     std::unique_ptr<BoundQuery> m_query;
     QTableView* m_view;
+    QList<QMetaObject::Connection> m_choices;
     bool m_reopening = false;
 };
 
