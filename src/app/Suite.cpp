@@ -20,6 +20,9 @@
 #include "windows/collections/Tfcollection.h"
 #include "windows/idioms/Tftik.h"
 #include "windows/poetry/Tfsici.h"
+#include "windows/words/Tfcidan.h"
+#include "windows/words/Tfguyu.h"
+#include "windows/words/Tfjinyi.h"
 
 namespace mozhi {
 
@@ -34,6 +37,7 @@ Suite::Suite()
     try {
         auto* main = new Tfmmozhi;
         add(WindowId::mmozhi, main);
+        add(WindowId::cidan, new Tfcidan);
         add(WindowId::sici, new Tfsici);
         add(WindowId::chengyu, new Tfchengyu);
         add(WindowId::tik, new Tftik);
@@ -47,9 +51,11 @@ Suite::Suite()
         add(WindowId::zid, new Tfzid);
         add(WindowId::dig, new Tfdig);
         add(WindowId::miyu, new Tfmiyu);
+        add(WindowId::guyu, new Tfguyu);
         add(WindowId::xiaohua, new Tfxiaohua);
         add(WindowId::naojin, new Tfnaojin);
         add(WindowId::xhy, new Tfxhy);
+        add(WindowId::jinyi, new Tfjinyi);
         add(WindowId::meng, new Tfmeng);
         add(WindowId::showpic, new Tfshowpic);
         add(WindowId::fanyi, new Tffanyi);

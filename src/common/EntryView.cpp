@@ -14,14 +14,15 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolBar>
 
 namespace mozhi {
 
-QPlainTextEdit* makeEntryView(QWidget* parent) {
-    auto* view = new QPlainTextEdit(parent);
-    view->setObjectName(QStringLiteral("Memo1"));
-    view->setReadOnly(true);
+namespace {
+
+// 16-pixel Verdana (the Chinese face for what Verdana lacks) on a very pale blue ground.
+void styleEntryView(QAbstractScrollArea* view) {
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette pal = view->palette();
     pal.setColor(QPalette::Base, QColor(240, 251, 255));
@@ -30,6 +31,24 @@ QPlainTextEdit* makeEntryView(QWidget* parent) {
     font.setFamilies({QStringLiteral("Verdana"), chineseUiFamily()});
     font.setPixelSize(16);
     view->setFont(font);
+}
+
+} // namespace
+
+QPlainTextEdit* makeEntryView(QWidget* parent) {
+    auto* view = new QPlainTextEdit(parent);
+    view->setObjectName(QStringLiteral("Memo1"));
+    view->setReadOnly(true);
+    styleEntryView(view);
+    return view;
+}
+
+QTextEdit* makeRichEntryView(QWidget* parent, const QString& name) {
+    auto* view = new QTextEdit(parent);
+    view->setObjectName(name);
+    view->setReadOnly(true);
+    view->setAcceptRichText(false);
+    styleEntryView(view);
     return view;
 }
 
@@ -41,7 +60,15 @@ QString entryViewText(const QPlainTextEdit* view) {
     return withCrLf(view->toPlainText());
 }
 
-QTableView* makeResultView(ResultList* model, QWidget* parent) {
+QString entrySelection(const QTextEdit* view) {
+    return withCrLf(view->textCursor().selectedText());
+}
+
+QString entryViewText(const QTextEdit* view) {
+    return withCrLf(view->toPlainText());
+}
+
+QTableView* makeResultView(QAbstractItemModel* model, QWidget* parent) {
     auto* list = new QTableView(parent);
     list->setObjectName(QStringLiteral("DBGridEh1"));
     list->setModel(model);
@@ -63,36 +90,74 @@ QAction* addToolAction(QToolBar* bar, const QString& hint, const QString& name, 
     return a;
 }
 
-EntryMenu installEntryMenu(QPlainTextEdit* view, QWidget* window, const EntryMenuItems& items) {
-    EntryMenu m;
-    m.menu = new QMenu(window);
-    m.menu->setObjectName(QStringLiteral("entryMenu"));
-    auto add = [&m, window](const QString& text, std::function<void()> slot) {
-        QAction* a = m.menu->addAction(text);
-        onAction(a, &QAction::triggered, window, std::move(slot));
-        return a;
-    };
-    auto lookup = [view, window](LookupDictionary target, LookupRule rule) {
-        return [view, window, target, rule] { crossLookup(target, rule, entrySelection(view), window); };
-    };
-    add(QStringLiteral("复制"), [view] { view->copy(); });
-    add(QStringLiteral("全选"), [view] { view->selectAll(); });
-    m.online = add(items.onlineCaption, items.openOnline);
-    m.menu->addSeparator();
-    add(QStringLiteral("朗读所选内容"), [view] { readaloud::speakOrStop(entrySelection(view)); });
-    add(QStringLiteral("暂停朗读"), [] { readaloud::stop(); });
-    add(items.copyCaption, items.copyEntry);
-    m.menu->addSeparator();
-    add(QStringLiteral("选中查字典"), lookup(LookupDictionary::Character, LookupRule::Character));
-    add(QStringLiteral("选中查词典"), lookup(LookupDictionary::Word, LookupRule::Word));
-    add(QStringLiteral("选中查成语"), lookup(LookupDictionary::Idiom, LookupRule::Word));
-    add(QStringLiteral("选中查英语"), lookup(LookupDictionary::English, LookupRule::English));
-    m.menu->addSeparator();
-    add(QStringLiteral("关于墨知..."), [] { showIntro(); });
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QMenu* menu = m.menu;
-    onAction(view, &QWidget::customContextMenuRequested, window,
+EntryMenuBuilder::EntryMenuBuilder(QPlainTextEdit* view, QWidget* window)
+    : EntryMenuBuilder(view, window, [view] { return entrySelection(view); }, [view] { view->copy(); },
+                       [view] { view->selectAll(); }) {}
+
+EntryMenuBuilder::EntryMenuBuilder(QTextEdit* view, QWidget* window)
+    : EntryMenuBuilder(view, window, [view] { return entrySelection(view); }, [view] { view->copy(); },
+                       [view] { view->selectAll(); }) {}
+
+EntryMenuBuilder::EntryMenuBuilder(QWidget* view, QWidget* window, std::function<QString()> selection,
+                                   std::function<void()> copy, std::function<void()> selectAll)
+    : m_view(view), m_window(window), m_menu(new QMenu(window)), m_selection(std::move(selection)),
+      m_copy(std::move(copy)), m_selectAll(std::move(selectAll)) {
+    m_menu->setObjectName(QStringLiteral("entryMenu"));
+}
+
+QAction* EntryMenuBuilder::add(const QString& text, std::function<void()> slot) {
+    QAction* a = m_menu->addAction(text);
+    onAction(a, &QAction::triggered, m_window, std::move(slot));
+    return a;
+}
+
+void EntryMenuBuilder::separator() { m_menu->addSeparator(); }
+
+void EntryMenuBuilder::copy() { add(QStringLiteral("复制"), m_copy); }
+
+void EntryMenuBuilder::selectAll() { add(QStringLiteral("全选"), m_selectAll); }
+
+void EntryMenuBuilder::readSelection() {
+    add(QStringLiteral("朗读所选内容"), [selection = m_selection] { readaloud::speakOrStop(selection()); });
+}
+
+void EntryMenuBuilder::stopReading(const QString& caption) { add(caption, [] { readaloud::stop(); }); }
+
+void EntryMenuBuilder::lookup(const QString& caption, LookupDictionary target, LookupRule rule) {
+    add(caption, [selection = m_selection, window = m_window, target, rule] {
+        crossLookup(target, rule, selection(), window);
+    });
+}
+
+void EntryMenuBuilder::about() { add(QStringLiteral("关于墨知..."), [] { showIntro(); }); }
+
+QMenu* EntryMenuBuilder::install() {
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QMenu* menu = m_menu;
+    QWidget* view = m_view;
+    onAction(view, &QWidget::customContextMenuRequested, m_window,
              [view, menu](const QPoint& pos) { menu->popup(view->mapToGlobal(pos)); });
+    return menu;
+}
+
+EntryMenu installEntryMenu(QPlainTextEdit* view, QWidget* window, const EntryMenuItems& items) {
+    EntryMenuBuilder b(view, window);
+    EntryMenu m;
+    b.copy();
+    b.selectAll();
+    m.online = b.add(items.onlineCaption, items.openOnline);
+    b.separator();
+    b.readSelection();
+    b.stopReading(QStringLiteral("暂停朗读"));
+    b.add(items.copyCaption, items.copyEntry);
+    b.separator();
+    b.lookup(QStringLiteral("选中查字典"), LookupDictionary::Character, LookupRule::Character);
+    b.lookup(QStringLiteral("选中查词典"), LookupDictionary::Word, LookupRule::Word);
+    b.lookup(QStringLiteral("选中查成语"), LookupDictionary::Idiom, LookupRule::Word);
+    b.lookup(QStringLiteral("选中查英语"), LookupDictionary::English, LookupRule::English);
+    b.separator();
+    b.about();
+    m.menu = b.install();
     return m;
 }
 

@@ -16,10 +16,12 @@ struct WorkTableFill {
     bool inTransaction = false; // wrap the rows in "begin;" ... "commit;"
     QString begin = QStringLiteral("begin;");
     QString commit = QStringLiteral("commit;");
+    bool emptyingInTransaction = false; // "begin;" comes before the emptying statement
 };
 
 // Runs the fill as separate statements: the emptying statement, then one insert per id (inside
-// one transaction where asked). An empty id list still empties the table.
+// one transaction where asked, which may take in the emptying too). An empty id list still
+// empties the table. A failure rolls the transaction back.
 void fillWorkTable(Database& db, const WorkTableFill& fill, const QList<qint64>& ids);
 
 } // namespace mozhi

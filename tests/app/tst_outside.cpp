@@ -108,26 +108,24 @@ private slots:
         QVERIFY(!isIdiom(QStringLiteral("一'马")));
     }
 
-    // The text reaches the dictionary it belongs to; where that one is not part of the program,
-    // Chinese text goes to the idiom dictionary.
+    // The text reaches the dictionary it belongs to.
     void lookupReachesItsDictionary()
     {
         m_folder->kit().allFiles().rows("chengyu.edt", "chengyu", "id|chengyu|py2", {"1|一心一意|yi"}).write();
         Suite suite;
-        QWidget* idioms = suite.window(WindowId::chengyu);
-        lookupFromOutside(QStringLiteral("辞典")); // no word dictionary yet: the idiom dictionary
-        QVERIFY(idioms->isVisible());
-        QCOMPARE(child<QLineEdit>(idioms, "Edit1")->text(), QStringLiteral("辞典"));
-
-        auto* words = new RecordingDictionary;
-        suite.adopt(WindowId::cidan, words);
+        QWidget* words = suite.window(WindowId::cidan);
         lookupFromOutside(QStringLiteral("辞典"));
-        QCOMPARE(words->received, QStringList{"辞典"});
         QVERIFY(words->isVisible());
+        QCOMPARE(child<QLineEdit>(words, "Edit1")->text(), QStringLiteral("辞典"));
+
+        QWidget* idioms = suite.window(WindowId::chengyu);
+        lookupFromOutside(QStringLiteral("一心一意"));
+        QVERIFY(idioms->isVisible());
+        QCOMPARE(child<QLineEdit>(idioms, "Edit1")->text(), QStringLiteral("一心一意"));
 
         lookupFromOutside(QStringLiteral("墨"));
         QVERIFY(suite.window(WindowId::zid)->isVisible());
-        QCOMPARE(words->received.size(), 1);
+        QCOMPARE(child<QLineEdit>(words, "Edit1")->text(), QStringLiteral("辞典"));
 
         lookupFromOutside(QStringLiteral("hello"));
         QWidget* english = suite.window(WindowId::endan);

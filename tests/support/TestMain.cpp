@@ -34,7 +34,9 @@ void trigger(QAction* action)
     action->trigger();
 }
 
-void selectText(QPlainTextEdit* view, const QString& text)
+namespace {
+
+template <typename View> void selectIn(View* view, const QString& text)
 {
     const int at = int(view->toPlainText().indexOf(text));
     QVERIFY(at >= 0);
@@ -43,5 +45,11 @@ void selectText(QPlainTextEdit* view, const QString& text)
     c.setPosition(at + int(text.size()), QTextCursor::KeepAnchor);
     view->setTextCursor(c);
 }
+
+} // namespace
+
+void selectText(QPlainTextEdit* view, const QString& text) { selectIn(view, text); }
+
+void selectText(QTextEdit* view, const QString& text) { selectIn(view, text); }
 
 } // namespace mozhi::test

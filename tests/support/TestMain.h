@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -30,6 +31,7 @@ void trigger(QAction* action);
 
 // Selects the first occurrence of text in an entry view, as a user's drag would.
 void selectText(QPlainTextEdit* view, const QString& text);
+void selectText(QTextEdit* view, const QString& text);
 
 } // namespace mozhi::test
 

@@ -258,8 +258,7 @@ private slots:
     void crossLookupFromTheEntry()
     {
         QWidget* zid = m_suite->window(WindowId::zid);
-        auto* cidan = new RecordingDictionary;
-        m_suite->adopt(WindowId::cidan, cidan);
+        QWidget* cidan = m_suite->window(WindowId::cidan);
         type(edit1(), QStringLiteral("一心"));
         selectText(memo(), QStringLiteral("一心一意"));
         trigger(findAction(m_w, QStringLiteral("选中查字典")));
@@ -267,7 +266,9 @@ private slots:
         QCOMPARE(child<QLineEdit>(zid, "Edit1")->text(), QStringLiteral("一"));
         QVERIFY(zid->isVisible());
         trigger(findAction(m_w, QStringLiteral("选中查词典")));
-        QCOMPARE(cidan->received, QStringList{QStringLiteral("一心")});
+        QCOMPARE(child<QLineEdit>(cidan, "Edit1")->text(), QStringLiteral("一心"));
+        QCOMPARE(child<QLineEdit>(cidan, "eso")->text(), QStringLiteral("一心"));
+        QVERIFY(cidan->isVisible());
         // 选中查成语 hands over to this very window: its boxes are set, it runs its type-ahead.
         selectText(memo(), QStringLiteral("心"));
         trigger(findAction(m_w, QStringLiteral("选中查成语")));

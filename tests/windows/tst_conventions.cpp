@@ -149,8 +149,8 @@ private slots:
         view.setPlainText(QStringLiteral("Tea and tea, 茶与茶叶"));
         QCOMPARE(RearchAndReplace(&view, QStringLiteral("TEA"), QStringLiteral("TEA")), (QList<int>{0, 8}));
         QCOMPARE(RearchAndReplace(&view, QStringLiteral("茶"), QStringLiteral("茶")), (QList<int>{13, 15}));
-        QCOMPARE(view.toPlainText(), QStringLiteral("Tea and tea, 茶与茶叶").replace(QStringLiteral("Tea"), "TEA").replace(
-                                         QStringLiteral("tea"), "TEA"));
+        // Only the colour changes: the found text keeps its own letter case.
+        QCOMPARE(view.toPlainText(), QStringLiteral("Tea and tea, 茶与茶叶"));
         QTextCursor c(view.document());
         c.setPosition(14); // inside the first 茶
         QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));

@@ -336,8 +336,7 @@ private slots:
     }
 
     void crossLookupToItself() {
-        auto* cidan = new RecordingDictionary;
-        m_suite->adopt(WindowId::cidan, cidan);
+        QWidget* cidan = m_suite->window(WindowId::cidan);
         selectText(memo(), QStringLiteral("墨知"));
         trigger(findAction(m_w, QStringLiteral("选中查字典")));
         QCOMPARE(editsc()->text(), QStringLiteral("墨"));
@@ -345,7 +344,8 @@ private slots:
         QCOMPARE(listed(), QStringList{QStringLiteral(" 墨")});
         selectText(memo(), QStringLiteral("黑色颜料"));
         trigger(findAction(m_w, QStringLiteral("选中查词典")));
-        QCOMPARE(cidan->received, QStringList{QStringLiteral("黑色")});
+        QCOMPARE(child<QLineEdit>(cidan, "Edit1")->text(), QStringLiteral("黑色"));
+        QVERIFY(cidan->isVisible());
     }
 
     void idiomDictionaryReachesIt() {

@@ -14,6 +14,7 @@
 #include "common/Platform.h"
 #include "common/WebView.h"
 #include "common/SiteSettings.h"
+#include "store/BoundQuery.h"
 #include "store/Catalogue.h"
 #include "windows/characters/Tfzid.h"
 #include "windows/english/Tfendan.h"
@@ -22,6 +23,10 @@
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
 #include "windows/poetry/Tfsici.h"
+#include "windows/words/Tfcidan.h"
+#include "windows/words/Tfguyu.h"
+#include "windows/words/Tfjinyi.h"
+#include "windows/words/WordSearch.h"
 
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -33,6 +38,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -124,6 +130,38 @@ int main(int argc, char* argv[])
     zid->setQuickSearch(QStringLiteral("墨")); // no radical: the character itself, and its entry
     save(zid, outDir, QStringLiteral("character-dictionary"));
     save(suite.window(WindowId::py), outDir, QStringLiteral("pinyin-index"));
+
+    // The word dictionary after a meaning search, its hits in red. Shown (and so activated)
+    // first, so that its introduction does not take the entry's place.
+    auto* cidan = suite.get<Tfcidan>(WindowId::cidan);
+    cidan->show();
+    QCoreApplication::processEvents();
+    cidan->findChild<QRadioButton*>(QStringLiteral("RadioButton4"))->setChecked(true);
+    cidan->findChild<QLineEdit*>(QStringLiteral("eso"))->setText(QStringLiteral("天下"));
+    cidan->search();
+    save(cidan, outDir, QStringLiteral("word-dictionary"));
+
+    // A common word, so that the entry has meanings to show.
+    auto* jinyi = suite.get<Tfjinyi>(WindowId::jinyi);
+    if (auto* list = jinyi->findChild<QTableView*>(QStringLiteral("DBGridEh1"))) {
+        auto* query = qobject_cast<BoundQuery*>(list->model());
+        const int rows = query ? query->totalRowCount() : 0;
+        for (int r = 0; r < rows; ++r) {
+            if (query->valueAt(r, QStringLiteral("词语")) == QStringLiteral("高兴")) {
+                list->setCurrentIndex(query->index(r, 1));
+                list->scrollTo(query->index(r, 1));
+                jinyi->shownr(words::fanyiEntryStatement(query->valueAt(r, QStringLiteral("id"))),
+                              words::Partners::Synonyms);
+                break;
+            }
+        }
+    }
+    save(jinyi, outDir, QStringLiteral("synonyms-antonyms"));
+
+    auto* guyu = suite.get<Tfguyu>(WindowId::guyu);
+    if (auto* list = guyu->findChild<QTableView*>(QStringLiteral("DBGridEh1")); list && list->model()->rowCount() > 5)
+        list->setCurrentIndex(list->model()->index(5, 1));
+    save(guyu, outDir, QStringLiteral("classical-chinese"));
     save(suite.window(WindowId::bs), outDir, QStringLiteral("radical-index"));
     save(suite.window(WindowId::wb), outDir, QStringLiteral("wubi-search"));
     save(suite.window(WindowId::bshun), outDir, QStringLiteral("stroke-sequence-search"));

@@ -1,0 +1,158 @@
+// The word windows on a real program folder: what the user waits for after a keystroke, a button
+// or a click, timed through the real windows (offscreen), with medians and 95th percentiles.
+//
+//   bench_words [--folder DIR] [--runs N]
+//
+// The meaning search writes tmpid into the folder's ciyu.edt: give it a folder of its own.
+
+#include "common/Windows.h"
+#include "store/BoundQuery.h"
+#include "store/Catalogue.h"
+#include "windows/words/Tfcidan.h"
+#include "windows/words/Tfguyu.h"
+#include "windows/words/Tfjinyi.h"
+#include "windows/words/WordSearch.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace mozhi;
+
+namespace {
+
+struct Figure {
+    double median;
+    double p95;
+    int rows;
+};
+
+// prepare runs untimed before each timed run.
+Figure measure(int runs, const std::function<void()>& prepare, const std::function<int()>& once)
+{
+    std::vector<double> ms;
+    prepare();
+    int rows = once(); // warm-up
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        QElapsedTimer t;
+        t.start();
+        rows = once();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))], rows};
+}
+
+void report(const char* what, const Figure& f)
+{
+    std::printf("%-56s %9.2f ms median %9.2f ms p95 %7d rows\n", what, f.median, f.p95, f.rows);
+    std::fflush(stdout);
+}
+
+int listedRows(QWidget* window, const char* list = "DBGridEh1")
+{
+    return window->findChild<QTableView*>(QLatin1String(list))->model()->rowCount();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder."), QStringLiteral("dir"),
+                              QStringLiteral("build/app"));
+    QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs per figure."), QStringLiteral("n"),
+                            QStringLiteral("30"));
+    parser.addOptions({folder, runs});
+    parser.process(app);
+    Catalogue::setFolder(QDir(parser.value(folder)).absolutePath());
+    const int n = parser.value(runs).toInt();
+    const auto nothing = [] {};
+
+    // Creating the word window: both files open, the all-words list's first batch, the first
+    // entry. The list must not be read whole.
+    report("word window created (open, list, first entry)", measure(std::max(5, n / 3), nothing, [] {
+               Tfcidan w;
+               return listedRows(&w);
+           }));
+
+    auto cidan = std::make_unique<Tfcidan>();
+    windows::set(WindowId::cidan, cidan.get());
+    auto* edit1 = cidan->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    auto* eso = cidan->findChild<QLineEdit*>(QStringLiteral("eso"));
+    auto* rc = cidan->findChild<QTextEdit*>(QStringLiteral("rc"));
+    // Typing Latin letters leaves the list alone: the untimed step between two keystrokes.
+    const auto latin = [edit1] { edit1->setText(QStringLiteral("x")); };
+    auto typed = [&](const QString& text) {
+        return [&, text] {
+            edit1->setText(text);
+            return rc->toPlainText().isEmpty() ? 0 : listedRows(cidan.get());
+        };
+    };
+    for (const char* text : {"天", "一", "的", "天下", "一心", "中国"}) {
+        const QString t = QString::fromUtf8(text);
+        const QString label = QStringLiteral("word type-ahead \"%1\" (list + first entry)").arg(t);
+        report(qPrintable(label), measure(n, latin, typed(t)));
+    }
+    report("word type-ahead emptied: every word again", measure(n, latin, typed(QString())));
+
+    auto quick = [&](int radio, const QString& text) {
+        return [&, radio, text] {
+            cidan->findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(radio))->setChecked(true);
+            eso->setText(text);
+            cidan->search();
+            return listedRows(cidan.get());
+        };
+    };
+    report("word end \"%天\"", measure(n, nothing, quick(2, QStringLiteral("天"))));
+    report("word middle \"%天%\"", measure(n, nothing, quick(3, QStringLiteral("天"))));
+    report("meaning search \"天下\" (scan, tmpid, list, entry)", measure(n, nothing, quick(4, QStringLiteral("天下"))));
+    report("meaning search \"比喻\"", measure(n, nothing, quick(4, QStringLiteral("比喻"))));
+    {
+        QTableView* list = cidan->findChild<QTableView*>(QStringLiteral("DBGridEh1"));
+        int row = 0;
+        report("meaning-search row change (entry + highlight)", measure(n, nothing, [&] {
+                   row = (row + 1) % std::min(50, list->model()->rowCount());
+                   list->setCurrentIndex(list->model()->index(row, 1));
+                   return 1;
+               }));
+    }
+
+    report("synonym window created", measure(std::max(5, n / 3), nothing, [] {
+               Tfjinyi w;
+               return listedRows(&w);
+           }));
+    {
+        Tfjinyi jinyi;
+        auto* list = jinyi.findChild<QTableView*>(QStringLiteral("DBGridEh1"));
+        auto* query = qobject_cast<BoundQuery*>(list->model());
+        int row = 0;
+        report("synonym entry (group + five meanings)", measure(n, nothing, [&] {
+                   row = (row + 37) % 200;
+                   jinyi.shownr(words::fanyiEntryStatement(query->valueAt(row, QStringLiteral("id"))),
+                                words::Partners::Synonyms);
+                   return 1;
+               }));
+    }
+    report("classical window created", measure(std::max(5, n / 3), nothing, [] {
+               Tfguyu w;
+               return listedRows(&w) + listedRows(&w, "DBGridEh2");
+           }));
+    windows::clear();
+    return 0;
+}

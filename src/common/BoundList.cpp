@@ -1,0 +1,65 @@
+#include "common/BoundList.h"
+
+#include "common/Action.h"
+#include "common/EntryView.h"
+#include "store/BoundQuery.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace mozhi {
+
+BoundList::BoundList(Database& db, QWidget* parent)
+    : m_query(std::make_unique<BoundQuery>(db)), m_view(makeResultView(m_query.get(), parent))
+{
+    // The display columns keep the widths each search gives them.
+    m_view->horizontalHeader()->setStretchLastSection(false);
+}
+
+BoundList::~BoundList()
+{
+    for (const QMetaObject::Connection& c : std::as_const(m_choices))
+        QObject::disconnect(c);
+    // The view outlives the model by a moment (it is the window's child): let it forget the
+    // model first, so that nothing reads a finalised statement.
+    m_view->setModel(nullptr);
+}
+
+bool BoundList::reopen(const QString& sql, const QList<int>& widths)
+{
+    m_reopening = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_reopening};
+    m_query->setStatement(sql);
+    m_view->setColumnHidden(0, true);
+    for (int i = 0; i < widths.size(); ++i)
+        m_view->setColumnWidth(i + 1, widths.at(i));
+    if (m_query->isEmpty())
+        return false;
+    m_view->setCurrentIndex(m_query->index(0, 1));
+    return true;
+}
+
+void BoundList::close() { m_query->close(); }
+
+QString BoundList::key(int row) const { return m_query->valueAt(row, QStringLiteral("id")); }
+
+void BoundList::onRowChosen(QObject* context, std::function<void(const QString& id)> chosen, bool keyboardToo)
+{
+    auto choose = [this, chosen](int row) {
+        if (m_reopening)
+            return;
+        const QString id = row >= 0 && row < m_query->fetchedRowCount() ? key(row) : QString();
+        if (!id.isEmpty())
+            chosen(id);
+    };
+    if (keyboardToo)
+        m_choices << onAction(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, context,
+                              [choose](const QModelIndex& current) { choose(current.row()); });
+    m_choices << onAction(m_view, &QTableView::clicked, context,
+                          [choose](const QModelIndex& index) { choose(index.row()); });
+}
+
+} // namespace mozhi

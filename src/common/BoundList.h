@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class QTableView;
+class QWidget;
+
+namespace mozhi {
+
+class BoundQuery;
+class Database;
+
+// A result list bound to a live query on a window's own connection: the view, its model, the
+// hidden key column and the widths of the display columns. Each search reopens it as a whole;
+// rows arrive in batches as the view scrolls, so a list of every word opens at once.
+//
+// Declare it after the connection it reads: it must go before the connection does.
+class BoundList {
+public:
+    BoundList(Database& db, QWidget* parent);
+    ~BoundList();
+    BoundList(const BoundList&) = delete;
+    BoundList& operator=(const BoundList&) = delete;
+
+    QTableView* view() const { return m_view; }
+    BoundQuery& query() const { return *m_query; }
+
+    // Replaces the statement and reopens the list: the id column hidden, the display columns at
+    // the given widths, the first row current. Opening announces no row change (the window shows
+    // the first entry itself where it wants one). Returns whether any row came.
+    bool reopen(const QString& sql, const QList<int>& widths);
+    // Closes the query, so that its file can be written.
+    void close();
+
+    // The id of a row; empty for none.
+    QString key(int row) const;
+
+    // Calls chosen with the row's id whenever a row is clicked and, when keyboardToo, whenever
+    // the current row moves (keyboard, click); never while the list is being reopened. The call
+    // runs as a user action.
+    void onRowChosen(QObject* context, std::function<void(const QString& id)> chosen, bool keyboardToo);
+
+private:
+    std::unique_ptr<BoundQuery> m_query;
+    QTableView* m_view;
+    QList<QMetaObject::Connection> m_choices;
+    bool m_reopening = false;
+};
+
+} // namespace mozhi
