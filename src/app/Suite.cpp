@@ -11,6 +11,7 @@
 #include "windows/characters/Tfbs.h"
 #include "windows/characters/Tfbshun.h"
 #include "windows/characters/Tfpy.h"
+#include "windows/characters/Tfshouxie.h"
 #include "windows/characters/Tfwb.h"
 #include "windows/characters/Tfzid.h"
 #include "windows/idioms/Tfchengyu.h"
@@ -41,6 +42,7 @@ Suite::Suite()
         add(WindowId::dig, new Tfdig);
         add(WindowId::showpic, new Tfshowpic);
         add(WindowId::bs, new Tfbs);
+        add(WindowId::shouxie, new Tfshouxie);
         add(WindowId::tts, new Tftts);
         auto* queren = new Tfqueren;
         add(WindowId::queren, queren);
