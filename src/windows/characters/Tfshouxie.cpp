@@ -80,6 +80,10 @@ Tfshouxie::Tfshouxie(QWidget* parent, std::unique_ptr<HandwritingRecogniser> rec
         b->setAutoDefault(false);
     onAction(undo, &QPushButton::clicked, m_pad, &HandwritingPad::undo);
     onAction(clear, &QPushButton::clicked, m_pad, &HandwritingPad::clear);
+    auto* hint = new QLabel(QStringLiteral("单击候选字查字典，双击同时复制"), this);
+    hint->setObjectName(QStringLiteral("hint"));
+    hint->setEnabled(false); // drawn in the skin's quiet text colour
+    tools->addWidget(hint);
     tools->addStretch(1);
     tools->addWidget(undo);
     tools->addWidget(clear);
