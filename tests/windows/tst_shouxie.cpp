@@ -30,22 +30,30 @@ using Points = QList<QPoint>;
 
 // Strokes in the 1024-unit box of the stroke-animation data (y upwards, baseline at 900 from the
 // top), as the content builder's inputs give them: the pen's path of every stroke.
-const QList<Points> kMo = {
-    {{258, 777}, {286, 757}, {298, 738}, {355, 563}},
-    {{315, 781}, {332, 768}, {426, 785}, {667, 812}, {716, 800}, {737, 764}, {728, 744}, {679, 639}, {655, 603}, {634, 621}},
-    {{383, 714}, {419, 678}, {427, 662}},
-    {{631, 720}, {611, 725}, {552, 671}},
-    {{371, 576}, {387, 587}, {603, 616}, {617, 624}},
-    {{468, 770}, {498, 744}, {501, 713}, {498, 443}, {483, 423}},
-    {{370, 484}, {402, 483}, {566, 511}, {614, 514}, {637, 507}},
-    {{253, 383}, {303, 375}, {402, 390}, {668, 415}, {704, 412}, {749, 397}},
-    {{182, 309}, {165, 247}, {129, 171}},
-    {{331, 305}, {382, 262}, {394, 239}},
-    {{558, 335}, {613, 290}, {633, 263}},
-    {{766, 333}, {874, 264}, {896, 237}, {910, 206}},
-    {{327, 152}, {356, 144}, {421, 143}, {632, 175}, {684, 172}},
-    {{464, 267}, {499, 234}, {498, 53}, {484, 33}},
-    {{202, -4}, {258, -15}, {386, 2}, {734, 25}, {770, 22}, {822, 3}}};
+const QList<Points> kMo = {{{258, 777}, {286, 757}, {298, 738}, {355, 563}},
+                           {{315, 781},
+                            {332, 768},
+                            {426, 785},
+                            {667, 812},
+                            {716, 800},
+                            {737, 764},
+                            {728, 744},
+                            {679, 639},
+                            {655, 603},
+                            {634, 621}},
+                           {{383, 714}, {419, 678}, {427, 662}},
+                           {{631, 720}, {611, 725}, {552, 671}},
+                           {{371, 576}, {387, 587}, {603, 616}, {617, 624}},
+                           {{468, 770}, {498, 744}, {501, 713}, {498, 443}, {483, 423}},
+                           {{370, 484}, {402, 483}, {566, 511}, {614, 514}, {637, 507}},
+                           {{253, 383}, {303, 375}, {402, 390}, {668, 415}, {704, 412}, {749, 397}},
+                           {{182, 309}, {165, 247}, {129, 171}},
+                           {{331, 305}, {382, 262}, {394, 239}},
+                           {{558, 335}, {613, 290}, {633, 263}},
+                           {{766, 333}, {874, 264}, {896, 237}, {910, 206}},
+                           {{327, 152}, {356, 144}, {421, 143}, {632, 175}, {684, 172}},
+                           {{464, 267}, {499, 234}, {498, 53}, {484, 33}},
+                           {{202, -4}, {258, -15}, {386, 2}, {734, 25}, {770, 22}, {822, 3}}};
 const QList<Points> kYi = {{{121, 393}, {193, 372}, {417, 402}, {827, 434}, {920, 401}}};
 // Simple shapes in the same box.
 const QList<Points> kShi = {{{150, 450}, {850, 450}}, {{500, 800}, {500, 50}}};
@@ -215,7 +223,8 @@ private slots:
         QCOMPARE(found.size(), handwriting::kCandidates);
         const int at = int(found.indexOf(character));
         if (at < 0 || at >= within)
-            QFAIL(qPrintable(QStringLiteral("%1 not among the first %2 of %3").arg(character).arg(within).arg(found.join(' '))));
+            QFAIL(qPrintable(
+                QStringLiteral("%1 not among the first %2 of %3").arg(character).arg(within).arg(found.join(' '))));
         for (const QString& c : found)
             QVERIFY2(handwriting::isGbkCharacter(c), qPrintable(c));
     }
@@ -277,9 +286,9 @@ private slots:
 
     void onlyGbkCandidatesAreOffered() {
         // U+3400 and U+20000 are CJK characters outside GBK; "ab" and "墨水" are no single character.
-        auto recogniser = std::make_unique<FixedRecogniser>(
-            QStringList{QStringLiteral("㐀"), QStringLiteral("墨"), QString::fromUcs4(U"\U00020000"), QStringLiteral("ab"),
-                        QStringLiteral("墨"), QStringLiteral("墨水"), QStringLiteral("一"), QStringLiteral("a")});
+        auto recogniser = std::make_unique<FixedRecogniser>(QStringList{
+            QStringLiteral("㐀"), QStringLiteral("墨"), QString::fromUcs4(U"\U00020000"), QStringLiteral("ab"),
+            QStringLiteral("墨"), QStringLiteral("墨水"), QStringLiteral("一"), QStringLiteral("a")});
         FixedRecogniser* fixed = recogniser.get();
         Tfshouxie* w = replaceWith(std::move(recogniser));
         draw(pad(w), kShi);

@@ -3,9 +3,8 @@
 #include "store/Gbk.h"
 
 #include <QFileInfo>
-#include <zinnia.h>
-
 #include <cmath>
+#include <zinnia.h>
 
 namespace mozhi::handwriting {
 
