@@ -142,8 +142,9 @@ class TestShouxie : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!QFile::exists(handwriting::defaultModelPath()))
-            QSKIP("the handwriting model is not installed (see scripts/install-deps.sh)");
+        // A dependency like any other: its absence fails loudly rather than skipping.
+        QVERIFY2(QFile::exists(handwriting::defaultModelPath()),
+                 "the handwriting model is not installed (see scripts/install-deps.sh)");
     }
     void init() {
         m_doubles = &installDoubles();

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -127,8 +128,12 @@ bool Tfshouxie::checkModel() {
                                           "tegaki-zinnia-simplified-chinese 软件包（模型文件：%1）。")
                                .arg(m_recogniser->source()));
     }
-    m_row->setVisible(ready);
-    m_message->setVisible(!ready);
+    if (m_message->isHidden() != ready) {
+        m_row->setVisible(ready);
+        m_message->setVisible(!ready);
+        // Placed now, not on the next turn of the event loop: the window is already showing.
+        layout()->activate();
+    }
     return ready;
 }
 
