@@ -12,6 +12,7 @@
 #include "windows/characters/Tfbs.h"
 #include "windows/characters/Tfbshun.h"
 #include "windows/characters/Tfpy.h"
+#include "windows/characters/Tfshouxie.h"
 #include "windows/characters/Tfwb.h"
 #include "windows/characters/Tfzid.h"
 #include "windows/english/Tfendan.h"
@@ -61,6 +62,7 @@ Suite::Suite()
         add(WindowId::fanyi, new Tffanyi);
         add(WindowId::mingyan, new Tfmingyan);
         add(WindowId::bs, new Tfbs);
+        add(WindowId::shouxie, new Tfshouxie);
         add(WindowId::tts, new Tftts);
         add(WindowId::z, new Tfz);
         auto* queren = new Tfqueren;

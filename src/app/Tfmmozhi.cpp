@@ -241,6 +241,14 @@ void Tfmmozhi::buildMenus()
 
     QMenu* dict = bar->addMenu(QStringLiteral("字典词典"));
     opener(dict, "新华字典", Action::Zi);
+    // The pad hands its characters to the character dictionary, which comes first.
+    windowItem(
+        dict, "手写输入",
+        [this] {
+            run(Action::Zi);
+            showIfPresent(WindowId::shouxie);
+        },
+        WindowId::shouxie);
     opener(dict, "成语词典", Action::Chengyu);
     opener(dict, "词典辞海", Action::Cidian);
     opener(dict, "英语词典", Action::English);

@@ -8,6 +8,8 @@ namespace mozhi {
 enum class WindowId {
     mmozhi, cidan, sici, chengyu, tik, form3, endan, bh, bshun, kxbs, py, wb, xuexi, zid, dig, miyu,
     guyu, xiaohua, naojin, xhy, jinyi, meng, pywb, showpic, fanyi, mingyan, kangxi, bs, tts, z, gdwx, queren,
+    // Beyond the original set: the handwriting input of the character dictionary.
+    shouxie,
     count
 };
 

@@ -16,6 +16,7 @@
 #include "common/SiteSettings.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
+#include "windows/characters/Tfshouxie.h"
 #include "windows/characters/Tfzid.h"
 #include "windows/english/Tfendan.h"
 #include "windows/english/Tffanyi.h"
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -88,6 +90,23 @@ void saveWithPage(QWidget* w, WebView* view, const std::function<void()>& load, 
     while (painted.elapsed() < 1500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     save(w, folder, name);
+}
+
+// Writes on a handwriting pad as a mouse would: press, moves, release for every stroke.
+void write(QWidget* pad, const QList<QList<QPoint>>& strokes)
+{
+    auto send = [pad](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, pad->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+        QCoreApplication::sendEvent(pad, &e);
+    };
+    for (const QList<QPoint>& s : strokes) {
+        send(QEvent::MouseButtonPress, s.first(), Qt::LeftButton);
+        for (qsizetype i = 1; i < s.size(); ++i)
+            for (int step = 1; step <= 6; ++step)
+                send(QEvent::MouseMove, s[i - 1] + (s[i] - s[i - 1]) * step / 6, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, s.last(), Qt::NoButton);
+    }
 }
 
 } // namespace
@@ -166,6 +185,14 @@ int main(int argc, char* argv[])
     save(suite.window(WindowId::wb), outDir, QStringLiteral("wubi-search"));
     save(suite.window(WindowId::bshun), outDir, QStringLiteral("stroke-sequence-search"));
     save(suite.window(WindowId::bh), outDir, QStringLiteral("stroke-count-index"));
+    if (auto* shouxie = suite.get<Tfshouxie>(WindowId::shouxie)) {
+        shouxie->show();
+        // 林 on the 300-pixel pad, as a hand writes it: 横 竖 撇 点, twice.
+        write(shouxie->findChild<QWidget*>(QStringLiteral("pad")),
+              {{{28, 100}, {128, 94}}, {{76, 38}, {74, 262}}, {{72, 104}, {26, 196}}, {{82, 116}, {124, 152}},
+               {{156, 98}, {282, 94}}, {{218, 30}, {220, 278}}, {{214, 100}, {154, 222}}, {{224, 102}, {286, 226}}});
+        save(shouxie, outDir, QStringLiteral("handwriting-input"));
+    }
 
     auto* endan = suite.get<Tfendan>(WindowId::endan);
     saveWithPage(endan, endan->findChild<WebView*>(QStringLiteral("WebBrowser1")),

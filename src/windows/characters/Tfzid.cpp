@@ -96,7 +96,8 @@ Tfzid::Tfzid(QWidget* parent) : ReferenceWindow(parent) {
     // The ideographic space before the parenthesis is part of the title.
     setWindowTitle(QStringLiteral("墨知大辞典  新华字典　(汉字21000个)"));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/zi.png")));
-    for (WindowId id : {WindowId::bh, WindowId::bshun, WindowId::bs, WindowId::py, WindowId::wb, WindowId::xuexi})
+    for (WindowId id :
+         {WindowId::bh, WindowId::bshun, WindowId::bs, WindowId::py, WindowId::wb, WindowId::xuexi, WindowId::shouxie})
         addCompanion(id);
 
     auto* root = new QVBoxLayout(this);
@@ -179,7 +180,8 @@ QWidget* Tfzid::buildIndexFrame() {
         WindowId window;
     } buttons[] = {{"拼音索引", "pyButton", WindowId::py},       {"部首检字", "bsButton", WindowId::bs},
                    {"总笔画检字", "bhButton", WindowId::bh},     {"五笔检字", "wbButton", WindowId::wb},
-                   {"笔顺检字", "bshunButton", WindowId::bshun}, {"笔顺学习", "xuexiButton", WindowId::xuexi}};
+                   {"笔顺检字", "bshunButton", WindowId::bshun}, {"笔顺学习", "xuexiButton", WindowId::xuexi},
+                   {"手写输入", "shouxieButton", WindowId::shouxie}};
     int i = 0;
     for (const auto& b : buttons) {
         QPushButton* button = namedButton(QString::fromUtf8(b.caption), QString::fromLatin1(b.name), frame);
