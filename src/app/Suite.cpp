@@ -15,6 +15,7 @@
 #include "windows/characters/Tfzid.h"
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
+#include "windows/literature/Tfgdwx.h"
 
 namespace mozhi {
 
@@ -42,6 +43,7 @@ Suite::Suite()
         add(WindowId::showpic, new Tfshowpic);
         add(WindowId::bs, new Tfbs);
         add(WindowId::tts, new Tftts);
+        add(WindowId::gdwx, new Tfgdwx);
         auto* queren = new Tfqueren;
         add(WindowId::queren, queren);
 
