@@ -136,7 +136,7 @@ private slots:
     {
         const QStringList alphabet = {QStringLiteral("a"), QStringLiteral("中"), QStringLiteral("国"), kExtB,
                                       kTrailD6,          kD0B9,              kFAA1,              fromBytes("\xD6\xD0"),
-                                      fromBytes("\xB9\xFA"), QStringLiteral("2"), QStringLiteral("6")};
+                                      fromBytes("\xB9\xFA"), QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("\n")};
         QRandomGenerator random(20261215);
         auto pick = [&](int n) {
             QString s;

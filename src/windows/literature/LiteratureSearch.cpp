@@ -106,8 +106,14 @@ qsizetype ByteNeedle::indexIn(QByteArrayView haystack) const
         if (!hit)
             return -1;
         const qsizetype at = static_cast<const char*>(hit) - data;
-        while (boundary < at)
-            boundary += gbCharLength(data, size, boundary);
+        if (boundary < at) {
+            // No byte of a multi-byte character is below 0x30: the byte after a line break is a
+            // boundary, so the walk starts at the hit's own line, not at the start of the row.
+            if (const void* lineEnd = memrchr(data + boundary, '\n', size_t(at - boundary)))
+                boundary = static_cast<const char*>(lineEnd) - data + 1;
+            while (boundary < at)
+                boundary += gbCharLength(data, size, boundary);
+        }
         if (boundary == at)
             return at;
         from = at + 1; // the match began inside a character

@@ -91,6 +91,9 @@ Tfgdwx::Tfgdwx(QWidget* parent) : ReferenceWindow(parent)
 
     m_catalogue = Catalogue::openBound(kCatalogue);
     m_texts = Catalogue::openBound(kTexts);
+    // The full-text search reads every text: mapped, SQLite hands out the pages in place instead
+    // of copying each one in through its own read call, which makes the scan several times faster.
+    m_texts.execute(QStringLiteral("PRAGMA mmap_size=1073741824"));
 
     QStyle* s = style();
     m_folderIcon.addPixmap(s->standardPixmap(QStyle::SP_DirClosedIcon), QIcon::Normal);
