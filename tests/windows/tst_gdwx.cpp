@@ -1,7 +1,6 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
 #include "common/Windows.h"
 #include "store/Catalogue.h"
 #include "windows/literature/Tfgdwx.h"
@@ -16,7 +15,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
-
 #include <memory>
 
 using namespace mozhi;
@@ -24,30 +22,26 @@ using namespace mozhi::test;
 
 namespace {
 
-QStringList titles(const QTreeWidget* tree)
-{
+QStringList titles(const QTreeWidget* tree) {
     QStringList t;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         t << tree->topLevelItem(i)->text(0);
     return t;
 }
 
-QStringList titles(const QTreeWidgetItem* item)
-{
+QStringList titles(const QTreeWidgetItem* item) {
     QStringList t;
     for (int i = 0; i < item->childCount(); ++i)
         t << item->child(i)->text(0);
     return t;
 }
 
-QTreeWidgetItem* find(const QTreeWidget* tree, const QString& title)
-{
+QTreeWidgetItem* find(const QTreeWidget* tree, const QString& title) {
     const QList<QTreeWidgetItem*> found = tree->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
 }
 
-void clickItem(QTreeWidget* tree, QTreeWidgetItem* item)
-{
+void clickItem(QTreeWidget* tree, QTreeWidgetItem* item) {
     QVERIFY(item);
     tree->scrollToItem(item);
     const QRect r = tree->visualItemRect(item);
@@ -55,8 +49,7 @@ void clickItem(QTreeWidget* tree, QTreeWidgetItem* item)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-void selectIn(QTextEdit* view, const QString& text)
-{
+void selectIn(QTextEdit* view, const QString& text) {
     const int at = int(view->toPlainText().indexOf(text));
     QVERIFY(at >= 0);
     QTextCursor c = view->textCursor();
@@ -65,8 +58,7 @@ void selectIn(QTextEdit* view, const QString& text)
     view->setTextCursor(c);
 }
 
-bool isRed(QTextEdit* view, int position)
-{
+bool isRed(QTextEdit* view, int position) {
     QTextCursor c(view->document());
     c.setPosition(position + 1); // the format of the character before the cursor
     return c.charFormat().foreground().color() == QColor(Qt::red);
@@ -86,43 +78,37 @@ class TestGdwx : public QObject {
     QLineEdit* eso() { return child<QLineEdit>(m_w.get(), "eso"); }
     QPushButton* findButton() { return child<QPushButton>(m_w.get(), "findButton"); }
 
-    void activate(QWidget* w)
-    {
+    void activate(QWidget* w) {
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
     // Another window in front, then this one again: a second activation.
-    void reactivate()
-    {
+    void reactivate() {
         QWidget other;
         other.resize(100, 100);
         activate(&other);
         activate(m_w.get());
     }
-    void searchFor(const char* mode, const QString& text)
-    {
+    void searchFor(const char* mode, const QString& text) {
         child<QRadioButton>(m_w.get(), mode)->setChecked(true);
         eso()->setText(text);
         QTest::mouseClick(findButton(), Qt::LeftButton);
     }
-    QAction* menuItem(const QString& text)
-    {
+    QAction* menuItem(const QString& text) {
         for (QAction* a : child<QMenu>(m_w.get(), "entryMenu")->actions())
             if (a->text() == text)
                 return a;
         return nullptr;
     }
-    void openVolume(const QString& division, const QString& subdivision, const QString& book)
-    {
+    void openVolume(const QString& division, const QString& subdivision, const QString& book) {
         find(browse(), division)->setExpanded(true);
         find(browse(), subdivision)->setExpanded(true);
         find(browse(), book)->setExpanded(true);
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
         m_folder->kit()
@@ -138,15 +124,13 @@ private slots:
             .write();
         m_w = std::make_unique<Tfgdwx>();
     }
-    void cleanup()
-    {
+    void cleanup() {
         m_w.reset();
         windows::clear();
         m_folder.reset();
     }
 
-    void layout()
-    {
+    void layout() {
         QCOMPARE(m_w->windowTitle(), QStringLiteral("中国古典文学 四库全书 (1300部 40258卷)"));
         QVERIFY(child<QRadioButton>(m_w.get(), "modeBooks")->isChecked());
         QCOMPARE(child<QRadioButton>(m_w.get(), "modeTexts")->toolTip(), QStringLiteral("搜索章节卷文章内容"));
@@ -165,8 +149,7 @@ private slots:
     }
 
     // Categories and books at the first activation; volumes when their book opens.
-    void browseLevels()
-    {
+    void browseLevels() {
         QCOMPARE(browse()->topLevelItemCount(), 0); // nothing before the window is first shown
         activate(m_w.get());
         QCOMPARE(titles(browse()), (QStringList{"经部", "史部"}));
@@ -198,8 +181,7 @@ private slots:
         QCOMPARE(titles(zhouyi), (QStringList{"乾卦", "坤卦"}));
     }
 
-    void browseClicksShowTexts()
-    {
+    void browseClicksShowTexts() {
         activate(m_w.get());
         openVolume(QStringLiteral("经部"), QStringLiteral("易类"), QStringLiteral("周易"));
         clickItem(browse(), find(browse(), QStringLiteral("乾卦")));
@@ -218,16 +200,17 @@ private slots:
         QCOMPARE(m_w->currentBook(), 45);
     }
 
-    void searchTextWarnings_data()
-    {
+    void searchTextWarnings_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("empty") << "  " << "请输入要查询的内容?";
-        QTest::newRow("latin and digits") << "zhou1" << "请输入汉字再检索?";
-        QTest::newRow("one character") << " 周 " << "数据多,至少要输入两个汉字检索！";
+        QTest::newRow("empty") << "  "
+                               << "请输入要查询的内容?";
+        QTest::newRow("latin and digits") << "zhou1"
+                                          << "请输入汉字再检索?";
+        QTest::newRow("one character") << " 周 "
+                                       << "数据多,至少要输入两个汉字检索！";
     }
-    void searchTextWarnings()
-    {
+    void searchTextWarnings() {
         QFETCH(QString, text);
         QFETCH(QString, warning);
         activate(m_w.get());
@@ -237,27 +220,29 @@ private slots:
         QCOMPARE(titles(results()), QStringList{"无检索结果..."});
     }
 
-    void catalogueSearches_data()
-    {
+    void catalogueSearches_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("books");
         QTest::addColumn<QStringList>("volumes"); // of the first book, once expanded
         QTest::newRow("book title: the book with all its volumes")
-            << "modeBooks" << "周易" << QStringList{"周易"} << QStringList{"乾卦", "坤卦"};
-        QTest::newRow("book title with a quote: nothing")
-            << "modeBooks" << "周'易" << QStringList{"无检索结果..."} << QStringList{};
+            << "modeBooks"
+            << "周易" << QStringList{"周易"} << QStringList{"乾卦", "坤卦"};
+        QTest::newRow("book title with a quote: nothing") << "modeBooks"
+                                                          << "周'易" << QStringList{"无检索结果..."} << QStringList{};
         QTest::newRow("volume title: the volumes under their book")
-            << "modeTitles" << "乾卦" << QStringList{"周易"} << QStringList{"乾卦"};
+            << "modeTitles"
+            << "乾卦" << QStringList{"周易"} << QStringList{"乾卦"};
         QTest::newRow("volume title: several volumes")
-            << "modeTitles" << "本纪" << QStringList{"史记"} << QStringList{"本纪一", "本纪二"};
+            << "modeTitles"
+            << "本纪" << QStringList{"史记"} << QStringList{"本纪一", "本纪二"};
         QTest::newRow("compiler: only the rows whose compiler matches")
-            << "modeCompilers" << "王弼" << QStringList{"周易"} << QStringList{"乾卦"};
-        QTest::newRow("compiler: a book without volumes is a leaf")
-            << "modeCompilers" << "孔安国" << QStringList{"尚书"} << QStringList{};
+            << "modeCompilers"
+            << "王弼" << QStringList{"周易"} << QStringList{"乾卦"};
+        QTest::newRow("compiler: a book without volumes is a leaf") << "modeCompilers"
+                                                                    << "孔安国" << QStringList{"尚书"} << QStringList{};
     }
-    void catalogueSearches()
-    {
+    void catalogueSearches() {
         QFETCH(QString, mode);
         QFETCH(QString, text);
         QFETCH(QStringList, books);
@@ -274,8 +259,7 @@ private slots:
         QCOMPARE(m_w->highlightWord(), QString());
     }
 
-    void fullTextSearch()
-    {
+    void fullTextSearch() {
         activate(m_w.get());
         QStringList shown; // every top-level node the results tree got, in order
         connect(results()->model(), &QAbstractItemModel::rowsInserted, this,
@@ -320,8 +304,7 @@ private slots:
         QCOMPARE(results()->topLevelItem(0)->isExpanded(), false);
     }
 
-    void fullTextWithoutResultKeepsThePreviousResult()
-    {
+    void fullTextWithoutResultKeepsThePreviousResult() {
         activate(m_w.get());
         searchFor("modeBooks", QStringLiteral("史记"));
         QCOMPARE(titles(results()), QStringList{"史记"});
@@ -334,8 +317,7 @@ private slots:
     }
 
     // Bytes of 君子 that straddle two characters are no hit; the search is case-sensitive.
-    void fullTextMatchesWholeCharacters()
-    {
+    void fullTextMatchesWholeCharacters() {
         activate(m_w.get());
         searchFor("modeTexts", QStringLiteral("天行健"));
         QCOMPARE(titles(results()), QStringList{"周易"});
@@ -344,8 +326,7 @@ private slots:
         QCOMPARE(titles(results()->topLevelItem(0)), QStringList{"坤卦"});
     }
 
-    void currentBookComesFirst()
-    {
+    void currentBookComesFirst() {
         activate(m_w.get());
         searchFor("modeTexts", QStringLiteral("之所以"));
         QCOMPARE(titles(results()), (QStringList{"周易", "史记"}));
@@ -357,8 +338,7 @@ private slots:
 
     // During the scan the search controls are off, a second search cannot start, the results
     // tree shows progress and the browse tree and entry view keep working.
-    void scanKeepsTheWindowUsable()
-    {
+    void scanKeepsTheWindowUsable() {
         activate(m_w.get());
         openVolume(QStringLiteral("经部"), QStringLiteral("易类"), QStringLiteral("周易"));
         bool checked = false;
@@ -384,8 +364,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void copyAndRead()
-    {
+    void copyAndRead() {
         activate(m_w.get());
         openVolume(QStringLiteral("经部"), QStringLiteral("易类"), QStringLiteral("周易"));
         clickItem(browse(), find(browse(), QStringLiteral("乾卦")));
@@ -413,8 +392,7 @@ private slots:
         QVERIFY(m_doubles->speechLog.last().endsWith(QStringLiteral(":speak:天行健")));
     }
 
-    void selectionItems()
-    {
+    void selectionItems() {
         activate(m_w.get());
         openVolume(QStringLiteral("经部"), QStringLiteral("易类"), QStringLiteral("周易"));
         clickItem(browse(), find(browse(), QStringLiteral("乾卦")));
@@ -442,8 +420,7 @@ private slots:
     }
 
     // A database error in the middle of a scan ends it; the window is not left locked.
-    void scanErrorUnlocksTheWindow()
-    {
+    void scanErrorUnlocksTheWindow() {
         activate(m_w.get());
         {
             Database texts = Catalogue::openBound(QStringLiteral("gdwx.dbf"));

@@ -15,6 +15,7 @@
 #include "windows/characters/Tfzid.h"
 #include "windows/idioms/Tfchengyu.h"
 #include "windows/idioms/Tftik.h"
+#include "windows/literature/Tfgdwx.h"
 
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -24,8 +25,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <memory>
@@ -82,6 +85,24 @@ int main(int argc, char* argv[])
     save(suite.window(WindowId::wb), outDir, QStringLiteral("wubi-search"));
     save(suite.window(WindowId::bshun), outDir, QStringLiteral("stroke-sequence-search"));
     save(suite.window(WindowId::bh), outDir, QStringLiteral("stroke-count-index"));
+
+    // The library after a full-text search, a volume of the first book open with the word in red.
+    auto* gdwx = suite.get<Tfgdwx>(WindowId::gdwx);
+    gdwx->resize(960, 640);
+    gdwx->loadsj();
+    gdwx->findChild<QRadioButton*>(QStringLiteral("modeTexts"))->setChecked(true);
+    gdwx->findChild<QLineEdit*>(QStringLiteral("eso"))->setText(QStringLiteral("之所以"));
+    gdwx->search();
+    auto* results = gdwx->findChild<QTreeWidget*>(QStringLiteral("TreeView2"));
+    if (QTreeWidgetItem* book = results->topLevelItem(0)) {
+        book->setExpanded(true);
+        if (QTreeWidgetItem* volume = book->child(0)) {
+            results->setCurrentItem(volume);
+            gdwx->shownr(QStringLiteral("select * from wenxue where id=") +
+                         QString::number(volume->data(0, Qt::UserRole).toLongLong()) + QStringLiteral(" limit 1"));
+        }
+    }
+    save(gdwx, outDir, QStringLiteral("literature-library"));
 
     save(suite.window(WindowId::form3), outDir, QStringLiteral("intro"));
     save(suite.window(WindowId::queren), outDir, QStringLiteral("exit-dialog"));

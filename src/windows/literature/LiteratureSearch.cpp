@@ -8,8 +8,7 @@
 
 namespace mozhi::literature {
 
-std::optional<QString> searchTextProblem(const QString& trimmed)
-{
+std::optional<QString> searchTextProblem(const QString& trimmed) {
     if (trimmed.isEmpty())
         return QStringLiteral("请输入要查询的内容?");
     if (!gbk::containsDoubleByte(trimmed))
@@ -19,8 +18,7 @@ std::optional<QString> searchTextProblem(const QString& trimmed)
     return std::nullopt;
 }
 
-QStringList catalogueStatements(SearchMode mode, const QString& text)
-{
+QStringList catalogueStatements(SearchMode mode, const QString& text) {
     const QString t = sqlEscape(text);
     switch (mode) {
     case SearchMode::Books:
@@ -45,42 +43,40 @@ QStringList catalogueStatements(SearchMode mode, const QString& text)
     return {};
 }
 
-QString textStatement(qint64 link)
-{
+QString textStatement(qint64 link) {
     return QStringLiteral("select * from wenxue where id=") + QString::number(link) + QStringLiteral(" limit 1");
 }
 
-QString catalogueStatementFor(const QString& textStatement)
-{
+QString catalogueStatementFor(const QString& textStatement) {
     QString s = textStatement;
     s.replace(QStringLiteral("id="), QStringLiteral("yid="));
     s.replace(QStringLiteral("wenxue"), QStringLiteral("lb"));
     return s;
 }
 
-QString resultBooksStatement() { return QStringLiteral("select * from tmplb where id<1450 "); }
+QString resultBooksStatement() {
+    return QStringLiteral("select * from tmplb where id<1450 ");
+}
 
-QString resultVolumesStatement(qint64 bookLink)
-{
+QString resultVolumesStatement(qint64 bookLink) {
     return QStringLiteral("select * from tmplb where pid=") + QString::number(bookLink);
 }
 
-QString browseLevelStatement(qint64 link) { return QStringLiteral("select * from lb where pid=") + QString::number(link); }
+QString browseLevelStatement(qint64 link) {
+    return QStringLiteral("select * from lb where pid=") + QString::number(link);
+}
 
-QString heading(const QString& title, const QString& compiler)
-{
+QString heading(const QString& title, const QString& compiler) {
     return QStringLiteral("【") + title + QStringLiteral("】　　") + compiler;
 }
 
-QString entryText(const QString& heading, const QString& text)
-{
+QString entryText(const QString& heading, const QString& text) {
     QString entry = heading + QStringLiteral("\r\n\r\n") + text;
     entry.remove(QChar(0x25A1)); // □
     return entry;
 }
 
-QString fullTextResultStatement()
-{
+QString fullTextResultStatement() {
     return QStringLiteral("replace into tmplb select lb.id,lb.t,lb.pid,lb.yid,lb.cnt from lb ,tmpid where  "
                           "lb.yid=tmpid.id and lb.id>42 order by lb.id asc");
 }
@@ -89,10 +85,11 @@ QString fullTextResultStatement()
 
 ByteNeedle::ByteNeedle(const QString& text) : m_bytes(gbk::encode(text)) {}
 
-bool ByteNeedle::foundIn(QByteArrayView haystack) const { return indexIn(haystack) >= 0; }
+bool ByteNeedle::foundIn(QByteArrayView haystack) const {
+    return indexIn(haystack) >= 0;
+}
 
-qsizetype ByteNeedle::indexIn(QByteArrayView haystack) const
-{
+qsizetype ByteNeedle::indexIn(QByteArrayView haystack) const {
     const qsizetype n = m_bytes.size();
     const char* data = haystack.data();
     const qsizetype size = haystack.size();
@@ -121,8 +118,7 @@ qsizetype ByteNeedle::indexIn(QByteArrayView haystack) const
     return -1;
 }
 
-ScanResult scanTexts(Database& texts, const ByteNeedle& needle, const ScanHooks& hooks)
-{
+ScanResult scanTexts(Database& texts, const ByteNeedle& needle, const ScanHooks& hooks) {
     Statement rows = texts.prepare(QStringLiteral("SELECT id,nr,pid,lbid FROM wenxue"));
     if (hooks.started)
         hooks.started();

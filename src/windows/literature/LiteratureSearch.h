@@ -4,7 +4,6 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
 #include <set>
@@ -50,8 +49,7 @@ QString fullTextResultStatement();
 
 // A character boundary walk over GB18030 bytes (GBK's two-byte characters plus the four-byte
 // sequences for everything else): the length of the character that starts at data[i].
-inline qsizetype gbCharLength(const char* data, qsizetype size, qsizetype i)
-{
+inline qsizetype gbCharLength(const char* data, qsizetype size, qsizetype i) {
     const auto b = static_cast<unsigned char>(data[i]);
     if (b < 0x80)
         return 1;

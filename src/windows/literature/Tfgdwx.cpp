@@ -6,8 +6,8 @@
 #include "common/EntryView.h"
 #include "common/Fonts.h"
 #include "common/LinkLabel.h"
-#include "common/Platform.h"
 #include "common/PlaceholderBox.h"
+#include "common/Platform.h"
 #include "common/ReadAloud.h"
 #include "common/RedMark.h"
 #include "common/Widgets.h"
@@ -51,24 +51,34 @@ const QString kPlaceholder = QStringLiteral("loading..");
 enum Role { LinkRole = Qt::UserRole, CountRole, LoadedRole, KindRole };
 enum NodeKind { NoData = 0, CatalogueNode = 1, MessageNode = 2 };
 
-NodeKind kindOf(const QTreeWidgetItem* item) { return NodeKind(item->data(0, KindRole).toInt()); }
-qint64 linkOf(const QTreeWidgetItem* item) { return item->data(0, LinkRole).toLongLong(); }
-qint64 countOf(const QTreeWidgetItem* item) { return item->data(0, CountRole).toLongLong(); }
-bool isLoaded(const QTreeWidgetItem* item) { return item->data(0, LoadedRole).toBool(); }
-void markLoaded(QTreeWidgetItem* item) { item->setData(0, LoadedRole, true); }
+NodeKind kindOf(const QTreeWidgetItem* item) {
+    return NodeKind(item->data(0, KindRole).toInt());
+}
+qint64 linkOf(const QTreeWidgetItem* item) {
+    return item->data(0, LinkRole).toLongLong();
+}
+qint64 countOf(const QTreeWidgetItem* item) {
+    return item->data(0, CountRole).toLongLong();
+}
+bool isLoaded(const QTreeWidgetItem* item) {
+    return item->data(0, LoadedRole).toBool();
+}
+void markLoaded(QTreeWidgetItem* item) {
+    item->setData(0, LoadedRole, true);
+}
 
-int levelOf(const QTreeWidgetItem* item)
-{
+int levelOf(const QTreeWidgetItem* item) {
     int level = 1;
     for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent())
         ++level;
     return level;
 }
 
-void addPlaceholder(QTreeWidgetItem* parent) { parent->addChild(new QTreeWidgetItem(QStringList{kPlaceholder})); }
+void addPlaceholder(QTreeWidgetItem* parent) {
+    parent->addChild(new QTreeWidgetItem(QStringList{kPlaceholder}));
+}
 
-QTreeWidget* makeTree(const char* name, QWidget* parent)
-{
+QTreeWidget* makeTree(const char* name, QWidget* parent) {
     auto* tree = new QTreeWidget(parent);
     tree->setObjectName(QLatin1String(name));
     tree->setHeaderHidden(true);
@@ -79,12 +89,13 @@ QTreeWidget* makeTree(const char* name, QWidget* parent)
 }
 
 // The window's one way of letting the window repaint and take input in the middle of an action.
-void letEventsRun() { QCoreApplication::processEvents(); }
+void letEventsRun() {
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
-Tfgdwx::Tfgdwx(QWidget* parent) : ReferenceWindow(parent)
-{
+Tfgdwx::Tfgdwx(QWidget* parent) : ReferenceWindow(parent) {
     setObjectName(QStringLiteral("fgdwx"));
     setWindowTitle(QStringLiteral("中国古典文学 四库全书 (1300部 40258卷)"));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/literature.png")));
@@ -132,8 +143,7 @@ Tfgdwx::Tfgdwx(QWidget* parent) : ReferenceWindow(parent)
 
 Tfgdwx::~Tfgdwx() = default;
 
-void Tfgdwx::buildTop(QWidget* top)
-{
+void Tfgdwx::buildTop(QWidget* top) {
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
     auto* modes = new QGroupBox(QStringLiteral("检索方式"), top);
@@ -172,8 +182,7 @@ void Tfgdwx::buildTop(QWidget* top)
     row->addWidget(quick, 1);
 }
 
-void Tfgdwx::buildEntry(QWidget* panel)
-{
+void Tfgdwx::buildEntry(QWidget* panel) {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* tools = new QToolBar(panel);
@@ -203,8 +212,7 @@ void Tfgdwx::buildEntry(QWidget* panel)
     buildEntryMenu();
 }
 
-void Tfgdwx::buildEntryMenu()
-{
+void Tfgdwx::buildEntryMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("entryMenu"));
     auto add = [this, menu](const QString& text, std::function<void()> slot) {
@@ -235,19 +243,21 @@ void Tfgdwx::buildEntryMenu()
              [this, menu](const QPoint& pos) { menu->popup(m_rc->viewport()->mapToGlobal(pos)); });
 }
 
-QString Tfgdwx::entryText() const { return withCrLf(m_rc->toPlainText()); }
+QString Tfgdwx::entryText() const {
+    return withCrLf(m_rc->toPlainText());
+}
 
-void Tfgdwx::readFromCaret()
-{
+void Tfgdwx::readFromCaret() {
     // A position counts each line break as one character, as the view's plain text does.
     const QString text = m_rc->toPlainText().mid(m_rc->textCursor().position());
     readaloud::speakOrStop(withCrLf(text));
 }
 
-void Tfgdwx::copyAll(bool tell) { copyWholeEntry(this, entryText(), kSource, tell); }
+void Tfgdwx::copyAll(bool tell) {
+    copyWholeEntry(this, entryText(), kSource, tell);
+}
 
-void Tfgdwx::changeEvent(QEvent* event)
-{
+void Tfgdwx::changeEvent(QEvent* event) {
     ReferenceWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         runAction([this] {
@@ -262,8 +272,7 @@ void Tfgdwx::changeEvent(QEvent* event)
 // ---- trees ----------------------------------------------------------------------------------
 
 QTreeWidgetItem* Tfgdwx::addNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& title, qint64 link,
-                                 qint64 count, bool first)
-{
+                                 qint64 count, bool first) {
     auto* item = new QTreeWidgetItem(QStringList{title});
     item->setData(0, LinkRole, link);
     item->setData(0, CountRole, count);
@@ -279,8 +288,7 @@ QTreeWidgetItem* Tfgdwx::addNode(QTreeWidget* tree, QTreeWidgetItem* parent, con
     return item;
 }
 
-void Tfgdwx::addMessage(const QString& text)
-{
+void Tfgdwx::addMessage(const QString& text) {
     auto* item = new QTreeWidgetItem(QStringList{text});
     item->setData(0, CountRole, 0);
     item->setData(0, LoadedRole, true);
@@ -289,8 +297,7 @@ void Tfgdwx::addMessage(const QString& text)
     m_results->addTopLevelItem(item);
 }
 
-void Tfgdwx::TreeViewfill(qint64 link, QTreeWidgetItem* parent)
-{
+void Tfgdwx::TreeViewfill(qint64 link, QTreeWidgetItem* parent) {
     const RowTable rows = m_catalogue.query(browseLevelStatement(link));
     for (int r = 0; r < rows.rowCount(); ++r) {
         QTreeWidgetItem* item = addNode(m_browse, parent, rows.valueAt(r, QStringLiteral("t")),
@@ -302,8 +309,7 @@ void Tfgdwx::TreeViewfill(qint64 link, QTreeWidgetItem* parent)
     }
 }
 
-void Tfgdwx::loadsj()
-{
+void Tfgdwx::loadsj() {
     if (m_browseBuilt)
         return;
     m_browse->setUpdatesEnabled(false);
@@ -315,8 +321,7 @@ void Tfgdwx::loadsj()
     m_browseBuilt = true;
 }
 
-void Tfgdwx::loadsj2()
-{
+void Tfgdwx::loadsj2() {
     m_results->setUpdatesEnabled(false);
     m_results->clear();
     const RowTable books = m_catalogue.query(resultBooksStatement());
@@ -335,8 +340,7 @@ void Tfgdwx::loadsj2()
     m_results->setUpdatesEnabled(true);
 }
 
-void Tfgdwx::browseExpanded(QTreeWidgetItem* item)
-{
+void Tfgdwx::browseExpanded(QTreeWidgetItem* item) {
     if (kindOf(item) != CatalogueNode || isLoaded(item))
         return;
     const int level = levelOf(item);
@@ -353,16 +357,14 @@ void Tfgdwx::browseExpanded(QTreeWidgetItem* item)
     }
 }
 
-void Tfgdwx::browseClicked(QTreeWidgetItem* item)
-{
+void Tfgdwx::browseClicked(QTreeWidgetItem* item) {
     if (kindOf(item) != CatalogueNode)
         return;
     m_highlight.clear();
     shownr(textStatement(linkOf(item)));
 }
 
-void Tfgdwx::resultExpanded(QTreeWidgetItem* item)
-{
+void Tfgdwx::resultExpanded(QTreeWidgetItem* item) {
     if (m_searching || item->parent() || kindOf(item) != CatalogueNode || isLoaded(item))
         return;
     qDeleteAll(item->takeChildren());
@@ -377,8 +379,7 @@ void Tfgdwx::resultExpanded(QTreeWidgetItem* item)
     markLoaded(item);
 }
 
-void Tfgdwx::resultClicked(QTreeWidgetItem* item)
-{
+void Tfgdwx::resultClicked(QTreeWidgetItem* item) {
     if (m_searching || item->childCount() > 0 || kindOf(item) != CatalogueNode)
         return;
     shownr(textStatement(linkOf(item)));
@@ -386,8 +387,7 @@ void Tfgdwx::resultClicked(QTreeWidgetItem* item)
 
 // ---- entry ----------------------------------------------------------------------------------
 
-void Tfgdwx::shownr(const QString& statement)
-{
+void Tfgdwx::shownr(const QString& statement) {
     const RowTable node = m_catalogue.query(catalogueStatementFor(statement));
     QString head;
     if (!node.isEmpty()) {
@@ -409,8 +409,7 @@ void Tfgdwx::shownr(const QString& statement)
         RearchAndReplace(m_highlight, m_highlight);
 }
 
-void Tfgdwx::RearchAndReplace(const QString& word, const QString& replacement)
-{
+void Tfgdwx::RearchAndReplace(const QString& word, const QString& replacement) {
     const QList<int> found = mozhi::RearchAndReplace(m_rc, word, replacement);
     if (!found.isEmpty()) {
         QTextCursor first(m_rc->document());
@@ -424,8 +423,7 @@ void Tfgdwx::RearchAndReplace(const QString& word, const QString& replacement)
 
 // ---- searches -------------------------------------------------------------------------------
 
-SearchMode Tfgdwx::selectedMode() const
-{
+SearchMode Tfgdwx::selectedMode() const {
     if (m_modes[1]->isChecked())
         return SearchMode::Compilers;
     if (m_modes[2]->isChecked())
@@ -435,8 +433,7 @@ SearchMode Tfgdwx::selectedMode() const
     return SearchMode::Books;
 }
 
-void Tfgdwx::search()
-{
+void Tfgdwx::search() {
     if (m_searching) // the controls are disabled meanwhile; a queued request is dropped
         return;
     const QString text = m_eso->text().trimmed();
@@ -455,8 +452,7 @@ void Tfgdwx::search()
     m_results->setFocus();
 }
 
-void Tfgdwx::catalogueSearch(SearchMode mode, const QString& text)
-{
+void Tfgdwx::catalogueSearch(SearchMode mode, const QString& text) {
     m_highlight.clear();
     if (mode == SearchMode::VolumeTitles)
         letEventsRun();
@@ -467,16 +463,14 @@ void Tfgdwx::catalogueSearch(SearchMode mode, const QString& text)
     loadsj2();
 }
 
-void Tfgdwx::setSearchControlsEnabled(bool enabled)
-{
+void Tfgdwx::setSearchControlsEnabled(bool enabled) {
     m_eso->setEnabled(enabled);
     m_find->setEnabled(enabled);
     for (QRadioButton* b : m_modes)
         b->setEnabled(enabled);
 }
 
-void Tfgdwx::fullTextSearch(const QString& text)
-{
+void Tfgdwx::fullTextSearch(const QString& text) {
     m_highlight = text;
     m_results->clear();
     m_searching = true;
@@ -484,8 +478,7 @@ void Tfgdwx::fullTextSearch(const QString& text)
     // A database error ends the search in the middle: the window must not stay locked in it.
     struct Running {
         Tfgdwx* w;
-        ~Running()
-        {
+        ~Running() {
             w->m_searching = false;
             w->setSearchControlsEnabled(true);
         }
