@@ -11,7 +11,9 @@ namespace mozhi::contentgen::lit {
 QString contentFolder(const QString& dataFolder) {
     QStringList candidates;
     if (QCoreApplication::instance())
-        candidates << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../../content"));
+        candidates << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../../content"))
+                   // the tests, one folder less deep (ccache may make __FILE__ relative)
+                   << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../content"));
     // This file lives in <repo>/tools/contentgen/literature/.
     candidates << QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../../content"));
     if (!dataFolder.isEmpty())
