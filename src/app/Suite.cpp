@@ -24,6 +24,7 @@
 #include "windows/words/Tfcidan.h"
 #include "windows/words/Tfguyu.h"
 #include "windows/words/Tfjinyi.h"
+#include "windows/literature/Tfgdwx.h"
 
 namespace mozhi {
 
@@ -65,6 +66,7 @@ Suite::Suite()
         add(WindowId::shouxie, new Tfshouxie);
         add(WindowId::tts, new Tftts);
         add(WindowId::z, new Tfz);
+        add(WindowId::gdwx, new Tfgdwx);
         auto* queren = new Tfqueren;
         add(WindowId::queren, queren);
 

@@ -117,6 +117,12 @@ QByteArray Statement::raw(int column) const
     return p ? QByteArray(p, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
 }
 
+QByteArrayView Statement::bytes(int column) const
+{
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+}
+
 qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
 // ---- Database -------------------------------------------------------------------------------

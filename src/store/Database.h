@@ -4,6 +4,7 @@
 #include "store/RowTable.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -38,6 +39,8 @@ public:
     QString text(int column) const;
     // The stored bytes of a value, undecoded.
     QByteArray raw(int column) const;
+    // The same bytes without a copy, valid until the next step, reset or finalisation.
+    QByteArrayView bytes(int column) const;
     qint64 integer(int column) const;
     bool isValid() const { return m_stmt != nullptr; }
 

@@ -28,6 +28,7 @@
 #include "windows/words/Tfguyu.h"
 #include "windows/words/Tfjinyi.h"
 #include "windows/words/WordSearch.h"
+#include "windows/literature/Tfgdwx.h"
 
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -44,6 +45,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <functional>
@@ -197,6 +199,24 @@ int main(int argc, char* argv[])
     auto* endan = suite.get<Tfendan>(WindowId::endan);
     saveWithPage(endan, endan->findChild<WebView*>(QStringLiteral("WebBrowser1")),
                  [endan] { endan->searchFromOutside(QStringLiteral("light")); }, outDir, QStringLiteral("english-dictionary"));
+
+    // The library after a full-text search, a volume of the first book open with the word in red.
+    auto* gdwx = suite.get<Tfgdwx>(WindowId::gdwx);
+    gdwx->resize(960, 640);
+    gdwx->loadsj();
+    gdwx->findChild<QRadioButton*>(QStringLiteral("modeTexts"))->setChecked(true);
+    gdwx->findChild<QLineEdit*>(QStringLiteral("eso"))->setText(QStringLiteral("之所以"));
+    gdwx->search();
+    auto* results = gdwx->findChild<QTreeWidget*>(QStringLiteral("TreeView2"));
+    if (QTreeWidgetItem* book = results->topLevelItem(0)) {
+        book->setExpanded(true);
+        if (QTreeWidgetItem* volume = book->child(0)) {
+            results->setCurrentItem(volume);
+            gdwx->shownr(QStringLiteral("select * from wenxue where id=") +
+                         QString::number(volume->data(0, Qt::UserRole).toLongLong()) + QStringLiteral(" limit 1"));
+        }
+    }
+    save(gdwx, outDir, QStringLiteral("literature-library"));
 
     save(suite.window(WindowId::form3), outDir, QStringLiteral("intro"));
     save(suite.window(WindowId::queren), outDir, QStringLiteral("exit-dialog"));

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace mozhi {
+
+class Database;
+
+namespace literature {
+
+// Row numbers of the catalogue ("lb.id") give a node's kind.
+constexpr qint64 kLastCategory = 42;
+constexpr qint64 kLastBook = 1449;
+constexpr qint64 kFirstVolume = 1451; // 1450 itself is nobody's
+
+enum class SearchMode { Books, Compilers, VolumeTitles, FullText };
+
+// The warning a search text earns (trimmed: empty, no Chinese, under four GBK bytes), or none.
+std::optional<QString> searchTextProblem(const QString& trimmed);
+
+// The statements of a catalogue search, each to be executed by itself on "zclb.db", in order.
+// The text is escaped here. The full-text search has none.
+QStringList catalogueStatements(SearchMode mode, const QString& text);
+
+// The statement that shows one text, and the catalogue statement derived from it (the same with
+// "id=" read as "yid=" and the text table as the catalogue).
+QString textStatement(qint64 link);
+QString catalogueStatementFor(const QString& textStatement);
+
+// The results tree: the books of the last result, and one book's volumes.
+QString resultBooksStatement();
+QString resultVolumesStatement(qint64 bookLink);
+// One level of the browse tree.
+QString browseLevelStatement(qint64 link);
+
+// "【title】　　compiler".
+QString heading(const QString& title, const QString& compiler);
+// The text of the entry view: heading, an empty line, the text; every "□" left out.
+QString entryText(const QString& heading, const QString& text);
+
+// The full-text search's last statements: tmpid holds the link numbers found.
+QString fullTextResultStatement();
+
+// A character boundary walk over GB18030 bytes (GBK's two-byte characters plus the four-byte
+// sequences for everything else): the length of the character that starts at data[i].
+inline qsizetype gbCharLength(const char* data, qsizetype size, qsizetype i) {
+    const auto b = static_cast<unsigned char>(data[i]);
+    if (b < 0x80)
+        return 1;
+    if (i + 1 < size) {
+        const auto next = static_cast<unsigned char>(data[i + 1]);
+        if (next >= 0x30 && next <= 0x39)
+            return 4;
+    }
+    return 2;
+}
+
+// Exact, case-sensitive containment of a text in GB18030 bytes. The text is encoded once; rows
+// are searched as stored, and a byte match counts only where it starts on a character boundary
+// (the trail byte of one character and the lead byte of the next can spell another character).
+class ByteNeedle {
+public:
+    explicit ByteNeedle(const QString& text);
+    const QByteArray& bytes() const { return m_bytes; }
+    bool foundIn(QByteArrayView haystack) const;
+    // Byte offset of the first aligned match, or -1.
+    qsizetype indexIn(QByteArrayView haystack) const;
+
+private:
+    QByteArray m_bytes;
+};
+
+// One pass over "SELECT id,nr,pid,lbid FROM wenxue": the link numbers (book and text) of every
+// volume whose text holds the needle, sorted and without duplicates. onHit runs after every hit,
+// onProgress at every 10000th text number, both with the text number.
+struct ScanHooks {
+    std::function<void()> started;
+    std::function<void(qint64 id)> onHit;
+    std::function<void(qint64 id)> onProgress;
+};
+struct ScanResult {
+    std::set<qint64> links;
+    qint64 rows = 0;
+    qint64 bytes = 0;
+};
+ScanResult scanTexts(Database& texts, const ByteNeedle& needle, const ScanHooks& hooks = {});
+
+} // namespace literature
+} // namespace mozhi
