@@ -386,17 +386,17 @@ private slots:
 
     void ownCrossLookups()
     {
-        auto* english = new RecordingDictionary;
-        m_suite->adopt(WindowId::endan, english);
+        QLineEdit* englishBox = child<QLineEdit>(m_suite->window(WindowId::endan), "Edit1");
+        const QString englishText = englishBox->text();
         edit1()->setText(QStringLiteral("Tian"));
         edit1()->setText(QStringLiteral("tian书"));
         // English letters: the word rule sends nothing to the English dictionary.
         selectText(rc(), QStringLiteral("tian"));
         trigger(findAction(m_w, QStringLiteral("选中查英语")));
-        QVERIFY(english->received.isEmpty());
+        QCOMPARE(englishBox->text(), englishText);
         selectText(rc(), QStringLiteral("都是书"));
         trigger(findAction(m_w, QStringLiteral("选中查英语")));
-        QCOMPARE(english->received, QStringList{"都是"});
+        QCOMPARE(englishBox->text(), QStringLiteral("都是"));
         // 选中查字典 sends the first character only.
         trigger(findAction(m_w, QStringLiteral("选中查字典")));
         QWidget* zid = m_suite->window(WindowId::zid);

@@ -298,8 +298,8 @@ private slots:
 
     void menuLookupsWithAndWithoutSelection() {
         makeSuite();
-        auto* cidan = new RecordingDictionary;
-        m_suite->adopt(WindowId::cidan, cidan);
+        QLineEdit* cidanBox = child<QLineEdit>(m_suite->window(WindowId::cidan), "Edit1");
+        const QString cidanText = cidanBox->text();
         QWidget* zid = m_suite->window(WindowId::zid);
         const QString zidText = child<QLineEdit>(zid, "Edit1")->text();
         edit1()->setText(QStringLiteral("你好"));
@@ -311,7 +311,7 @@ private slots:
         trigger(findAction(m_w, QStringLiteral("选中查新华字典")));
         trigger(findAction(m_w, QStringLiteral("选中查汉语词典")));
         QCOMPARE(child<QLineEdit>(zid, "Edit1")->text(), zidText);
-        QVERIFY(cidan->received.isEmpty());
+        QCOMPARE(cidanBox->text(), cidanText);
 
         selectInPage(QStringLiteral(".word"));
         QCOMPARE(web()->selectedText().trimmed(), QStringLiteral("你好"));
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(zid, "Edit1")->text(), QStringLiteral("你"));
         QVERIFY(zid->isVisible());
         trigger(findAction(m_w, QStringLiteral("选中查汉语词典")));
-        QCOMPARE(cidan->received, QStringList{QStringLiteral("你好")});
+        QCOMPARE(cidanBox->text(), QStringLiteral("你好"));
         trigger(findAction(m_w, QStringLiteral("选中查英语词典")));
         QCOMPARE(edit1()->text(), QStringLiteral("你好"));
 
@@ -328,7 +328,7 @@ private slots:
         trigger(findAction(m_w, QStringLiteral("选中查新华字典")));
         trigger(findAction(m_w, QStringLiteral("选中查汉语词典")));
         QCOMPARE(child<QLineEdit>(zid, "Edit1")->text(), QStringLiteral("你"));
-        QCOMPARE(cidan->received.size(), 1);
+        QCOMPARE(cidanBox->text(), QStringLiteral("你好")); // unchanged
     }
 
     void copyWholeEntryAndReadAloud() {

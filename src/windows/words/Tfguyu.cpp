@@ -3,7 +3,7 @@
 #include "common/Action.h"
 #include "common/BoundList.h"
 #include "common/EntryText.h"
-#include "common/SearchDialog.h"
+#include "common/SearchText.h"
 #include "common/SuiteWindow.h"
 #include "common/TabbedLists.h"
 #include "common/Windows.h"

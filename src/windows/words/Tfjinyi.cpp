@@ -5,7 +5,7 @@
 #include "common/CrossLookup.h"
 #include "common/EntryText.h"
 #include "common/EntryView.h"
-#include "common/SearchDialog.h"
+#include "common/SearchText.h"
 #include "common/TabbedLists.h"
 #include "common/Windows.h"
 #include "store/Catalogue.h"
