@@ -9,6 +9,8 @@
 #include "store/Catalogue.h"
 #include "windows/english/EnglishSearch.h"
 
+#include "Figures.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -22,33 +24,11 @@
 #include <vector>
 
 using namespace mozhi;
+using namespace mozhi::bench;
 using namespace mozhi::english;
 
 namespace {
 
-struct Figure {
-    double median;
-    double p95;
-    int rows;
-};
-
-Figure measure(int runs, const std::function<int()>& once) {
-    std::vector<double> ms;
-    int rows = once(); // warm-up
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        rows = once();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))], rows};
-}
-
-void report(const QString& what, const Figure& f) {
-    std::printf("%-52s %9.2f ms median %9.2f ms p95 %7d rows\n", qPrintable(what), f.median, f.p95, f.rows);
-    std::fflush(stdout);
-}
 
 // What shownr reads and writes for one headword number; the page file's path.
 QString writeEntry(const QString& id, const QString& file) {

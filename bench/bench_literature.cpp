@@ -14,6 +14,8 @@
 #include "windows/literature/LiteratureSearch.h"
 #include "windows/literature/Tfgdwx.h"
 
+#include "Figures.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -33,41 +35,11 @@
 #include <vector>
 
 using namespace mozhi;
+using namespace mozhi::bench;
 using namespace mozhi::literature;
 
 namespace {
 
-struct Figure {
-    double median;
-    double p95;
-    qint64 count;
-};
-
-// once() is timed whole; prepare() (not timed) runs before each call.
-Figure measure(int runs, const std::function<qint64()>& once, const std::function<void()>& prepare = {}) {
-    std::vector<double> ms;
-    if (prepare)
-        prepare();
-    qint64 count = once(); // warm-up: page cache and statement caches
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        count = once();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))], count};
-}
-
-void report(const QString& what, const Figure& f, const char* unit = "rows", double megabytes = 0) {
-    std::printf("%-58s %9.2f ms median %9.2f ms p95 %9lld %s", qPrintable(what), f.median, f.p95,
-                static_cast<long long>(f.count), unit);
-    if (megabytes > 0)
-        std::printf("  %7.0f MB/s", megabytes / (f.median / 1000.0));
-    std::printf("\n");
-}
 
 QTreeWidget* tree(Tfgdwx* w, const char* name) {
     return w->findChild<QTreeWidget*>(QLatin1String(name));

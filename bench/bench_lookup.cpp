@@ -8,6 +8,8 @@
 #include "windows/characters/CharacterSearch.h"
 #include "windows/idioms/IdiomSearch.h"
 
+#include "Figures.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,33 +21,10 @@
 #include <vector>
 
 using namespace mozhi;
+using namespace mozhi::bench;
 
 namespace {
 
-struct Figure {
-    double median;
-    double p95;
-    int rows;
-};
-
-Figure measure(int runs, const std::function<int()>& once)
-{
-    std::vector<double> ms;
-    int rows = once(); // warm-up
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        rows = once();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))], rows};
-}
-
-void report(const char* what, const Figure& f)
-{
-    std::printf("%-52s %9.2f ms median %9.2f ms p95 %7d rows\n", what, f.median, f.p95, f.rows);
-}
 
 } // namespace
 

@@ -14,6 +14,8 @@
 #include "windows/poetry/PoetrySearch.h"
 #include "windows/poetry/Tfsici.h"
 
+#include "Figures.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -29,32 +31,10 @@
 #include <vector>
 
 using namespace mozhi;
+using namespace mozhi::bench;
 
 namespace {
 
-struct Figure {
-    double median;
-    double p95;
-    int rows;
-};
-
-Figure measure(int runs, const std::function<int()>& once) {
-    std::vector<double> ms;
-    int rows = once(); // warm-up
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        rows = once();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))], rows};
-}
-
-void report(const char* what, const Figure& f) {
-    std::printf("%-56s %9.2f ms median %9.2f ms p95 %7d rows\n", what, f.median, f.p95, f.rows);
-    std::fflush(stdout);
-}
 
 // Answers every search with one text, as a user who types it and presses Enter.
 class FixedAnswer : public QWidget, public SearchTextDialog {

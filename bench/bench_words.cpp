@@ -13,6 +13,8 @@
 #include "windows/words/Tfjinyi.h"
 #include "windows/words/WordSearch.h"
 
+#include "Figures.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -29,36 +31,14 @@
 #include <vector>
 
 using namespace mozhi;
+using namespace mozhi::bench;
 
 namespace {
 
-struct Figure {
-    double median;
-    double p95;
-    int rows;
-};
-
-// prepare runs untimed before each timed run.
-Figure measure(int runs, const std::function<void()>& prepare, const std::function<int()>& once)
+// The words bench names what it prepares first.
+Figure measureAfter(int runs, const std::function<void()>& prepare, const std::function<qint64()>& once)
 {
-    std::vector<double> ms;
-    prepare();
-    int rows = once(); // warm-up
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        rows = once();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))], rows};
-}
-
-void report(const char* what, const Figure& f)
-{
-    std::printf("%-56s %9.2f ms median %9.2f ms p95 %7d rows\n", what, f.median, f.p95, f.rows);
-    std::fflush(stdout);
+    return measure(runs, once, prepare);
 }
 
 int listedRows(QWidget* window, const char* list = "DBGridEh1")
@@ -86,7 +66,7 @@ int main(int argc, char* argv[])
 
     // Creating the word window: both files open, the all-words list's first batch, the first
     // entry. The list must not be read whole.
-    report("word window created (open, list, first entry)", measure(std::max(5, n / 3), nothing, [] {
+    report("word window created (open, list, first entry)", measureAfter(std::max(5, n / 3), nothing, [] {
                Tfcidan w;
                return listedRows(&w);
            }));
@@ -107,9 +87,9 @@ int main(int argc, char* argv[])
     for (const char* text : {"天", "一", "的", "天下", "一心", "中国"}) {
         const QString t = QString::fromUtf8(text);
         const QString label = QStringLiteral("word type-ahead \"%1\" (list + first entry)").arg(t);
-        report(qPrintable(label), measure(n, latin, typed(t)));
+        report(qPrintable(label), measureAfter(n, latin, typed(t)));
     }
-    report("word type-ahead emptied: every word again", measure(n, latin, typed(QString())));
+    report("word type-ahead emptied: every word again", measureAfter(n, latin, typed(QString())));
 
     auto quick = [&](int radio, const QString& text) {
         return [&, radio, text] {
@@ -119,21 +99,21 @@ int main(int argc, char* argv[])
             return listedRows(cidan.get());
         };
     };
-    report("word end \"%天\"", measure(n, nothing, quick(2, QStringLiteral("天"))));
-    report("word middle \"%天%\"", measure(n, nothing, quick(3, QStringLiteral("天"))));
-    report("meaning search \"天下\" (scan, tmpid, list, entry)", measure(n, nothing, quick(4, QStringLiteral("天下"))));
-    report("meaning search \"比喻\"", measure(n, nothing, quick(4, QStringLiteral("比喻"))));
+    report("word end \"%天\"", measureAfter(n, nothing, quick(2, QStringLiteral("天"))));
+    report("word middle \"%天%\"", measureAfter(n, nothing, quick(3, QStringLiteral("天"))));
+    report("meaning search \"天下\" (scan, tmpid, list, entry)", measureAfter(n, nothing, quick(4, QStringLiteral("天下"))));
+    report("meaning search \"比喻\"", measureAfter(n, nothing, quick(4, QStringLiteral("比喻"))));
     {
         QTableView* list = cidan->findChild<QTableView*>(QStringLiteral("DBGridEh1"));
         int row = 0;
-        report("meaning-search row change (entry + highlight)", measure(n, nothing, [&] {
+        report("meaning-search row change (entry + highlight)", measureAfter(n, nothing, [&] {
                    row = (row + 1) % std::min(50, list->model()->rowCount());
                    list->setCurrentIndex(list->model()->index(row, 1));
                    return 1;
                }));
     }
 
-    report("synonym window created", measure(std::max(5, n / 3), nothing, [] {
+    report("synonym window created", measureAfter(std::max(5, n / 3), nothing, [] {
                Tfjinyi w;
                return listedRows(&w);
            }));
@@ -142,14 +122,14 @@ int main(int argc, char* argv[])
         auto* list = jinyi.findChild<QTableView*>(QStringLiteral("DBGridEh1"));
         auto* query = qobject_cast<BoundQuery*>(list->model());
         int row = 0;
-        report("synonym entry (group + five meanings)", measure(n, nothing, [&] {
+        report("synonym entry (group + five meanings)", measureAfter(n, nothing, [&] {
                    row = (row + 37) % 200;
                    jinyi.shownr(words::fanyiEntryStatement(query->valueAt(row, QStringLiteral("id"))),
                                 words::Partners::Synonyms);
                    return 1;
                }));
     }
-    report("classical window created", measure(std::max(5, n / 3), nothing, [] {
+    report("classical window created", measureAfter(std::max(5, n / 3), nothing, [] {
                Tfguyu w;
                return listedRows(&w) + listedRows(&w, "DBGridEh2");
            }));

@@ -191,22 +191,9 @@ void Tfgdwx::buildEntry(QWidget* panel) {
     addToolAction(tools, QStringLiteral("暂停朗读"), QStringLiteral("stopReading"), this, [] { readaloud::stop(); });
     addToolAction(tools, QStringLiteral("复制全文"), QStringLiteral("copyAll"), this, [this] { copyAll(true); });
 
-    m_rc = new QTextEdit(panel);
-    m_rc->setObjectName(QStringLiteral("rc"));
-    m_rc->setReadOnly(true);
-    m_rc->setAcceptRichText(false);
+    m_rc = makeRichEntryView(panel, QStringLiteral("rc"));
     // The red marking edits the document once per occurrence; an undo history of that is waste.
     m_rc->setUndoRedoEnabled(false);
-    m_rc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette pal = m_rc->palette();
-    pal.setColor(QPalette::Base, QColor(240, 251, 255));
-    m_rc->setPalette(pal);
-    // Verdana has no Chinese: the Chinese face comes next, and the system's fallback after it
-    // finds the rarer characters (extension blocks, the private-use characters of old corpora).
-    QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), chineseUiFamily()});
-    font.setPixelSize(16);
-    m_rc->setFont(font);
     layout->addWidget(tools);
     layout->addWidget(m_rc, 1);
     buildEntryMenu();

@@ -3,7 +3,7 @@
 #include "common/Action.h"
 #include "common/BoundListView.h"
 #include "common/EntryText.h"
-#include "common/Fonts.h"
+#include "common/EntryView.h"
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
 #include "common/Platform.h"
@@ -254,18 +254,7 @@ QWidget* Tfsici::buildEntry() {
     m_entryFrame = new QGroupBox(kSource, this);
     m_entryFrame->setObjectName(QStringLiteral("rcFrame"));
     auto* layout = new QVBoxLayout(m_entryFrame);
-    m_rc = new QTextEdit(m_entryFrame);
-    m_rc->setObjectName(QStringLiteral("rc"));
-    m_rc->setReadOnly(true);
-    m_rc->setAcceptRichText(false);
-    m_rc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette pal = m_rc->palette();
-    pal.setColor(QPalette::Base, QColor(240, 251, 255));
-    m_rc->setPalette(pal);
-    QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), chineseUiFamily()});
-    font.setPixelSize(16);
-    m_rc->setFont(font);
+    m_rc = makeRichEntryView(m_entryFrame, QStringLiteral("rc"));
     layout->addWidget(m_rc);
     buildEntryMenu();
     return m_entryFrame;
