@@ -28,7 +28,7 @@ void styleEntryView(QAbstractScrollArea* view) {
     pal.setColor(QPalette::Base, QColor(240, 251, 255));
     view->setPalette(pal);
     QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), chineseUiFamily()});
+    font.setFamilies(QStringList{QStringLiteral("Verdana"), chineseUiFamily()} + rareCharacterFamilies());
     font.setPixelSize(16);
     view->setFont(font);
 }
