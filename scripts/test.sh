@@ -12,7 +12,9 @@ dir=build
 if [ "${1:-}" = "--sanitize" ]; then
     dir=build-asan
     # Leaks inside system libraries only are suppressed; tests/sanitizer/lsan.supp says why, entry by entry.
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
+    # new_delete_type_mismatch is off: the web engine's own Chromium code frees some of its objects
+    # through a base of another size (seen in ~WebContentsAdapter), which no build of ours can mend.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:new_delete_type_mismatch=0
     export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi

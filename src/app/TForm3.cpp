@@ -110,19 +110,25 @@ RightButtonFilter::RightButtonFilter(QWidget* area, QObject* parent) : QObject(p
 
 bool RightButtonFilter::swallows(QObject* receiver, QEvent* event) const
 {
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget || !m_area || (widget != m_area && !m_area->isAncestorOf(widget)))
-        return false;
+    // The event's type first: an application-wide filter sees every event of every object,
+    // among them objects of the web engine's own that are better not looked into.
+    bool rightButton = false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-        return static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+        rightButton = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+        break;
     case QEvent::ContextMenu:
-        return true;
+        rightButton = true;
+        break;
     default:
-        return false;
+        break;
     }
+    if (!rightButton)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    return widget && m_area && (widget == m_area || m_area->isAncestorOf(widget));
 }
 
 bool RightButtonFilter::eventFilter(QObject* watched, QEvent* event)
