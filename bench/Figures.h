@@ -2,6 +2,11 @@
 
 // The figures every bench program prints: a median and a 95th percentile over repeated runs.
 
+#include "store/Catalogue.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QString>
 
@@ -11,6 +16,21 @@
 #include <vector>
 
 namespace mozhi::bench {
+
+// The options every bench program takes: --folder (the program folder, which the store then
+// reads) and --runs (timed runs per figure). Returns the number of runs.
+inline int setUp(const QCoreApplication& app, int defaultRuns)
+{
+    QCommandLineParser parser;
+    QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder."), QStringLiteral("dir"),
+                              QStringLiteral("build/app"));
+    QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs per figure."), QStringLiteral("n"),
+                            QString::number(defaultRuns));
+    parser.addOptions({folder, runs});
+    parser.process(app);
+    Catalogue::setFolder(QDir(parser.value(folder)).absolutePath());
+    return parser.value(runs).toInt();
+}
 
 struct Figure {
     double median;

@@ -51,15 +51,7 @@ QString writeEntry(const QString& id, const QString& file) {
 int main(int argc, char* argv[]) {
     Application::prepare();
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder."), QStringLiteral("dir"),
-                              QStringLiteral("build/app"));
-    QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs per figure."), QStringLiteral("n"),
-                            QStringLiteral("30"));
-    parser.addOptions({folder, runs});
-    parser.process(app);
-    Catalogue::setFolder(QDir(parser.value(folder)).absolutePath());
-    const int n = parser.value(runs).toInt();
+    const int n = setUp(app, 30);
     QTemporaryDir pages;
 
     struct Search {
@@ -118,7 +110,7 @@ int main(int argc, char* argv[]) {
     const QString hello = Catalogue::query(kIndexFile, quickStatement(QuickMode::Exact, QStringLiteral("hello")) +
                                                            QStringLiteral(" limit 1"))
                               .value(QStringLiteral("id"));
-    QFile::copy(QDir(parser.value(folder)).filePath(QStringLiteral("html/encd.css")),
+    QFile::copy(QDir(Catalogue::folder()).filePath(QStringLiteral("html/encd.css")),
                 QDir(pages.path()).filePath(QStringLiteral("encd.css")));
     int loadPage = 0;
     report(QStringLiteral("entry page \"hello\" written and loaded in the view"), measure(std::max(5, n / 3), [&] {

@@ -72,15 +72,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder."), QStringLiteral("dir"),
-                              QStringLiteral("build/app"));
-    QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs per figure."), QStringLiteral("n"),
-                            QStringLiteral("20"));
-    parser.addOptions({folder, runs});
-    parser.process(app);
-    Catalogue::setFolder(QDir(parser.value(folder)).absolutePath());
-    const int n = std::max(3, parser.value(runs).toInt());
+    const int n = std::max(3, setUp(app, 20));
     const int scans = std::max(3, n / 2);
 
     // ---- the window and its catalogue -----------------------------------------------------

@@ -31,15 +31,7 @@ namespace {
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder."), QStringLiteral("dir"),
-                              QStringLiteral("build/app"));
-    QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs per figure."), QStringLiteral("n"),
-                            QStringLiteral("30"));
-    parser.addOptions({folder, runs});
-    parser.process(app);
-    Catalogue::setFolder(QDir(parser.value(folder)).absolutePath());
-    const int n = parser.value(runs).toInt();
+    const int n = setUp(app, 30);
 
     auto rows = [](const QString& file, const QString& sql) {
         return [file, sql] { return Catalogue::query(file, sql).rowCount(); };

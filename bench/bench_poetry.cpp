@@ -53,15 +53,7 @@ int listRows(QWidget* w, const char* name) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder."), QStringLiteral("dir"),
-                              QStringLiteral("build/app"));
-    QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs per figure."), QStringLiteral("n"),
-                            QStringLiteral("20"));
-    parser.addOptions({folder, runs});
-    parser.process(app);
-    Catalogue::setFolder(QDir(parser.value(folder)).absolutePath());
-    const int n = parser.value(runs).toInt();
+    const int n = setUp(app, 20);
 
     {
         // The fill as the design has it, every row committed on its own, against the one

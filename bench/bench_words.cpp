@@ -53,15 +53,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder."), QStringLiteral("dir"),
-                              QStringLiteral("build/app"));
-    QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs per figure."), QStringLiteral("n"),
-                            QStringLiteral("30"));
-    parser.addOptions({folder, runs});
-    parser.process(app);
-    Catalogue::setFolder(QDir(parser.value(folder)).absolutePath());
-    const int n = parser.value(runs).toInt();
+    const int n = setUp(app, 30);
     const auto nothing = [] {};
 
     // Creating the word window: both files open, the all-words list's first batch, the first

@@ -141,13 +141,8 @@ QToolButton* makeButton(QWidget* bar, const BarButton& b, QSize size, int left, 
 }
 
 using windows::restoreAndShow;
+using windows::showIfPresent;
 void showOnly(QWidget* w) { windows::showInFront(w); }
-
-void showIfPresent(WindowId id)
-{
-    if (QWidget* w = windows::find(id))
-        showOnly(w);
-}
 
 } // namespace
 

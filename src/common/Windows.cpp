@@ -43,4 +43,10 @@ void showInFront(QWidget* w)
     w->activateWindow();
 }
 
+void showIfPresent(WindowId id)
+{
+    if (QWidget* w = find(id))
+        showInFront(w);
+}
+
 } // namespace mozhi::windows

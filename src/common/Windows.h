@@ -30,6 +30,8 @@ void restoreAndShow(QWidget* window);
 void centreOnDesktop(QWidget* window);
 // Shows a window in its current state and brings it to the front.
 void showInFront(QWidget* window);
+// The same for one of the program's windows; nothing when it is not part of the build.
+void showIfPresent(WindowId id);
 
 } // namespace windows
 } // namespace mozhi

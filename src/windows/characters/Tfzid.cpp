@@ -84,11 +84,6 @@ QLabel* valueLabel(const char* name, QWidget* parent) {
     return label;
 }
 
-void showWindow(WindowId id) {
-    if (QWidget* w = windows::find(id))
-        windows::showInFront(w);
-}
-
 } // namespace
 
 Tfzid::Tfzid(QWidget* parent) : ReferenceWindow(parent) {
@@ -186,7 +181,7 @@ QWidget* Tfzid::buildIndexFrame() {
     for (const auto& b : buttons) {
         QPushButton* button = namedButton(QString::fromUtf8(b.caption), QString::fromLatin1(b.name), frame);
         const WindowId window = b.window;
-        onAction(button, &QPushButton::clicked, this, [window] { showWindow(window); });
+        onAction(button, &QPushButton::clicked, this, [window] { windows::showIfPresent(window); });
         grid->addWidget(button, i / 3, i % 3);
         ++i;
     }

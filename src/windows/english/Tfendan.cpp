@@ -142,10 +142,7 @@ void Tfendan::buildSearchFrames(QHBoxLayout* top) {
     onAction(find, &QPushButton::clicked, this, &Tfendan::search);
     enterClicks(m_eso, find);
     QPushButton* translate = namedButton(QStringLiteral("翻译句子"), QStringLiteral("fybtn"), quickFrame);
-    onAction(translate, &QPushButton::clicked, this, [] {
-        if (QWidget* fanyi = windows::find(WindowId::fanyi))
-            windows::showInFront(fanyi);
-    });
+    onAction(translate, &QPushButton::clicked, this, [] { windows::showIfPresent(WindowId::fanyi); });
     quick->addWidget(helpLabel(QStringLiteral("soHelp"), english::kHelp, this), 0, 3, Qt::AlignRight);
     quick->addWidget(new QLabel(QStringLiteral("请输入："), quickFrame), 1, 0);
     quick->addWidget(m_eso, 1, 1);

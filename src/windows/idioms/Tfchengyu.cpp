@@ -154,10 +154,7 @@ void Tfchengyu::buildChainFrame(QWidget* frame)
     QPushButton* go = namedButton(QStringLiteral("接龙"), QStringLiteral("jlbtn"), frame);
     onAction(go, &QPushButton::clicked, this, &Tfchengyu::startChain);
     QPushButton* puzzles = namedButton(QStringLiteral("趣味成语"), QStringLiteral("tikbtn"), frame);
-    onAction(puzzles, &QPushButton::clicked, this, [] {
-        if (QWidget* tik = windows::find(WindowId::tik))
-            windows::showInFront(tik);
-    });
+    onAction(puzzles, &QPushButton::clicked, this, [] { windows::showIfPresent(WindowId::tik); });
     LinkLabel* help = helpLabel(QStringLiteral("jlHelp"), idioms::kChainHelp, this);
     layout->addWidget(m_jl, 1);
     layout->addWidget(m_count);
