@@ -40,6 +40,7 @@ namespace {
 class FixedAnswer : public QWidget, public SearchTextDialog {
 public:
     void setCaption(const QString&) override {}
+    void setPrompt(const QString&) override {}
     bool ask() override { return true; }
     QString text() const override { return answer; }
     QString answer;

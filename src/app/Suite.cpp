@@ -11,9 +11,13 @@
 #include "windows/characters/Tfbh.h"
 #include "windows/characters/Tfbs.h"
 #include "windows/characters/Tfbshun.h"
+#include "windows/characters/Tfkangxi.h"
+#include "windows/characters/Tfkxbs.h"
 #include "windows/characters/Tfpy.h"
+#include "windows/characters/Tfpywb.h"
 #include "windows/characters/Tfshouxie.h"
 #include "windows/characters/Tfwb.h"
+#include "windows/characters/Tfxuexi.h"
 #include "windows/characters/Tfzid.h"
 #include "windows/english/Tfendan.h"
 #include "windows/english/Tffanyi.h"
@@ -48,8 +52,10 @@ Suite::Suite()
         add(WindowId::endan, new Tfendan);
         add(WindowId::bh, new Tfbh);
         add(WindowId::bshun, new Tfbshun);
+        add(WindowId::kxbs, new Tfkxbs);
         add(WindowId::py, new Tfpy);
         add(WindowId::wb, new Tfwb);
+        add(WindowId::xuexi, new Tfxuexi);
         add(WindowId::zid, new Tfzid);
         add(WindowId::dig, new Tfdig);
         add(WindowId::miyu, new Tfmiyu);
@@ -59,9 +65,11 @@ Suite::Suite()
         add(WindowId::xhy, new Tfxhy);
         add(WindowId::jinyi, new Tfjinyi);
         add(WindowId::meng, new Tfmeng);
+        add(WindowId::pywb, new Tfpywb);
         add(WindowId::showpic, new Tfshowpic);
         add(WindowId::fanyi, new Tffanyi);
         add(WindowId::mingyan, new Tfmingyan);
+        add(WindowId::kangxi, new Tfkangxi);
         add(WindowId::bs, new Tfbs);
         add(WindowId::shouxie, new Tfshouxie);
         add(WindowId::tts, new Tftts);

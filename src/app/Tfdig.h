@@ -13,7 +13,7 @@ class Tfdig : public QDialog, public SearchTextDialog {
 public:
     explicit Tfdig(QWidget* parent = nullptr);
 
-    void setPrompt(const QString& prompt);
+    void setPrompt(const QString& prompt) override;
     QString prompt() const;
     QString text() const override;
     void setText(const QString& text);

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "common/Pictures.h"
+
 #include <QDialog>
 
 namespace mozhi {
 
 // A borderless picture: the caller sets the size and the picture; it centres itself whenever
 // it is activated and a click closes it.
-class Tfshowpic : public QDialog {
+class Tfshowpic : public QDialog, public PictureWindow {
     Q_OBJECT
 public:
     explicit Tfshowpic(QWidget* parent = nullptr);
 
-    void setPicture(const QString& file, const QSize& size);
+    void setPicture(const QString& file, const QSize& size) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

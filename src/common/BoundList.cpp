@@ -25,20 +25,21 @@ BoundList::~BoundList()
     m_view->setModel(nullptr);
 }
 
-bool BoundList::reopen(const QString& sql, const QList<int>& widths)
+bool BoundList::reopen(const QString& sql, const QList<int>& widths, const QVariantList& params)
 {
     m_reopening = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
     } done{m_reopening};
-    m_query->setStatement(sql);
-    m_view->setColumnHidden(0, true);
+    m_query->setStatement(sql, params);
+    const int first = m_keyShown ? 0 : 1;
+    m_view->setColumnHidden(0, !m_keyShown);
     for (int i = 0; i < widths.size(); ++i)
-        m_view->setColumnWidth(i + 1, widths.at(i));
+        m_view->setColumnWidth(i + first, widths.at(i));
     if (m_query->isEmpty())
         return false;
-    m_view->setCurrentIndex(m_query->index(0, 1));
+    m_view->setCurrentIndex(m_query->index(0, first));
     return true;
 }
 
@@ -46,20 +47,34 @@ void BoundList::close() { m_query->close(); }
 
 QString BoundList::key(int row) const { return m_query->valueAt(row, QStringLiteral("id")); }
 
-void BoundList::onRowChosen(QObject* context, std::function<void(const QString& id)> chosen, bool keyboardToo)
+std::function<void(int)> BoundList::rowHandler(std::function<void(const QString& id)> chosen)
 {
-    auto choose = [this, chosen](int row) {
+    return [this, chosen](int row) {
         if (m_reopening)
             return;
         const QString id = row >= 0 && row < m_query->fetchedRowCount() ? key(row) : QString();
         if (!id.isEmpty())
             chosen(id);
     };
-    if (keyboardToo)
-        m_choices << onAction(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, context,
-                              [choose](const QModelIndex& current) { choose(current.row()); });
+}
+
+void BoundList::onRowMoved(QObject* context, std::function<void(const QString& id)> moved)
+{
+    m_choices << onAction(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, context,
+                          [choose = rowHandler(std::move(moved))](const QModelIndex& current) { choose(current.row()); });
+}
+
+void BoundList::onRowClicked(QObject* context, std::function<void(const QString& id)> clicked)
+{
     m_choices << onAction(m_view, &QTableView::clicked, context,
-                          [choose](const QModelIndex& index) { choose(index.row()); });
+                          [choose = rowHandler(std::move(clicked))](const QModelIndex& index) { choose(index.row()); });
+}
+
+void BoundList::onRowChosen(QObject* context, std::function<void(const QString& id)> chosen, bool keyboardToo)
+{
+    if (keyboardToo)
+        onRowMoved(context, chosen);
+    onRowClicked(context, std::move(chosen));
 }
 
 } // namespace mozhi

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -34,7 +35,9 @@ public:
     // Replaces the statement and reopens the list: the id column hidden, the display columns at
     // the given widths, the first row current. Opening announces no row change (the window shows
     // the first entry itself where it wants one). Returns whether any row came.
-    bool reopen(const QString& sql, const QList<int>& widths);
+    bool reopen(const QString& sql, const QList<int>& widths, const QVariantList& params = {});
+    // Shows the key column as the first display column: the widths then start with it.
+    void setKeyColumnShown(bool shown) { m_keyShown = shown; }
     // Closes the query, so that its file can be written.
     void close();
 
@@ -45,12 +48,18 @@ public:
     // the current row moves (keyboard, click); never while the list is being reopened. The call
     // runs as a user action.
     void onRowChosen(QObject* context, std::function<void(const QString& id)> chosen, bool keyboardToo);
+    // The two apart, for a window that treats a click otherwise than a move of the current row.
+    void onRowMoved(QObject* context, std::function<void(const QString& id)> moved);
+    void onRowClicked(QObject* context, std::function<void(const QString& id)> clicked);
 
 private:
+    std::function<void(int row)> rowHandler(std::function<void(const QString& id)> chosen);
+
     std::unique_ptr<BoundQuery> m_query;
     QTableView* m_view;
     QList<QMetaObject::Connection> m_choices;
     bool m_reopening = false;
+    bool m_keyShown = false;
 };
 
 } // namespace mozhi

@@ -16,9 +16,11 @@ Local& local()
 }
 } // namespace
 
-QString onlinePage(const QString& path)
+QString onlinePage(const QString& path, SiteServer server)
 {
     const SiteSettings& site = SiteSettings::current();
+    if (server == SiteServer::Animations && !site.animationServer.isEmpty())
+        return site.animationServer + path;
     if (site.online())
         return site.address(path);
     const Local& l = local();

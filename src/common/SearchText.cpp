@@ -4,14 +4,22 @@
 
 namespace mozhi {
 
-std::optional<QString> askSearchText(const QString& caption) {
+namespace {
+std::optional<QString> ask(const QString& caption, const QString* prompt) {
     auto* dialog = windows::get<SearchTextDialog>(WindowId::dig);
     if (!dialog)
         return std::nullopt;
     dialog->setCaption(caption);
+    if (prompt)
+        dialog->setPrompt(*prompt);
     if (!dialog->ask())
         return std::nullopt;
     return dialog->text();
 }
+} // namespace
+
+std::optional<QString> askSearchText(const QString& caption) { return ask(caption, nullptr); }
+
+std::optional<QString> askSearchText(const QString& caption, const QString& prompt) { return ask(caption, &prompt); }
 
 } // namespace mozhi

@@ -29,6 +29,9 @@ SiteSettings SiteSettings::load(const QString& iniPath)
     s.server = text("site/server");
     while (s.server.endsWith(QLatin1Char('/')))
         s.server.chop(1);
+    s.animationServer = text("site/animation_server");
+    while (s.animationServer.endsWith(QLatin1Char('/')))
+        s.animationServer.chop(1);
     s.homePage = text("site/home");
     s.donatePage = text("site/donate");
     s.lookupPage = text("site/lookup");

@@ -11,6 +11,7 @@ namespace mozhi {
 // With no server set, nothing goes to the network.
 struct SiteSettings {
     QString server;   // e.g. "https://example.org", no trailing slash
+    QString animationServer; // the stroke-order animations' own server; the main one when empty
     QString homePage;
     QString donatePage;
     QString lookupPage;

@@ -1,11 +1,12 @@
 #include "common/WebView.h"
 
-#include "common/PageAddress.h"
-
 #include "common/Action.h"
+#include "common/PageAddress.h"
 #include "common/SiteSettings.h"
+#include "store/Catalogue.h"
 
 #include <QAction>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
@@ -56,6 +57,28 @@ void WebView::selectAllAndCopy() {
 QUrl sitePage(const QString& path) {
     const QString address = onlinePage(path);
     return address.isEmpty() ? QUrl() : QUrl(address);
+}
+
+QUrl programPage(const QString& relativePath) {
+    return QUrl::fromLocalFile(QDir(Catalogue::folder()).absoluteFilePath(relativePath));
+}
+
+void addEditingItems(QMenu* menu, WebView* view, QObject* context, bool separated) {
+    auto command = [&](const QString& text, const QString& name) {
+        onAction(menu->addAction(text), &QAction::triggered, context, [view, name] { view->runDocumentCommand(name); });
+    };
+    auto separator = [&] {
+        if (separated)
+            menu->addSeparator();
+    };
+    command(QStringLiteral("复制"), QStringLiteral("Copy"));
+    separator();
+    command(QStringLiteral("粘贴"), QStringLiteral("PASTE"));
+    command(QStringLiteral("剪切"), QStringLiteral("cut"));
+    separator();
+    onAction(menu->addAction(QStringLiteral("刷新")), &QAction::triggered, context, [view] { view->reload(); });
+    separator();
+    command(QStringLiteral("全选"), QStringLiteral("selectall"));
 }
 
 void addCopySelectAll(QMenu* menu, WebView* view, QObject* context) {

@@ -2,6 +2,7 @@
 
 #include "common/CrossLookup.h"
 #include "common/Platform.h"
+#include "common/SearchText.h"
 #include "speech/SpeechEngine.h"
 
 #include <QList>
@@ -85,6 +86,28 @@ public:
 };
 
 // All seam doubles, installed together; the platform owns them, this keeps pointers to look at.
+// Stands in for the search-text dialog: records the captions and prompts it was given and answers
+// from a queue (nothing: cancelled). Like the real one, it keeps the last text it was given.
+class ScriptedSearchDialog : public QWidget, public SearchTextDialog {
+public:
+    void setCaption(const QString& caption) override { captions << caption; }
+    void setPrompt(const QString& prompt) override { prompts << prompt; }
+    bool ask() override {
+        const std::optional<QString> answer = answers.isEmpty() ? std::nullopt : answers.dequeue();
+        if (!answer)
+            return false;
+        m_text = *answer;
+        return true;
+    }
+    QString text() const override { return m_text; }
+    QStringList captions;
+    QStringList prompts;
+    QQueue<std::optional<QString>> answers;
+
+private:
+    QString m_text;
+};
+
 struct Doubles {
     RecordingMessageBoxes* messages = nullptr;
     RecordingBrowser* browser = nullptr;

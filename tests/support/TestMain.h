@@ -20,7 +20,7 @@ QAction* findAction(QWidget* root, const QString& text, int occurrence = 0);
 // A named child widget; a missing one ends the test run at once with its name.
 template <typename T> T* child(QWidget* parent, const char* name)
 {
-    T* c = parent->findChild<T*>(QString::fromLatin1(name));
+    T* c = parent->findChild<T*>(QString::fromUtf8(name));
     if (!c)
         qFatal("no child %s", name);
     return c;

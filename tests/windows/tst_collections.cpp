@@ -29,26 +29,6 @@ Q_DECLARE_METATYPE(mozhi::WindowId)
 
 namespace {
 
-// Stands in for the search-text dialog: records the captions it was given and answers from a
-// queue (nothing: cancelled). Like the real one, it keeps the last text it was given.
-class ScriptedSearchDialog : public QWidget, public SearchTextDialog {
-public:
-    void setCaption(const QString& caption) override { captions << caption; }
-    bool ask() override {
-        const std::optional<QString> answer = answers.isEmpty() ? std::nullopt : answers.dequeue();
-        if (!answer)
-            return false;
-        m_text = *answer;
-        return true;
-    }
-    QString text() const override { return m_text; }
-    QStringList captions;
-    QQueue<std::optional<QString>> answers;
-
-private:
-    QString m_text;
-};
-
 QStringList column(QTableView* view, int col) {
     QStringList values;
     for (int r = 0; r < view->model()->rowCount(); ++r)

@@ -29,4 +29,12 @@ public:
     virtual void lookUpStrokeOrder(const QString& character) = 0;
 };
 
+// The Kangxi window, as its radical picker hands it a radical.
+class RadicalReceiver {
+public:
+    virtual ~RadicalReceiver() = default;
+    // Puts the radical into the window's hidden radical box, which lists the radical's characters.
+    virtual void handOverRadical(const QString& radical) = 0;
+};
+
 } // namespace mozhi

@@ -74,6 +74,13 @@ QString entryCopy(const CharacterFacts& facts, const QString& entryText);
 // to the basic-information block.
 QString entryText(const QString& jbjs, const QString& xxjs, const CharacterFacts& facts);
 
+// The Wubi code dictionary: a character's codes, and the characters of a code prefix (at most
+// 100, by 1986 code). The text goes through the escape rule.
+QString wubiOfCharacter(const QString& text);
+QString charactersOfWubi(const QString& code);
+// One result line: "【汉字】墨  【86版】lfof  【98版】lfof".
+QString wubiLine(const QString& zi, const QString& wu86, const QString& wu98);
+
 inline const QString kSource = QStringLiteral("墨知新华字典");
 inline const QString kPlaceholderText = QStringLiteral("检索无此汉字");
 inline const QString kHelp = QStringLiteral(

@@ -24,18 +24,7 @@ Tffanyi::Tffanyi(QWidget* parent) : QWidget(parent) {
 
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("webMenu"));
-    auto command = [this, menu](const QString& text, const QString& name) {
-        QAction* a = menu->addAction(text);
-        onAction(a, &QAction::triggered, this, [this, name] { m_web->runDocumentCommand(name); });
-    };
-    command(QStringLiteral("复制"), QStringLiteral("Copy"));
-    menu->addSeparator();
-    command(QStringLiteral("粘贴"), QStringLiteral("PASTE"));
-    command(QStringLiteral("剪切"), QStringLiteral("cut"));
-    menu->addSeparator();
-    onAction(menu->addAction(QStringLiteral("刷新")), &QAction::triggered, this, [this] { m_web->reload(); });
-    menu->addSeparator();
-    command(QStringLiteral("全选"), QStringLiteral("selectall"));
+    addEditingItems(menu, m_web, this, true);
     m_web->replaceContextMenu(menu);
 
     setFixedSize(716, 525);
