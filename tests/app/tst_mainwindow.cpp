@@ -156,8 +156,11 @@ private slots:
         QVERIFY(kangxi->isVisible());
 
         // A window that is not part of the build is skipped, and nothing else changes.
+        QWidget* pywb = suite.window(WindowId::pywb);
+        windows::set(WindowId::pywb, nullptr);
         w->run(Tfmmozhi::Action::Pywb);
         QVERIFY(kangxi->isVisible());
+        windows::set(WindowId::pywb, pywb);
 
         w->closeall();
         QVERIFY(!kangxi->isVisible());
@@ -319,29 +322,18 @@ private slots:
         QVERIFY(findAction(w->menuBar(), QStringLiteral("语音引擎设置"))->isEnabled());
         QVERIFY(findAction(w->trayMenu(), QStringLiteral("退出程序"))->isEnabled());
 
-        // Windows arrive one by one: the check takes the first of these the build still lacks.
-        struct Opener {
-            WindowId id;
-            const char* hint;
-            const char* item;
-        };
-        const Opener openers[] = {{WindowId::kangxi, "康熙字典", "康熙字典"},
-                                  {WindowId::guyu, "古汉语词", "文言文词典"},
-                                  {WindowId::jinyi, "近义反义", "近义词"}};
-        const Opener* missing = nullptr;
-        for (const Opener& o : openers)
-            if (!suite.window(o.id)) {
-                missing = &o;
-                break;
-            }
-        if (!missing)
-            QSKIP("every window of the design is part of the build");
-        const QString item = QString::fromUtf8(missing->item);
-        QVERIFY(!button(missing->hint)->isEnabled());
-        QVERIFY(!findAction(w->menuBar(), item)->isEnabled());
-        stand(suite, missing->id); // the window arrives
-        QVERIFY(button(missing->hint)->isEnabled());
-        QVERIFY(findAction(w->menuBar(), item)->isEnabled());
+        // A window that leaves the table, as one that is not part of a build: its openers go grey,
+        // and come back when it arrives.
+        QWidget* kangxi = suite.window(WindowId::kangxi);
+        QVERIFY(kangxi);
+        windows::set(WindowId::kangxi, nullptr);
+        w->updateAvailable();
+        QVERIFY(!button("康熙字典")->isEnabled());
+        QVERIFY(!findAction(w->menuBar(), QStringLiteral("康熙字典"))->isEnabled());
+        windows::set(WindowId::kangxi, kangxi);
+        w->updateAvailable();
+        QVERIFY(button("康熙字典")->isEnabled());
+        QVERIFY(findAction(w->menuBar(), QStringLiteral("康熙字典"))->isEnabled());
     }
 
     void splashDecidesWhetherTheLoopRuns_data()

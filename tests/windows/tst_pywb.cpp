@@ -1,0 +1,255 @@
+#include "Doubles.h"
+#include "FixtureKit.h"
+#include "TestMain.h"
+
+#include "app/Suite.h"
+#include "app/Tfmmozhi.h"
+#include "common/Pictures.h"
+#include "common/WebView.h"
+#include "windows/characters/Tfpywb.h"
+#include "windows/words/Tfguyu.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <memory>
+
+using namespace mozhi;
+using namespace mozhi::test;
+
+namespace {
+
+// Stands in for the picture window: records what it was asked to show instead of showing it.
+class RecordingPictureWindow : public QDialog, public PictureWindow {
+public:
+    void setPicture(const QString& file, const QSize& size) override { shown << qMakePair(file, size); }
+    int exec() override
+    {
+        ++modal;
+        return QDialog::Accepted;
+    }
+    QList<QPair<QString, QSize>> shown;
+    int modal = 0;
+};
+
+} // namespace
+
+class TestPywb : public QObject {
+    Q_OBJECT
+    Doubles* m_doubles = nullptr;
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<Suite> m_suite;
+    Tfpywb* m_w = nullptr;
+    ScriptedSearchDialog m_dialog;
+    RecordingPictureWindow m_pictures;
+
+    QPlainTextEdit* result() { return child<QPlainTextEdit>(m_w, "Memo1"); }
+    QTabWidget* tabs() { return child<QTabWidget>(m_w, "PageControl1"); }
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(m_w, button), Qt::LeftButton); }
+
+private slots:
+    void init()
+    {
+        m_doubles = &installDoubles();
+        m_folder = std::make_unique<ProgramFolder>();
+        QStringList gg;
+        // 105 characters whose 1986 code starts with gg, stored out of code order.
+        for (int i = 104; i >= 0; --i)
+            gg << QStringLiteral("%1|%2|||gg%3|gg%3|1|%4||").arg(100 + i).arg(QChar(0x4E00 + i)).arg(i, 3, 10, QLatin1Char('0')).arg(0x4E00 + i, 4, 16);
+        m_folder->kit()
+            .allFiles()
+            .rows("hanzi.edt", "azi", "id|zi|py|bs|wu86|wu98|bhs|ucode|bishun|swf",
+                  QStringList{"1|墨|mò|土|lfof|lfof|15|58A8|251143111211121|1", "2|长|cháng|长|ta|tayi|4|957F||",
+                              "3|长|zhǎng|长|tayi|ta|4|957F||"} +
+                      gg)
+            .write();
+        QDir(m_folder->path()).mkpath(QStringLiteral("py"));
+        for (const char* name : {"py/pinyin.html", "py/fanti.html", "py/gushu.html"}) {
+            QFile page(m_folder->filePath(QString::fromLatin1(name)));
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write("<html><body>page</body></html>");
+        }
+        m_suite = std::make_unique<Suite>();
+        m_w = m_suite->get<Tfpywb>(WindowId::pywb);
+        QVERIFY(m_w);
+        m_dialog.captions.clear();
+        m_dialog.prompts.clear();
+        m_dialog.answers.clear();
+        windows::set(WindowId::dig, &m_dialog);
+        m_pictures.shown.clear();
+        m_pictures.modal = 0;
+        windows::set(WindowId::showpic, &m_pictures);
+    }
+    void cleanup()
+    {
+        m_suite.reset();
+        m_folder.reset();
+    }
+
+    void creation()
+    {
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("五笔字典+汉字转拼音+繁体简体转换"));
+        const QStringList captions{" 五笔字典  ", "汉字转拼音", "繁简体转换", " 英汉互译 ", " 古文竖排 "};
+        QCOMPARE(tabs()->count(), captions.size());
+        for (int i = 0; i < captions.size(); ++i)
+            QCOMPARE(tabs()->tabText(i), captions.at(i));
+        QCOMPARE(result()->toPlainText(), QString());
+        QVERIFY(result()->isReadOnly());
+        QTRY_COMPARE(m_w->page(Tfpywb::Pinyin)->url().fileName(), QStringLiteral("pinyin.html"));
+        QTRY_COMPARE(m_w->page(Tfpywb::Script)->url().fileName(), QStringLiteral("fanti.html"));
+        QTRY_COMPARE(m_w->page(Tfpywb::Vertical)->url().fileName(), QStringLiteral("gushu.html"));
+    }
+
+    void wubiSearches_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("codes of a character")
+            << "codeButton" << "请输入一个汉字..." << " 墨 " << QStringList{"【汉字】墨  【86版】lfof  【98版】lfof"};
+        QTest::newRow("a character with two records")
+            << "codeButton" << "请输入一个汉字..." << "长"
+            << QStringList{"【汉字】长  【86版】ta  【98版】tayi", "【汉字】长  【86版】tayi  【98版】ta"};
+        QTest::newRow("characters of a code")
+            << "characterButton" << "请输入五笔编码..." << "lf" << QStringList{"【汉字】墨  【86版】lfof  【98版】lfof"};
+        QTest::newRow("code prefix in code order")
+            << "characterButton" << "请输入五笔编码..." << "ta"
+            << QStringList{"【汉字】长  【86版】ta  【98版】tayi", "【汉字】长  【86版】tayi  【98版】ta"};
+    }
+    void wubiSearches()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, prompt);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, lines);
+        m_dialog.answers.enqueue(answer);
+        click(button.toLatin1().constData());
+        QCOMPARE(m_dialog.captions, QStringList{QStringLiteral("五笔字典")});
+        QCOMPARE(m_dialog.prompts, QStringList{prompt});
+        QCOMPARE(result()->toPlainText().split(QLatin1Char('\n')), lines);
+        QVERIFY(m_doubles->messages->shown.isEmpty());
+    }
+
+    void codePrefixListsAtMostAHundred()
+    {
+        m_dialog.answers.enqueue(QStringLiteral("gg"));
+        click("characterButton");
+        const QStringList lines = result()->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 100);
+        QCOMPARE(lines.first(), QStringLiteral("【汉字】一  【86版】gg000  【98版】gg000"));
+        QCOMPARE(lines.last(), QStringLiteral("【汉字】%1  【86版】gg099  【98版】gg099").arg(QChar(0x4E00 + 99)));
+    }
+
+    void nothingFoundOrNothingAsked_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("no such character") << "codeButton" << std::optional<QString>(QStringLiteral("龘")) << true;
+        QTest::newRow("no such code") << "characterButton" << std::optional<QString>(QStringLiteral("zzz")) << true;
+        QTest::newRow("quote") << "characterButton" << std::optional<QString>(QStringLiteral("l'")) << true;
+        QTest::newRow("blank") << "codeButton" << std::optional<QString>(QStringLiteral("   ")) << false;
+        QTest::newRow("cancelled") << "characterButton" << std::optional<QString>() << false;
+    }
+    void nothingFoundOrNothingAsked()
+    {
+        QFETCH(QString, button);
+        QFETCH(std::optional<QString>, answer);
+        QFETCH(bool, warned);
+        // A result from before: a search that finds nothing empties it, one not made keeps it.
+        m_dialog.answers.enqueue(QStringLiteral("墨"));
+        click("codeButton");
+        const QString before = result()->toPlainText();
+        QVERIFY(!before.isEmpty());
+        m_dialog.answers.enqueue(answer);
+        click(button.toLatin1().constData());
+        if (warned) {
+            QCOMPARE(m_doubles->messages->shown.size(), 1);
+            QCOMPARE(m_doubles->messages->shown.at(0).kind, MessageKind::Warning);
+            QCOMPARE(m_doubles->messages->shown.at(0).text, QStringLiteral("请检查输入内容是否有误?"));
+            QCOMPARE(result()->toPlainText(), QString());
+        } else {
+            QVERIFY(m_doubles->messages->shown.isEmpty());
+            QCOMPARE(result()->toPlainText(), before);
+        }
+    }
+
+    void codeTables_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("keyboard") << "Image1" << "py/a.jpg" << QSize(835, 501);
+        QTest::newRow("first level") << "firstLevelButton" << "py/b.jpg" << QSize(557, 419);
+        QTest::newRow("second level") << "secondLevelButton" << "py/c.jpg" << QSize(471, 575);
+    }
+    void codeTables()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, file);
+        QFETCH(QSize, size);
+        m_w->show();
+        QWidget* w = m_w->findChild<QWidget*>(trigger);
+        QVERIFY(w);
+        QTest::mouseClick(w, Qt::LeftButton);
+        QCOMPARE(m_pictures.modal, 1);
+        QCOMPARE(m_pictures.shown.size(), 1);
+        QCOMPARE(m_pictures.shown.at(0).first, m_folder->filePath(file));
+        QCOMPARE(m_pictures.shown.at(0).second, size);
+    }
+
+    void translationMenu()
+    {
+        auto* menu = m_w->findChild<QMenu*>(QStringLiteral("translationMenu"));
+        QVERIFY(menu);
+        QStringList items;
+        for (QAction* a : menu->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(items, (QStringList{"复制", "粘贴", "剪切", "刷新", "全选"}));
+    }
+
+    void mainWindowOpensATab_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("五笔字典") << "五笔字典" << 0;
+        QTest::newRow("汉字转拼音") << "汉字转拼音" << 1;
+        QTest::newRow("繁简体转换") << "繁简体转换" << 2;
+        QTest::newRow("古文竖排器") << "古文竖排器" << 4;
+    }
+    void mainWindowOpensATab()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, tab);
+        Tfmmozhi* main = m_suite->mainWindow();
+        main->show();
+        tabs()->setCurrentIndex(3);
+        trigger(findAction(main->menuBar(), item));
+        QCOMPARE(tabs()->currentIndex(), tab);
+        QVERIFY(m_w->isVisible());
+    }
+
+    void openedOnATab()
+    {
+        m_w->selectPage(Tfpywb::Translation);
+        QCOMPARE(tabs()->currentIndex(), 3);
+        // The classical Chinese window's "古书排版" opens the vertical layout tab.
+        auto* guyu = m_suite->get<Tfguyu>(WindowId::guyu);
+        guyu->show();
+        guyu->openVerticalLayout();
+        QCOMPARE(tabs()->currentIndex(), 4);
+        QVERIFY(m_w->isVisible());
+    }
+};
+
+MOZHI_TEST_MAIN(TestPywb)
+#include "tst_pywb.moc"
