@@ -117,6 +117,15 @@ void Suite::adopt(WindowId id, QWidget* window)
         main->updateAvailable();
 }
 
+void Suite::replace(WindowId id, QWidget* standIn)
+{
+    if (QWidget* old = windows::find(id))
+        old->hide();
+    add(id, standIn);
+    if (Tfmmozhi* main = mainWindow())
+        main->updateAvailable();
+}
+
 void Suite::add(WindowId id, QWidget* window)
 {
     windows::set(id, window);

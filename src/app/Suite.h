@@ -31,6 +31,9 @@ public:
     // Puts a window in an empty place of the suite, which then owns it (tests use this to stand
     // in for windows that are not part of the build).
     void adopt(WindowId id, QWidget* window);
+    // Puts a stand-in in the place of one of the suite's windows (tests): the suite owns it, and
+    // the window it replaces stays, hidden and unreachable, until the suite ends.
+    void replace(WindowId id, QWidget* standIn);
 
 private:
     void add(WindowId id, QWidget* window);

@@ -64,11 +64,14 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     onAction(banner, &LinkLabel::clicked, this, [] { openAddress(SiteSettings::current().homePage); });
     root->addWidget(banner);
 
-    // The web area shows the maker's intro page; with no server set it loads nothing at all.
-    const QString ping = SiteSettings::current().address(QStringLiteral("/softtj.php?soft=kyth&ref=shuoming"));
-    if (!ping.isEmpty()) {
+    // The web area shows the maker's intro page, which is also a usage ping: only a configured
+    // server gets it. Without one, the program's own site shows what the program holds.
+    QString page = SiteSettings::current().address(QStringLiteral("/softtj.php?soft=kyth&ref=shuoming"));
+    if (page.isEmpty())
+        page = onlinePage(QStringLiteral("/about.html"));
+    if (!page.isEmpty()) {
         auto* view = new QWebEngineView(this);
-        view->load(QUrl(ping));
+        view->load(QUrl(page));
         m_web = view;
     } else {
         m_web = new QWidget(this);

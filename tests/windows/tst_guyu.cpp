@@ -165,7 +165,7 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton); // no such window in this build: nothing
         QVERIFY(m_doubles->messages->shown.isEmpty());
         auto* pywb = new PagedStandIn;
-        m_suite->adopt(WindowId::pywb, pywb);
+        m_suite->replace(WindowId::pywb, pywb);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(pywb->pages, QList<int>{4});
         QVERIFY(pywb->isVisible());

@@ -258,7 +258,7 @@ private slots:
 
     void strokeOrderOnlyWithAnAnimation() {
         auto* xuexi = new RecordingStrokeOrder;
-        m_suite->adopt(WindowId::xuexi, xuexi);
+        m_suite->replace(WindowId::xuexi, xuexi);
         auto* hztu = child<QLabel>(m_w, "hztu");
         editsc()->setText(QStringLiteral("喝")); // swf NULL
         QCOMPARE(hztu->cursor().shape(), Qt::ArrowCursor);
@@ -440,8 +440,6 @@ private slots:
     }
 
     void closingTheDictionaryClosesItsCompanions() {
-        auto* xuexi = new RecordingStrokeOrder;
-        m_suite->adopt(WindowId::xuexi, xuexi);
         const QList<WindowId> companions = {WindowId::py, WindowId::bs,    WindowId::bh,
                                             WindowId::wb, WindowId::bshun, WindowId::xuexi};
         for (WindowId id : companions)

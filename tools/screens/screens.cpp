@@ -11,12 +11,18 @@
 #include "app/Tfmmozhi.h"
 #include "app/Tfqueren.h"
 #include "app/Tfshowpic.h"
+#include "common/PageAddress.h"
 #include "common/Platform.h"
+#include "windows/characters/CharacterSearch.h"
 #include "common/WebView.h"
 #include "common/SiteSettings.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
+#include "site/LocalSite.h"
+#include "windows/characters/Tfkangxi.h"
+#include "windows/characters/Tfpywb.h"
 #include "windows/characters/Tfshouxie.h"
+#include "windows/characters/Tfxuexi.h"
 #include "windows/characters/Tfzid.h"
 #include "windows/english/Tfendan.h"
 #include "windows/english/Tffanyi.h"
@@ -31,6 +37,9 @@
 #include "windows/literature/Tfgdwx.h"
 
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPlainTextEdit>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -94,6 +103,26 @@ void saveWithPage(QWidget* w, WebView* view, const std::function<void()>& load, 
     save(w, folder, name);
 }
 
+// Waits for a page's script to finish its work, then lets the view paint.
+void settle(int milliseconds)
+{
+    QElapsedTimer painted;
+    painted.start();
+    while (painted.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Fills a tool page's input, runs its conversion and takes the window.
+void saveConversion(QWidget* w, WebView* view, const QString& text, const QString& setup, const QString& folder,
+                    const QString& name)
+{
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+    view->page()->runJavaScript(QStringLiteral("document.getElementById('input').value = %1[0]; %2 convert();")
+                                    .arg(literal, setup));
+    settle(800);
+    save(w, folder, name);
+}
+
 // Writes on a handwriting pad as a mouse would: press, moves, release for every stroke.
 void write(QWidget* pad, const QList<QList<QPoint>>& strokes)
 {
@@ -134,8 +163,62 @@ int main(int argc, char* argv[])
     QDir::setCurrent(programFolder);
     SiteSettings::setCurrent(SiteSettings::load(SiteSettings::pathIn(programFolder)));
 
+    // Without a server the pages come from the program's own site, as in the program.
+    std::unique_ptr<LocalSite> site;
+    if (!SiteSettings::current().online()) {
+        site = std::make_unique<LocalSite>();
+        site->start(0);
+    }
+
     Suite suite;
     save(suite.mainWindow(), outDir, QStringLiteral("main-window"));
+
+    // The Kangxi dictionary on a character of the basic plane and one of Extension B.
+    auto* kangxi = suite.get<Tfkangxi>(WindowId::kangxi);
+    auto* kangxiView = kangxi->findChild<WebView*>(QStringLiteral("WebBrowser1"));
+    saveWithPage(kangxi, kangxiView, [] {}, outDir, QStringLiteral("kangxi-start"));
+    for (const auto& [character, name] : {std::pair{QStringLiteral("墨"), "kangxi-mo"},
+                                          std::pair{QStringLiteral("\U00020007"), "kangxi-extension-b"}}) {
+        saveWithPage(kangxi, kangxiView, [kangxi, c = character] {
+            kangxi->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(c);
+            kangxi->searchCharacter();
+        }, outDir, QString::fromLatin1(name));
+    }
+    kangxi->hide();
+
+    // The stroke order of 墨, part-way through its animation.
+    auto* xuexi = suite.get<Tfxuexi>(WindowId::xuexi);
+    saveWithPage(xuexi, xuexi->findChild<WebView*>(QStringLiteral("WebBrowser1")),
+                 [xuexi] { xuexi->lookUpStrokeOrder(QStringLiteral("墨")); }, outDir, QStringLiteral("stroke-order"));
+
+    // The five tools, each with a conversion, and the Wubi keyboard.
+    auto* pywb = suite.get<Tfpywb>(WindowId::pywb);
+    pywb->show();
+    settle(1500);
+    pywb->selectPage(Tfpywb::Wubi);
+    pywb->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+        ->setPlainText(characters::wubiLine(QStringLiteral("墨"), QStringLiteral("lfof"), QStringLiteral("lfof")));
+    save(pywb, outDir, QStringLiteral("tools-wubi"));
+    pywb->selectPage(Tfpywb::Pinyin);
+    saveConversion(pywb, pywb->page(Tfpywb::Pinyin), QStringLiteral("墨知大辞典，长风破浪会有时。"), {}, outDir,
+                   QStringLiteral("tools-pinyin"));
+    pywb->selectPage(Tfpywb::Script);
+    saveConversion(pywb, pywb->page(Tfpywb::Script), QStringLiteral("汉字简体转换为繁体，头发和面条。"), {}, outDir,
+                   QStringLiteral("tools-script"));
+    pywb->selectPage(Tfpywb::Translation);
+    saveWithPage(pywb, pywb->page(Tfpywb::Translation), [pywb] {
+        pywb->page(Tfpywb::Translation)->load(QUrl(onlinePage(QStringLiteral("/fy/?q=") +
+                                                   QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("天下太平"))))));
+    }, outDir, QStringLiteral("tools-translation"));
+    pywb->selectPage(Tfpywb::Vertical);
+    saveConversion(pywb, pywb->page(Tfpywb::Vertical),
+                   QStringLiteral("学而时习之，不亦说乎？有朋自远方来，不亦乐乎？人不知而不愠，不亦君子乎？"), {}, outDir,
+                   QStringLiteral("tools-vertical"));
+    pywb->hide();
+    if (auto* keyboard = suite.get<Tfshowpic>(WindowId::showpic)) {
+        keyboard->setPicture(QDir(programFolder).filePath(QStringLiteral("py/a.jpg")), QSize(835, 501));
+        save(keyboard, outDir, QStringLiteral("wubi-keyboard"));
+    }
 
     auto* chengyu = suite.get<Tfchengyu>(WindowId::chengyu);
     chengyu->searchFromOutside(QStringLiteral("一"));
