@@ -124,7 +124,7 @@ tarball() {  # name version integrity -> path of the checked tarball in CACHE
   fi
   log "fetching $name@$version"
   tmp="$(mktemp -d "$CACHE/.fetch.XXXXXX")"
-  got="$(cd "$tmp" && npm pack --ignore-scripts --silent "$name@$version" | tail -1)" \
+  got="$(cd "$tmp" && npm pack --ignore-scripts --silent "$name@$version" </dev/null | tail -1)" \
     || die "npm pack $name@$version failed"
   [ -f "$tmp/$got" ] || die "npm pack $name@$version gave no tarball"
   [ "$(integrity_of "$tmp/$got")" = "$integrity" ] \
@@ -146,8 +146,13 @@ for (const [file, global] of Object.entries(wanted)) {
   const sandbox = { console, setTimeout, clearTimeout, document: undefined, navigator: { userAgent: 'x' } };
   sandbox.window = sandbox; sandbox.self = sandbox; sandbox.globalThis = sandbox;
   vm.createContext(sandbox);
-  vm.runInContext(fs.readFileSync(path.join(dir, file), 'utf8'), sandbox, { filename: file });
-  const g = vm.runInContext(`typeof ${global} === 'undefined' ? undefined : ${global}`, sandbox);
+  let g;
+  try {
+    vm.runInContext(fs.readFileSync(path.join(dir, file), 'utf8'), sandbox, { filename: file });
+    g = vm.runInContext(`typeof ${global} === 'undefined' ? undefined : ${global}`, sandbox);
+  } catch (e) {
+    console.error(`fetch-web-libs: error: ${file} does not load in a page: ${e.message}`);
+  }
   if (!g) { console.error(`fetch-web-libs: error: ${file} does not define ${global} in a page`); process.exit(1); }
 }
 NODE
