@@ -16,3 +16,5 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build "$dir" -j2
+# The JavaScript libraries of the local pages and the local site (npm, pinned), beside the program.
+bash tools/web/fetch-web-libs.sh "$dir/app/web"

@@ -11,7 +11,10 @@ DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 
 folder="$stage/opt/mozhi"
 [ -x "$folder/mozhi" ] || fail "no program in the program folder"
-for f in site.ini credits.txt mozhi.png installed licences/SOURCES.md; do
+for f in site.ini credits.txt mozhi.png installed licences/SOURCES.md html/nozi.html html/kangxi.html \
+         py/pinyin.html py/fanti.html py/gushu.html py/a.jpg py/b.jpg py/c.jpg \
+         web/hanzi-writer.min.js web/hanzi-writer-data/一.json web/pinyin-pro.js web/opencc.js \
+         web/LICENSE-hanzi-writer web/LICENSE-hanzi-writer-data web/LICENSE-pinyin-pro web/LICENSE-opencc-js; do
     [ -f "$folder/$f" ] || fail "missing $f in the program folder"
 done
 [ -x "$stage/usr/bin/mozhi" ] || fail "no mozhi command"
