@@ -59,18 +59,7 @@ class TestWebPages : public QObject {
         return loaded.wait(20000) && loaded.first().first().toBool();
     }
 
-    QVariant run(const QString& script)
-    {
-        QVariant result;
-        bool done = false;
-        m_view->page()->runJavaScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 20000))
-            qWarning("no answer to: %s", qPrintable(script));
-        return result;
-    }
+    QVariant run(const QString& script) { return runScript(m_view.get(), script); }
 
     // Puts text into the page's input, runs the setup script (options), presses convert() and
     // reads the result element's text back.

@@ -1,5 +1,9 @@
 #include "TestMain.h"
 
+#include <QWebEngineView>
+
+#include <memory>
+
 #include <QList>
 #include <QTextCursor>
 
@@ -51,5 +55,23 @@ template <typename View> void selectIn(View* view, const QString& text)
 void selectText(QPlainTextEdit* view, const QString& text) { selectIn(view, text); }
 
 void selectText(QTextEdit* view, const QString& text) { selectIn(view, text); }
+
+QVariant runScript(QWebEngineView* view, const QString& script)
+{
+    // The answer may come after the wait gave up (or never, when the page goes away first): it
+    // lands in state that outlives this call.
+    struct Answer {
+        QVariant value;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    view->page()->runJavaScript(script, [answer](const QVariant& v) {
+        answer->value = v;
+        answer->done = true;
+    });
+    if (!QTest::qWaitFor([&] { return answer->done; }, 20000))
+        qWarning("no answer to: %s", qPrintable(script));
+    return answer->value;
+}
 
 } // namespace mozhi::test

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWidget>
 
+class QWebEngineView;
+
 namespace mozhi::test {
 
 // The environment every test runs in: offscreen, a fixed UTF-8 locale, web views without the
@@ -25,6 +27,9 @@ template <typename T> T* child(QWidget* parent, const char* name)
         qFatal("no child %s", name);
     return c;
 }
+
+// Runs a script in a view's page and waits for its value (invalid after 20 s without one).
+QVariant runScript(QWebEngineView* view, const QString& script);
 
 // Checks the action is enabled, then triggers it.
 void trigger(QAction* action);

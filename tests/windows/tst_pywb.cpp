@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -236,6 +238,56 @@ private slots:
         trigger(findAction(main->menuBar(), item));
         QCOMPARE(tabs()->currentIndex(), tab);
         QVERIFY(m_w->isVisible());
+    }
+
+    // The tool tabs on the real pages and libraries of the program folder.
+    void toolTabsConvert_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pinyin") << int(Tfpywb::Pinyin) << "" << "中国" << "zhōng guó";
+        QTest::newRow("pinyin without tones")
+            << int(Tfpywb::Pinyin) << "document.getElementById('tone-none').checked = true;" << "中国" << "zhong guo";
+        QTest::newRow("traditional") << int(Tfpywb::Script) << "" << "汉字简体" << "漢字簡體";
+        QTest::newRow("simplified") << int(Tfpywb::Script)
+                                    << "document.getElementById('mode').value = 't-cn';"
+                                    << "漢字體" << "汉字体";
+        QTest::newRow("vertical") << int(Tfpywb::Vertical) << "" << "学而时习之" << "学而时习之";
+    }
+    void toolTabsConvert()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, setup);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        // The real pages, and the libraries they load from beside them.
+        m_suite.reset();
+        const QDir app(QStringLiteral(MOZHI_APP_DIR));
+        for (const char* name : {"py/pinyin.html", "py/fanti.html", "py/gushu.html", "py/py.css"}) {
+            QFile::remove(m_folder->filePath(QString::fromLatin1(name)));
+            QVERIFY(QFile::copy(app.filePath(QString::fromLatin1(name)), m_folder->filePath(QString::fromLatin1(name))));
+        }
+        QVERIFY(QFile::link(app.filePath(QStringLiteral("web")), m_folder->filePath(QStringLiteral("web"))));
+        m_suite = std::make_unique<Suite>();
+        m_w = m_suite->get<Tfpywb>(WindowId::pywb);
+        m_w->show();
+        m_w->selectPage(tab);
+        WebView* view = m_w->page(tab);
+        QTRY_VERIFY_WITH_TIMEOUT(runScript(view, QStringLiteral("typeof convert === 'function' && "
+                                                                "document.readyState === 'complete'")).toBool(),
+                                 20000);
+        const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+        const QString result = runScript(view, QStringLiteral("document.getElementById('input').value = %1[0]; %2 "
+                                                              "convert(); document.getElementById('result').textContent")
+                                                   .arg(literal, setup))
+                                   .toString();
+        QCOMPARE(result.simplified(), expected);
+        if (tab == Tfpywb::Vertical)
+            QCOMPARE(runScript(view, QStringLiteral("getComputedStyle(document.getElementById('result')).writingMode"))
+                         .toString(),
+                     QStringLiteral("vertical-rl"));
     }
 
     void openedOnATab()
