@@ -49,7 +49,7 @@ QString smallPage(const QString& title, const QString& head, const QString& body
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>") +
            htmlEscape(title) + QStringLiteral("</title><style>") +
            QStringLiteral("html,body{margin:0;padding:0;border:0;width:201px;height:201px;overflow:hidden;background:#fff}"
-                          "#embed_hsk0,.none{width:201px;height:201px}"
+                          ".none{width:201px;height:201px}"
                           ".none{display:flex;flex-direction:column;align-items:center;justify-content:center;"
                           "color:#5a6b82;font:13px sans-serif}"
                           ".none b{font:96px/1.1 \"Noto Serif CJK SC\",\"HanaMinA\",\"HanaMinB\",serif;color:#10223c}") +
@@ -86,7 +86,7 @@ Page strokeOrder(char32_t codePoint)
                                 "}).loopCharacterAnimation();\n</script>");
     const QString page = smallPage(character + QStringLiteral(" - 笔顺"), QString(),
                                    QStringLiteral("<div style=\"position:relative\">") + grid +
-                                       QStringLiteral("<div id=\"embed_hsk0\" style=\"position:absolute;left:0;top:0\"></div></div>") +
+                                       QStringLiteral("<div id=\"embed_hsk0\" style=\"position:absolute;left:0;top:0;width:201px;height:201px\"></div></div>") +
                                        js);
     return {200, "text/html; charset=utf-8", page.toUtf8()};
 }
