@@ -4,9 +4,8 @@
 //
 //   bench_site [--folder DIR] [--runs N]
 
-#include "site/SitePages.h"
-
 #include "Figures.h"
+#include "site/SitePages.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -16,20 +15,20 @@ using namespace mozhi::bench;
 
 namespace {
 
-QString longText(const QString& sample)
-{
+QString longText(const QString& sample) {
     QString text;
     while (text.size() < site::kGlossLimit)
         text += sample;
     return text.left(site::kGlossLimit);
 }
 
-QString formQuery(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+QString formQuery(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = setUp(app, 30);
 
@@ -44,14 +43,17 @@ int main(int argc, char** argv)
         {QStringLiteral("word page"), QStringLiteral("/cidian/100000_a.html")},
         {QStringLiteral("English page"), QStringLiteral("/en/world.html")},
         {QStringLiteral("poem page"), QStringLiteral("/shici/2000.html")},
-        {QStringLiteral("author page (李白)"), QStringLiteral("/shici/so.php?tid=2&wd=") + formQuery(QStringLiteral("李白")) + QStringLiteral("&f=")},
-        {QStringLiteral("author page (陆游, the longest list)"), QStringLiteral("/shici/so.php?tid=2&wd=") + formQuery(QStringLiteral("陆游")) + QStringLiteral("&f=")},
+        {QStringLiteral("author page (李白)"),
+         QStringLiteral("/shici/so.php?tid=2&wd=") + formQuery(QStringLiteral("李白")) + QStringLiteral("&f=")},
+        {QStringLiteral("author page (陆游, the longest list)"),
+         QStringLiteral("/shici/so.php?tid=2&wd=") + formQuery(QStringLiteral("陆游")) + QStringLiteral("&f=")},
         {QStringLiteral("Kangxi page"), QStringLiteral("/kangxi2.php?id=1")},
         {QStringLiteral("stroke-order page"), QStringLiteral("/ziswf2.php?code=58A8")},
         {QStringLiteral("about page"), QStringLiteral("/about.html")},
         {QStringLiteral("translation aid, empty"), QStringLiteral("/fy/")},
         {QStringLiteral("translation aid, 2 English words"), QStringLiteral("/fy/?q=hello+world")},
-        {QStringLiteral("translation aid, 4 Chinese characters"), QStringLiteral("/fy/?q=") + formQuery(QStringLiteral("天下太平"))},
+        {QStringLiteral("translation aid, 4 Chinese characters"),
+         QStringLiteral("/fy/?q=") + formQuery(QStringLiteral("天下太平"))},
         {QStringLiteral("translation aid, 500 characters of English"), QStringLiteral("/fy/?q=") + formQuery(english)},
         {QStringLiteral("translation aid, 500 characters of Chinese"), QStringLiteral("/fy/?q=") + formQuery(chinese)},
     };

@@ -4,7 +4,6 @@
 
 #include "site/Routes.h"
 #include "site/SiteHtml.h"
-
 #include "store/Catalogue.h"
 
 #include <QDir>
@@ -24,16 +23,26 @@ struct Holding {
 
 // The tables a reader counts, in the order of the main window's dictionaries.
 const Holding kHoldings[] = {
-    {"hanzi.edt azi", "新华字典汉字"},     {"kangxi.db kangxi", "康熙字典字头"},
-    {"ciyu.edt ciyu", "现代汉语词语"},     {"chengyu.edt chengyu", "成语"},
-    {"enci.edt enci", "英语单词（英汉）"}, {"enci.dbf enci", "英汉、汉英词条合计"},
-    {"sici.idb sici", "古诗词"},           {"sici.idb poet", "诗人"},
-    {"gdwx.dbf wenxue", "古典文学篇章"},   {"riched.dll guzi", "古汉语字"},
-    {"riched.dll guci", "古汉语词"},       {"riched.dll fanyi", "近义词、反义词组"},
-    {"riched.dll xhy", "歇后语"},          {"riched.dll yanyu", "谚语"},
-    {"riched.dll my", "名言"},             {"riched.dll miyu", "谜语"},
-    {"riched.dll naojin", "脑筋急转弯"},   {"riched.dll rkouling", "绕口令"},
-    {"riched.dll xiaohua", "笑话"},        {"riched.dll meng", "周公解梦"},
+    {"hanzi.edt azi", "新华字典汉字"},
+    {"kangxi.db kangxi", "康熙字典字头"},
+    {"ciyu.edt ciyu", "现代汉语词语"},
+    {"chengyu.edt chengyu", "成语"},
+    {"enci.edt enci", "英语单词（英汉）"},
+    {"enci.dbf enci", "英汉、汉英词条合计"},
+    {"sici.idb sici", "古诗词"},
+    {"sici.idb poet", "诗人"},
+    {"gdwx.dbf wenxue", "古典文学篇章"},
+    {"riched.dll guzi", "古汉语字"},
+    {"riched.dll guci", "古汉语词"},
+    {"riched.dll fanyi", "近义词、反义词组"},
+    {"riched.dll xhy", "歇后语"},
+    {"riched.dll yanyu", "谚语"},
+    {"riched.dll my", "名言"},
+    {"riched.dll miyu", "谜语"},
+    {"riched.dll naojin", "脑筋急转弯"},
+    {"riched.dll rkouling", "绕口令"},
+    {"riched.dll xiaohua", "笑话"},
+    {"riched.dll meng", "周公解梦"},
 };
 
 struct Source {
@@ -70,8 +79,7 @@ const Source kSources[] = {
 };
 
 // "file table: N rows" lines of the report.
-QHash<QString, qint64> reportCounts()
-{
+QHash<QString, qint64> reportCounts() {
     QHash<QString, qint64> counts;
     QFile file(QDir(Catalogue::folder()).filePath(QStringLiteral("content-report.txt")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > (4 << 20))
@@ -87,8 +95,7 @@ QHash<QString, qint64> reportCounts()
 
 } // namespace
 
-Page about()
-{
+Page about() {
     const QHash<QString, qint64> counts = reportCounts();
     const QLocale locale(QLocale::Chinese, QLocale::China);
     QString body = QStringLiteral("<h1>墨知大辞典</h1><p>集新华字典、康熙字典、现代汉语词典、成语词典、英汉双解词典、"
@@ -100,17 +107,19 @@ Page about()
         if (n > 0)
             rows.append({QString::fromUtf8(h.what), locale.toString(n) + QStringLiteral(" 条")});
     }
-    body += rows.isEmpty() ? QStringLiteral("<p class=\"sub\">程序目录中没有内容报告，无法列出数目。</p>") : factsTable(rows);
+    body += rows.isEmpty() ? QStringLiteral("<p class=\"sub\">程序目录中没有内容报告，无法列出数目。</p>")
+                           : factsTable(rows);
     body += QStringLiteral("<h2>数据来源</h2><p>内容由程序的生成工具从以下开放数据编制而成：</p><table class=\"facts\">"
                            "<tr><th>来源</th><th>用于</th><th>许可</th></tr>");
     for (const Source& s : kSources)
         body += QStringLiteral("<tr><td>") + htmlEscape(QString::fromUtf8(s.name)) + QStringLiteral("</td><td>") +
                 htmlEscape(QString::fromUtf8(s.use)) + QStringLiteral("</td><td>") +
                 htmlEscape(QString::fromUtf8(s.licence)) + QStringLiteral("</td></tr>");
-    body += QStringLiteral("</table><p class=\"licence\">CC-CEDICT 部分的汉英词条依 CC BY-SA 4.0 发布；近义词组中源自 "
-                           "Wiktionary 的部分依 CC BY-SA 3.0 发布；笔顺动画数据依 Arphic Public License 发布，许可全文见程序目录中的 "
-                           "ARPHICPL.TXT；取自 fortunes-zh 的条目依 GPL-3.0-or-later 发布。各来源的详细署名见程序目录中的 "
-                           "credits.txt。</p>");
+    body += QStringLiteral(
+        "</table><p class=\"licence\">CC-CEDICT 部分的汉英词条依 CC BY-SA 4.0 发布；近义词组中源自 "
+        "Wiktionary 的部分依 CC BY-SA 3.0 发布；笔顺动画数据依 Arphic Public License 发布，许可全文见程序目录中的 "
+        "ARPHICPL.TXT；取自 fortunes-zh 的条目依 GPL-3.0-or-later 发布。各来源的详细署名见程序目录中的 "
+        "credits.txt。</p>");
     return html(QStringLiteral("关于墨知大辞典"), body);
 }
 

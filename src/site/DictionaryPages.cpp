@@ -4,7 +4,6 @@
 #include "site/Routes.h"
 #include "site/SiteHtml.h"
 #include "site/SiteStore.h"
-
 #include "store/Catalogue.h"
 #include "windows/characters/CharacterSearch.h"
 #include "windows/idioms/IdiomSearch.h"
@@ -18,22 +17,20 @@ namespace {
 // A poet's list can run to thousands of works; the page lists this many.
 constexpr int kWorksShown = 3000;
 
-QString authorAddress(const QString& name)
-{
+QString authorAddress(const QString& name) {
     return QStringLiteral("/shici/so.php?tid=2&wd=") + urlPart(name) + QStringLiteral("&f=");
 }
 
 } // namespace
 
-Page character(const QString& code)
-{
+Page character(const QString& code) {
     using namespace characters;
     const RowTable azi = contentQuery(QStringLiteral("hanzi.edt"), entryByCode(code));
     if (azi.isEmpty())
         return notFound();
     auto field = [&](const char* name) { return azi.value(QString::fromLatin1(name)); };
     const QString zi = field("zi");
-    const CharacterFacts facts{QString(),    field("bs"),  field("py"),    field("wu86"),
+    const CharacterFacts facts{QString(),     field("bs"),    field("py"),  field("wu86"),
                                field("wu98"), field("ucode"), field("bhs"), field("bishun")};
     QString body;
     if (!field("swf").trimmed().isEmpty())
@@ -49,12 +46,12 @@ Page character(const QString& code)
                         {QStringLiteral("笔顺"), zhuanbishun(facts.strokeDigits)}});
     const RowTable detail = contentQuery(QStringLiteral("hanzi.dbf"), explanationById(field("id")));
     if (!detail.isEmpty())
-        body += entryBlock(entryText(detail.value(QStringLiteral("jbjs")), detail.value(QStringLiteral("xxjs")), facts));
+        body +=
+            entryBlock(entryText(detail.value(QStringLiteral("jbjs")), detail.value(QStringLiteral("xxjs")), facts));
     return html(zi + QStringLiteral(" - 墨知新华字典"), body + QStringLiteral("<div class=\"clear\"></div>"));
 }
 
-Page idiom(int id)
-{
+Page idiom(int id) {
     const QString statement = QStringLiteral("SELECT * FROM chengyu where id=") + QString::number(id);
     const RowTable index = contentQuery(QStringLiteral("chengyu.edt"), statement);
     if (index.isEmpty())
@@ -66,8 +63,7 @@ Page idiom(int id)
     return html(e.chengyu + QStringLiteral(" - 墨知成语词典"), body);
 }
 
-Page word(int id)
-{
+Page word(int id) {
     const QString statement = words::wordEntryStatement(QString::number(id));
     const RowTable index = contentQuery(QStringLiteral("ciyu.edt"), statement);
     if (index.isEmpty())
@@ -81,8 +77,7 @@ Page word(int id)
     return html(ci + QStringLiteral(" - 墨知现代汉语词典"), body);
 }
 
-Page poem(int id)
-{
+Page poem(int id) {
     const QString statement = poetry::poemStatement(QString::number(id));
     const RowTable index = contentQuery(QStringLiteral("sici.idb"), statement);
     if (index.isEmpty())
@@ -110,15 +105,15 @@ Page poem(int id)
     return html(p.tm + QStringLiteral(" - ") + p.zz + QStringLiteral(" - 墨知古诗词"), body);
 }
 
-Page author(const QString& name)
-{
+Page author(const QString& name) {
     const RowTable works = contentQuery(QStringLiteral("sici.idb"), poetry::worksStatement(name));
     const RowTable poet = contentQuery(QStringLiteral("sici.idb"), poetry::poetStatement(name));
     if (works.isEmpty() && poet.isEmpty())
         return notFound();
     QString body = QStringLiteral("<h1>") + htmlEscape(name) + QStringLiteral("</h1>");
     if (!poet.isEmpty()) {
-        body += QStringLiteral("<p class=\"sub\">") + htmlEscape(poet.value(QStringLiteral("nd"))) + QStringLiteral("</p>");
+        body +=
+            QStringLiteral("<p class=\"sub\">") + htmlEscape(poet.value(QStringLiteral("nd"))) + QStringLiteral("</p>");
         const QString js = poet.value(QStringLiteral("js"));
         if (!js.trimmed().isEmpty())
             body += entryBlock(js);

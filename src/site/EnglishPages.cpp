@@ -5,7 +5,6 @@
 #include "site/Routes.h"
 #include "site/SiteHtml.h"
 #include "site/SiteStore.h"
-
 #include "store/Catalogue.h"
 #include "store/Sql.h"
 
@@ -21,8 +20,7 @@ const QString kFile = QStringLiteral("enci.dbf");
 // An entry body in the dictionary's shorthand (<S C="x">…</S>, "||" between parts) as HTML. Only
 // the shorthand becomes markup, each part a span of class "en-x"; every other character is
 // escaped text, so a body can never bring markup of its own.
-QString bodyHtml(const QString& body)
-{
+QString bodyHtml(const QString& body) {
     static const QRegularExpression token(QStringLiteral(R"re(<S C="([A-Za-z]{1,20})">|</S>|\|\|)re"));
     QString out = QStringLiteral("<div class=\"en\">");
     int open = 0;
@@ -51,8 +49,7 @@ QString bodyHtml(const QString& body)
     return out + QStringLiteral("</div>");
 }
 
-QString inList(const QStringList& values)
-{
+QString inList(const QStringList& values) {
     QStringList quoted;
     quoted.reserve(values.size());
     for (const QString& v : values)
@@ -61,14 +58,12 @@ QString inList(const QStringList& values)
 }
 
 // The body of each of these headwords the dictionary holds: the first by number.
-QHash<QString, QString> bodiesOf(const QStringList& titles)
-{
+QHash<QString, QString> bodiesOf(const QStringList& titles) {
     QHash<QString, QString> bodies;
     if (titles.isEmpty())
         return bodies;
-    const RowTable rows =
-        contentQuery(kFile, QStringLiteral("select title,a from enci where title in ") + inList(titles) +
-                                    QStringLiteral(" order by id"));
+    const RowTable rows = contentQuery(kFile, QStringLiteral("select title,a from enci where title in ") +
+                                                  inList(titles) + QStringLiteral(" order by id"));
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString title = rows.valueAt(r, 0);
         if (!bodies.contains(title))
@@ -77,16 +72,15 @@ QHash<QString, QString> bodiesOf(const QStringList& titles)
     return bodies;
 }
 
-QString englishAddress(const QString& word)
-{
+QString englishAddress(const QString& word) {
     QString encoded = urlPart(word);
-    return QStringLiteral("/en/") + encoded.replace(QStringLiteral("%20"), QStringLiteral("+")) + QStringLiteral(".html");
+    return QStringLiteral("/en/") + encoded.replace(QStringLiteral("%20"), QStringLiteral("+")) +
+           QStringLiteral(".html");
 }
 
 } // namespace
 
-Page english(const QString& word)
-{
+Page english(const QString& word) {
     const QHash<QString, QString> bodies = bodiesOf({word, word.toLower()});
     const QString title = bodies.contains(word) ? word : word.toLower();
     if (!bodies.contains(title))
@@ -95,15 +89,15 @@ Page english(const QString& word)
     return html(title + QStringLiteral(" - 墨知英语词典"), body);
 }
 
-Page gloss(const QString& text)
-{
-    QString body = QStringLiteral("<h1>英汉互译</h1><form method=\"get\" action=\"/fy/\">"
-                                  "<textarea name=\"q\" rows=\"4\" maxlength=\"%1\" placeholder=\"输入英文或中文句子\">")
-                       .arg(kGlossLimit) +
-                   htmlEscape(text) +
-                   QStringLiteral("</textarea><br><button type=\"submit\">释义</button></form>"
-                                  "<p class=\"note\">逐词释义，并非整句翻译：英文逐词列出词典的词条，"
-                                  "中文按词典里最长的词语切分，列出英文释义。</p>");
+Page gloss(const QString& text) {
+    QString body =
+        QStringLiteral("<h1>英汉互译</h1><form method=\"get\" action=\"/fy/\">"
+                       "<textarea name=\"q\" rows=\"4\" maxlength=\"%1\" placeholder=\"输入英文或中文句子\">")
+            .arg(kGlossLimit) +
+        htmlEscape(text) +
+        QStringLiteral("</textarea><br><button type=\"submit\">释义</button></form>"
+                       "<p class=\"note\">逐词释义，并非整句翻译：英文逐词列出词典的词条，"
+                       "中文按词典里最长的词语切分，列出英文释义。</p>");
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty()) {
         const QStringList candidates = gloss::chineseCandidates(trimmed);
@@ -133,11 +127,11 @@ Page gloss(const QString& text)
             if (p.kind == gloss::Piece::English && !bodies.contains(title))
                 title = title.toLower();
             const bool found = bodies.contains(title);
-            body += QStringLiteral("<tr><td class=\"word\">") +
-                    (found ? link(englishAddress(title), p.text) : htmlEscape(p.text)) +
-                    QStringLiteral("</td><td>") +
-                    (found ? bodyHtml(bodies[title]) : QStringLiteral("<span class=\"sub\">（词典中没有此词）</span>")) +
-                    QStringLiteral("</td></tr>");
+            body +=
+                QStringLiteral("<tr><td class=\"word\">") +
+                (found ? link(englishAddress(title), p.text) : htmlEscape(p.text)) + QStringLiteral("</td><td>") +
+                (found ? bodyHtml(bodies[title]) : QStringLiteral("<span class=\"sub\">（词典中没有此词）</span>")) +
+                QStringLiteral("</td></tr>");
         }
         body += QStringLiteral("</table>");
     }

@@ -8,13 +8,18 @@ namespace {
 
 using CodePoints = QList<uint>;
 
-bool isIdeograph(char32_t c) { return QChar::script(c) == QChar::Script_Han && QChar::isLetter(c); }
-bool isLatin(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isJoiner(char32_t c) { return c == '\'' || c == '-' || c == 0x2019; }
+bool isIdeograph(char32_t c) {
+    return QChar::script(c) == QChar::Script_Han && QChar::isLetter(c);
+}
+bool isLatin(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isJoiner(char32_t c) {
+    return c == '\'' || c == '-' || c == 0x2019;
+}
 
 // Runs of ideographs, each as its list of code points.
-QList<CodePoints> ideographRuns(const CodePoints& cps)
-{
+QList<CodePoints> ideographRuns(const CodePoints& cps) {
     QList<CodePoints> runs;
     CodePoints run;
     for (const uint c : cps) {
@@ -30,15 +35,13 @@ QList<CodePoints> ideographRuns(const CodePoints& cps)
     return runs;
 }
 
-QString fromCodePoints(const CodePoints& cps, qsizetype from, qsizetype count)
-{
+QString fromCodePoints(const CodePoints& cps, qsizetype from, qsizetype count) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + from, count);
 }
 
 } // namespace
 
-QStringList chineseCandidates(const QString& text)
-{
+QStringList chineseCandidates(const QString& text) {
     QSet<QString> seen;
     QStringList out;
     for (const CodePoints& run : ideographRuns(text.toUcs4())) {
@@ -54,8 +57,7 @@ QStringList chineseCandidates(const QString& text)
     return out;
 }
 
-QList<Piece> segment(const QString& text, const QSet<QString>& known)
-{
+QList<Piece> segment(const QString& text, const QSet<QString>& known) {
     const CodePoints cps = text.toUcs4();
     QList<Piece> pieces;
     auto addOther = [&](const QString& s) {
@@ -69,7 +71,8 @@ QList<Piece> segment(const QString& text, const QSet<QString>& known)
         const char32_t c = cps[i];
         if (isLatin(c)) {
             qsizetype j = i + 1;
-            while (j < cps.size() && (isLatin(cps[j]) || (isJoiner(cps[j]) && j + 1 < cps.size() && isLatin(cps[j + 1]))))
+            while (j < cps.size() &&
+                   (isLatin(cps[j]) || (isJoiner(cps[j]) && j + 1 < cps.size() && isLatin(cps[j + 1]))))
                 ++j;
             pieces.append({fromCodePoints(cps, i, j - i), Piece::English});
             i = j;

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <utility>
 
 // The pieces every page of the local site is made of. Every text that came from content or from a

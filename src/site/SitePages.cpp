@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
-
 #include <functional>
 
 namespace mozhi::site {
@@ -20,8 +19,7 @@ using Handler = std::function<Page()>;
 // The query of a fixed route: the keys it takes and no others, each at most once; values
 // decoded. Nothing when a required key is missing or anything else is there.
 std::optional<QHash<QString, QString>> queryOf(const QString& query, const QStringList& required,
-                                               const QStringList& optional = {})
-{
+                                               const QStringList& optional = {}) {
     QHash<QString, QString> values;
     if (!query.isEmpty()) {
         for (const QString& pair : query.split(QLatin1Char('&'))) {
@@ -38,8 +36,7 @@ std::optional<QHash<QString, QString>> queryOf(const QString& query, const QStri
     return values;
 }
 
-const QRegularExpression& pattern(const char* text)
-{
+const QRegularExpression& pattern(const char* text) {
     // The routes' patterns live as long as the program; each is compiled once.
     static QHash<const char*, QRegularExpression> cache;
     auto it = cache.find(text);
@@ -50,8 +47,7 @@ const QRegularExpression& pattern(const char* text)
 
 // The one table of routes: a handler for a path whose parameters are all valid, else nothing.
 // serves() and render() both go through it, so they can never disagree.
-std::optional<Handler> resolve(const QString& pathAndQuery)
-{
+std::optional<Handler> resolve(const QString& pathAndQuery) {
     const qsizetype q = pathAndQuery.indexOf(QLatin1Char('?'));
     const QString path = q < 0 ? pathAndQuery : pathAndQuery.left(q);
     const QString query = q < 0 ? QString() : pathAndQuery.mid(q + 1);
@@ -130,14 +126,17 @@ std::optional<Handler> resolve(const QString& pathAndQuery)
     return std::nullopt;
 }
 
-bool isControl(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
+bool isControl(QChar c) {
+    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+}
 
 } // namespace
 
-QString htmlEscape(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;")); }
+QString htmlEscape(const QString& text) {
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+}
 
-std::optional<QString> codePoint(const QString& text)
-{
+std::optional<QString> codePoint(const QString& text) {
     static const QRegularExpression rx(QStringLiteral("^[0-9A-Fa-f]{4,6}$"));
     if (!rx.match(text).hasMatch())
         return std::nullopt;
@@ -148,23 +147,20 @@ std::optional<QString> codePoint(const QString& text)
     return text.toUpper();
 }
 
-std::optional<int> recordId(const QString& text)
-{
+std::optional<int> recordId(const QString& text) {
     static const QRegularExpression rx(QStringLiteral("^[0-9]{1,9}$"));
     if (!rx.match(text).hasMatch())
         return std::nullopt;
     return text.toInt();
 }
 
-QString formDecode(const QString& value)
-{
+QString formDecode(const QString& value) {
     QString v = value;
     v.replace(QLatin1Char('+'), QLatin1Char(' '));
     return QUrl::fromPercentEncoding(v.toUtf8());
 }
 
-std::optional<QString> englishWord(const QString& encoded)
-{
+std::optional<QString> englishWord(const QString& encoded) {
     const QString word = formDecode(encoded);
     if (word.isEmpty() || word.size() > 64 || word.trimmed().isEmpty())
         return std::nullopt;
@@ -176,8 +172,7 @@ std::optional<QString> englishWord(const QString& encoded)
     return word;
 }
 
-std::optional<QString> authorName(const QString& encoded)
-{
+std::optional<QString> authorName(const QString& encoded) {
     const QString name = formDecode(encoded).trimmed();
     if (name.isEmpty() || name.size() > 32)
         return std::nullopt;
@@ -187,8 +182,7 @@ std::optional<QString> authorName(const QString& encoded)
     return name;
 }
 
-QString glossText(const QString& encoded)
-{
+QString glossText(const QString& encoded) {
     QString text = formDecode(encoded).left(kGlossLimit);
     if (!text.isEmpty() && text.back().isHighSurrogate())
         text.chop(1);
@@ -198,10 +192,11 @@ QString glossText(const QString& encoded)
     return text;
 }
 
-bool serves(const QString& pathAndQuery) { return resolve(pathAndQuery).has_value(); }
+bool serves(const QString& pathAndQuery) {
+    return resolve(pathAndQuery).has_value();
+}
 
-Page render(const QString& pathAndQuery)
-{
+Page render(const QString& pathAndQuery) {
     const auto handler = resolve(pathAndQuery);
     if (!handler)
         return notFound();
@@ -213,8 +208,7 @@ Page render(const QString& pathAndQuery)
     }
 }
 
-bool hostAllowed(const QByteArray& host, quint16 port)
-{
+bool hostAllowed(const QByteArray& host, quint16 port) {
     const QByteArray p = ":" + QByteArray::number(port);
     const QByteArray h = host.trimmed().toLower();
     return h == "127.0.0.1" + p || h == "localhost" + p;

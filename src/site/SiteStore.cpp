@@ -4,7 +4,6 @@
 #include "store/Database.h"
 
 #include <QHash>
-
 #include <memory>
 
 namespace mozhi::site {
@@ -14,15 +13,13 @@ struct Connections {
     QString folder;
     QHash<QString, std::shared_ptr<Database>> open;
 };
-Connections& connections()
-{
+Connections& connections() {
     static Connections c;
     return c;
 }
 } // namespace
 
-RowTable contentQuery(const QString& fileName, const QString& sql)
-{
+RowTable contentQuery(const QString& fileName, const QString& sql) {
     if (Catalogue::entry(fileName).access == AccessPath::Direct)
         return Catalogue::query(fileName, sql);
     Connections& c = connections();

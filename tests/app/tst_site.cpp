@@ -1,17 +1,16 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
 #include "app/Suite.h"
 #include "common/PageAddress.h"
 #include "common/SiteSettings.h"
-#include "site/LocalSite.h"
 #include "site/Gloss.h"
+#include "site/LocalSite.h"
 #include "site/SitePages.h"
-#include "windows/english/EnglishSearch.h"
-#include "windows/words/WordSearch.h"
 #include "windows/characters/Tfzid.h"
+#include "windows/english/EnglishSearch.h"
 #include "windows/idioms/Tfchengyu.h"
+#include "windows/words/WordSearch.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -22,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTimer>
-
 #include <memory>
 
 using namespace mozhi;
@@ -36,8 +34,7 @@ struct Answer {
 };
 
 // One request to the site, waited for.
-Answer request(const QString& address, const QByteArray& method = "GET", const QByteArray& host = {})
-{
+Answer request(const QString& address, const QByteArray& method = "GET", const QByteArray& host = {}) {
     QNetworkAccessManager network;
     QNetworkRequest r{QUrl(address)};
     if (!host.isEmpty())
@@ -53,21 +50,21 @@ Answer request(const QString& address, const QByteArray& method = "GET", const Q
 }
 
 // Pieces as "E:hello O:  C:天下" for comparing a segmentation in one line.
-QString piecesText(const QList<site::gloss::Piece>& pieces)
-{
+QString piecesText(const QList<site::gloss::Piece>& pieces) {
     QStringList out;
     for (const auto& p : pieces)
         out << QString(QLatin1Char("ECO"[p.kind])) + QLatin1Char(':') + p.text;
     return out.join(QLatin1Char(' '));
 }
 
-QString enc(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+QString enc(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
 
 const QString kHostile = QStringLiteral("<b>&\"'");
 const QString kHostileEscaped = QStringLiteral("&lt;b&gt;&amp;&quot;&#39;");
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -83,8 +80,7 @@ class TestSite : public QObject {
     Doubles* m_doubles = nullptr;
 
     // The content the pages are made from; the tables of parameters and hosts need none.
-    void writeContent()
-    {
+    void writeContent() {
         m_folder->kit()
             .allFiles()
             .rows("hanzi.edt", "azi", "id|zi|py|bs|wu86|wu98|bhs|ucode|bishun|swf",
@@ -97,7 +93,8 @@ class TestSite : public QObject {
             .rows("ciyu.edt", "ciyu", "id|ci", {"5|一心一意", "6|" + kHostile})
             .rows("ciyu.dbf", "ciyu", "id|py|py1|nr", {"5|yī xīn yī yì|yixinyiyi|心思专一。", "6|||说明" + kHostile})
             .rows("sici.idb", "sici", "id|tm|zz|nd|tc|lb",
-                  {"3|静夜思|李白|唐代|五言绝句|思乡", "4|将进酒|李白|唐代|乐府|饮酒", "5|无题" + kHostile + "|" + kHostile + "|唐代||"})
+                  {"3|静夜思|李白|唐代|五言绝句|思乡", "4|将进酒|李白|唐代|乐府|饮酒",
+                   "5|无题" + kHostile + "|" + kHostile + "|唐代||"})
             .rows("sici.idb", "poet", "zz|nd|js", {"李白|唐代|字太白，号青莲居士。"})
             .rows("sici.dbf", "sici", "id|nr|yw|zs|jx",
                   {"3|床前明月光，疑是地上霜。|||", "4|君不见黄河之水天上来。|||", "5|" + kHostile + "|||"})
@@ -108,26 +105,23 @@ class TestSite : public QObject {
                    "12|太平|<S C=\"sense\">1. peace and security</S>",
                    "13|天下太平|<S C=\"sense\">1. the whole world at peace</S>"})
             .rows("kangxi.db", "kangxi", "id|zi|bs", {"1|一|一", "2|𪚶|龜", "3|" + kHostile + "|" + kHostile})
-            .rows("kangxi.db", "kxzi", "id|page|position|strokes|total|mandarin|hanyu|definition|traditional|simplified",
-                  {"1|75|1|0|1|yī|yī|one; a, an; alone||", "2|1538|12|5|21|||turtle||",
-                   "3|1|1|0|1|||" + kHostile + "||"})
+            .rows(
+                "kangxi.db", "kxzi", "id|page|position|strokes|total|mandarin|hanyu|definition|traditional|simplified",
+                {"1|75|1|0|1|yī|yī|one; a, an; alone||", "2|1538|12|5|21|||turtle||", "3|1|1|0|1|||" + kHostile + "||"})
             .write();
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
     }
-    void cleanup()
-    {
+    void cleanup() {
         localsite::clear();
         m_folder.reset();
     }
 
-    void parameters_data()
-    {
+    void parameters_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("served");
         QTest::newRow("character") << "/zidian/58A8.html" << true;
@@ -159,8 +153,7 @@ private slots:
         QTest::newRow("English, blanks only") << "/en/+.html" << false;
         QTest::newRow("poem") << "/shici/3.html" << true;
         QTest::newRow("poem id not a number") << "/shici/3a.html" << false;
-        QTest::newRow("poet, as the poetry window forms it")
-            << "/shici/so.php?tid=2&wd=" + enc("李白") + "&f=" << true;
+        QTest::newRow("poet, as the poetry window forms it") << "/shici/so.php?tid=2&wd=" + enc("李白") + "&f=" << true;
         QTest::newRow("poet, without f") << "/shici/so.php?tid=2&wd=%E6%9D%8E%E7%99%BD" << true;
         QTest::newRow("poet, another search kind") << "/shici/so.php?tid=1&wd=%E6%9D%8E%E7%99%BD&f=" << false;
         QTest::newRow("poet, a key twice") << "/shici/so.php?tid=2&wd=a&wd=b&f=" << false;
@@ -191,8 +184,7 @@ private slots:
         QTest::newRow("not a route") << "/tts/" << false;
         QTest::newRow("version check stays with the server") << "/en/ver.php?soft=kyt" << false;
     }
-    void parameters()
-    {
+    void parameters() {
         QFETCH(QString, path);
         QFETCH(bool, served);
         QCOMPARE(site::serves(path), served);
@@ -200,8 +192,7 @@ private slots:
             QCOMPARE(site::render(path).status, 404);
     }
 
-    void hosts_data()
-    {
+    void hosts_data() {
         QTest::addColumn<QByteArray>("host");
         QTest::addColumn<bool>("allowed");
         QTest::newRow("loopback") << QByteArray("127.0.0.1:18431") << true;
@@ -211,58 +202,57 @@ private slots:
         QTest::newRow("a name that resolves here") << QByteArray("evil.example:18431") << false;
         QTest::newRow("none") << QByteArray() << false;
     }
-    void hosts()
-    {
+    void hosts() {
         QFETCH(QByteArray, host);
         QFETCH(bool, allowed);
         QCOMPARE(site::hostAllowed(host, 18431), allowed);
     }
 
-    void glossText_data()
-    {
+    void glossText_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("text");
-        QTest::newRow("form blanks and escapes") << "hello+world%21" << "hello world!";
-        QTest::newRow("a real plus") << "1%2B1" << "1+1";
-        QTest::newRow("NUL and controls become blanks") << "a%00b%07c" << "a b c";
-        QTest::newRow("line breaks stay") << "a%0Ab" << "a\nb";
+        QTest::newRow("form blanks and escapes") << "hello+world%21"
+                                                 << "hello world!";
+        QTest::newRow("a real plus") << "1%2B1"
+                                     << "1+1";
+        QTest::newRow("NUL and controls become blanks") << "a%00b%07c"
+                                                        << "a b c";
+        QTest::newRow("line breaks stay") << "a%0Ab"
+                                          << "a\nb";
         QTest::newRow("cut at the limit") << QString(600, 'a') << QString(site::kGlossLimit, 'a');
         QTest::newRow("never inside a surrogate pair")
             << QString(site::kGlossLimit - 1, 'a') + enc(QString::fromUcs4(U"\U0002A6D6"))
             << QString(site::kGlossLimit - 1, 'a');
     }
-    void glossText()
-    {
+    void glossText() {
         QFETCH(QString, query);
         QTEST(site::glossText(query), "text");
     }
 
-    void segment_data()
-    {
+    void segment_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("known");
         QTest::addColumn<QString>("pieces");
         const QStringList dictionary{"天", "天下", "太平", "天下太平", "下", "人民"};
         QTest::newRow("the longest headword") << "天下太平" << dictionary << "C:天下太平";
         QTest::newRow("greedy from the left") << "天下太平人民" << dictionary << "C:天下太平 C:人民";
-        QTest::newRow("shorter when the longer is unknown") << "天下太平" << QStringList{"天下", "太平"} << "C:天下 C:太平";
+        QTest::newRow("shorter when the longer is unknown")
+            << "天下太平" << QStringList{"天下", "太平"} << "C:天下 C:太平";
         QTest::newRow("unknown characters one by one") << "甲乙" << dictionary << "C:甲 C:乙";
         QTest::newRow("English words, punctuation between")
             << "Hello, world's end-game!" << dictionary << "E:Hello O:,  E:world's O:  E:end-game O:!";
         QTest::newRow("a trailing apostrophe is not part of the word") << "dogs'" << dictionary << "E:dogs O:'";
         QTest::newRow("mixed") << "hi天下2" << dictionary << "E:hi C:天下 O:2";
-        QTest::newRow("extension B ideograph") << QString::fromUcs4(U"\U0002A6D6天") << dictionary
-                                               << QString::fromUcs4(U"C:\U0002A6D6 C:天");
+        QTest::newRow("extension B ideograph")
+            << QString::fromUcs4(U"\U0002A6D6天") << dictionary << QString::fromUcs4(U"C:\U0002A6D6 C:天");
     }
-    void segment()
-    {
+    void segment() {
         QFETCH(QString, text);
         QFETCH(QStringList, known);
         QTEST(piecesText(site::gloss::segment(text, QSet<QString>(known.begin(), known.end()))), "pieces");
     }
 
-    void addressDecision()
-    {
+    void addressDecision() {
         LocalSite siteServer;
         QVERIFY(siteServer.start(0));
         const QString local = siteServer.base();
@@ -271,12 +261,12 @@ private slots:
         SiteSettings online;
         online.server = QStringLiteral("https://example.org");
         SiteSettings::setCurrent(online);
-        QCOMPARE(onlinePage(QStringLiteral("/zidian/58A8.html")), QStringLiteral("https://example.org/zidian/58A8.html"));
+        QCOMPARE(onlinePage(QStringLiteral("/zidian/58A8.html")),
+                 QStringLiteral("https://example.org/zidian/58A8.html"));
         QCOMPARE(onlinePage(QStringLiteral("/tts/")), QStringLiteral("https://example.org/tts/"));
     }
 
-    void takenPortFallsBackToAFreeOne()
-    {
+    void takenPortFallsBackToAFreeOne() {
         writeContent();
         QTcpServer squatter;
         QVERIFY(squatter.listen(QHostAddress::LocalHost, 0));
@@ -287,8 +277,7 @@ private slots:
         QCOMPARE(request(siteServer.base() + QStringLiteral("/site.css")).status, 200);
     }
 
-    void pages()
-    {
+    void pages() {
         writeContent();
         LocalSite siteServer;
         QVERIFY(siteServer.start(0));
@@ -314,46 +303,58 @@ private slots:
     }
 
     // Every route answers over HTTP with its entry; content is always text, never markup.
-    void routes_data()
-    {
+    void routes_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QStringList>("contains");
-        QTest::newRow("word") << "/cidian/5_yixinyiyi.html" << QStringList{"<h1>一心一意</h1>", "yī xīn yī yì", "心思专一。"};
-        QTest::newRow("word, escaped") << "/cidian/6_.html" << QStringList{"<h1>" + kHostileEscaped + "</h1>", "说明" + kHostileEscaped};
+        QTest::newRow("word") << "/cidian/5_yixinyiyi.html"
+                              << QStringList{"<h1>一心一意</h1>", "yī xīn yī yì", "心思专一。"};
+        QTest::newRow("word, escaped") << "/cidian/6_.html"
+                                       << QStringList{"<h1>" + kHostileEscaped + "</h1>", "说明" + kHostileEscaped};
         QTest::newRow("English") << "/en/hello.html"
-                                 << QStringList{"<h1>hello</h1>", "<span class=\"en-trans\"><span class=\"en-pos\">interj.</span> 喂</span>"};
+                                 << QStringList{
+                                        "<h1>hello</h1>",
+                                        "<span class=\"en-trans\"><span class=\"en-pos\">interj.</span> 喂</span>"};
         QTest::newRow("English, capitalised") << "/en/World.html" << QStringList{"<h1>world</h1>", "世界"};
         QTest::newRow("English, markup of the body escaped")
-            << "/en/bad.html" << QStringList{"&lt;script&gt;alert(1)&lt;/script&gt;", "<span class=\"en-def\">" + kHostileEscaped};
-        QTest::newRow("English, a Chinese headword") << "/en/%E5%A4%A9%E4%B8%8B.html" << QStringList{"land under heaven"};
+            << "/en/bad.html"
+            << QStringList{"&lt;script&gt;alert(1)&lt;/script&gt;", "<span class=\"en-def\">" + kHostileEscaped};
+        QTest::newRow("English, a Chinese headword")
+            << "/en/%E5%A4%A9%E4%B8%8B.html" << QStringList{"land under heaven"};
         QTest::newRow("poem") << "/shici/3.html"
-                              << QStringList{"<h1>静夜思</h1>", "床前明月光，疑是地上霜。", "【作者小传】",
-                                             "<a href=\"/shici/so.php?tid=2&amp;wd=%E6%9D%8E%E7%99%BD&amp;f=\">李白</a>"};
-        QTest::newRow("poem, escaped") << "/shici/5.html" << QStringList{"<h1>无题" + kHostileEscaped + "</h1>", kHostileEscaped + "\n"};
+                              << QStringList{
+                                     "<h1>静夜思</h1>", "床前明月光，疑是地上霜。", "【作者小传】",
+                                     "<a href=\"/shici/so.php?tid=2&amp;wd=%E6%9D%8E%E7%99%BD&amp;f=\">李白</a>"};
+        QTest::newRow("poem, escaped") << "/shici/5.html"
+                                       << QStringList{"<h1>无题" + kHostileEscaped + "</h1>", kHostileEscaped + "\n"};
         QTest::newRow("poet") << "/shici/so.php?tid=2&wd=%E6%9D%8E%E7%99%BD&f="
-                              << QStringList{"<h1>李白</h1>", "字太白，号青莲居士。", "<a href=\"/shici/3.html\">静夜思</a>",
+                              << QStringList{"<h1>李白</h1>", "字太白，号青莲居士。",
+                                             "<a href=\"/shici/3.html\">静夜思</a>",
                                              "<a href=\"/shici/4.html\">将进酒</a>"};
         QTest::newRow("poet, escaped") << "/shici/so.php?tid=2&wd=" + enc(kHostile) + "&f="
-                                       << QStringList{"<h1>" + kHostileEscaped + "</h1>", "<a href=\"/shici/5.html\">无题" + kHostileEscaped};
+                                       << QStringList{"<h1>" + kHostileEscaped + "</h1>",
+                                                      "<a href=\"/shici/5.html\">无题" + kHostileEscaped};
         QTest::newRow("Kangxi") << "/kangxi2.php?id=1"
                                 << QStringList{"<div class=\"kx\">一</div>", "第 75 页，第 1 字", "one; a, an; alone",
                                                "<a href=\"/zidian/4E00.html\">", "Unicode, Inc."};
         QTest::newRow("Kangxi, extension B, no dictionary link")
             << "/kangxi2.php?id=2" << QStringList{"<div class=\"kx\">𪚶</div>", "龜", "turtle", "U+2A6B6"};
-        QTest::newRow("Kangxi, escaped") << "/kangxi2.php?id=3" << QStringList{"<div class=\"kx\">" + kHostileEscaped + "</div>"};
-        QTest::newRow("character with its animation") << "/zidian/58A8.html" << QStringList{"src=\"/ziswf2.php?code=58A8\""};
-        QTest::newRow("gloss of English") << "/fy/?q=hello+world"
-                                          << QStringList{"逐词释义", "<a href=\"/en/hello.html\">hello</a>", "喂",
-                                                         "<a href=\"/en/world.html\">world</a>", "世界", ">hello world</textarea>"};
+        QTest::newRow("Kangxi, escaped") << "/kangxi2.php?id=3"
+                                         << QStringList{"<div class=\"kx\">" + kHostileEscaped + "</div>"};
+        QTest::newRow("character with its animation")
+            << "/zidian/58A8.html" << QStringList{"src=\"/ziswf2.php?code=58A8\""};
+        QTest::newRow("gloss of English")
+            << "/fy/?q=hello+world" << QStringList{"逐词释义", "<a href=\"/en/hello.html\">hello</a>",
+                                                   "喂",       "<a href=\"/en/world.html\">world</a>",
+                                                   "世界",     ">hello world</textarea>"};
         QTest::newRow("gloss of Chinese, the longest headword")
             << "/fy/?q=" + enc("天下太平") << QStringList{"天下太平</a>", "the whole world at peace"};
         QTest::newRow("gloss, an unknown word") << "/fy/?q=zzz" << QStringList{">zzz</td>", "词典中没有此词"};
-        QTest::newRow("gloss, the text escaped") << "/fy/?q=" + enc("</textarea><b>")
-                                                 << QStringList{"&lt;/textarea&gt;&lt;b&gt;</textarea>"};
-        QTest::newRow("about, counts from the report") << "/about.html" << QStringList{"新华字典汉字", "20,924 条", "CC BY-SA 4.0"};
+        QTest::newRow("gloss, the text escaped")
+            << "/fy/?q=" + enc("</textarea><b>") << QStringList{"&lt;/textarea&gt;&lt;b&gt;</textarea>"};
+        QTest::newRow("about, counts from the report")
+            << "/about.html" << QStringList{"新华字典汉字", "20,924 条", "CC BY-SA 4.0"};
     }
-    void routes()
-    {
+    void routes() {
         QFETCH(QString, path);
         QFETCH(QStringList, contains);
         writeContent();
@@ -369,8 +370,7 @@ private slots:
         QVERIFY(!a.body.contains("<script>alert"));
     }
 
-    void missingRecords_data()
-    {
+    void missingRecords_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("word") << "/cidian/99_a.html";
         QTest::newRow("English") << "/en/nothing.html";
@@ -380,8 +380,7 @@ private slots:
         QTest::newRow("Kangxi, id 0") << "/kangxi2.php?id=0";
         QTest::newRow("animation library not installed") << "/web/hanzi-writer.min.js";
     }
-    void missingRecords()
-    {
+    void missingRecords() {
         QFETCH(QString, path);
         writeContent();
         LocalSite siteServer;
@@ -391,8 +390,7 @@ private slots:
 
     // The animation page holds the marker only when the character has stroke data; the data
     // is inlined so that it cannot end the script it sits in.
-    void strokeOrderMarker()
-    {
+    void strokeOrderMarker() {
         writeContent();
         writeFile(m_folder->filePath("web/hanzi-writer-data/墨.json"),
                   R"({"strokes":["M 1 2"],"medians":[[[1,2]]],"note":"</script><b>"})");
@@ -418,8 +416,7 @@ private slots:
         QCOMPARE(script.body, QStringLiteral("var HanziWriter = {};"));
     }
 
-    void windowsOpenLocalPages()
-    {
+    void windowsOpenLocalPages() {
         writeContent();
         LocalSite siteServer;
         QVERIFY(siteServer.start(0));
@@ -431,9 +428,8 @@ private slots:
         chengyu->searchFromOutside(QStringLiteral("一"));
         trigger(findAction(chengyu, QStringLiteral("网上:一心一意")));
 
-        QCOMPARE(m_doubles->browser->opened,
-                 (QStringList{siteServer.base() + QStringLiteral("/zidian/58A8.html"),
-                              siteServer.base() + QStringLiteral("/chengyu/7_yi.html")}));
+        QCOMPARE(m_doubles->browser->opened, (QStringList{siteServer.base() + QStringLiteral("/zidian/58A8.html"),
+                                                          siteServer.base() + QStringLiteral("/chengyu/7_yi.html")}));
         for (const QString& address : m_doubles->browser->opened) {
             const Answer a = request(address);
             QCOMPARE(a.status, 200);
