@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("poem page"), QStringLiteral("/shici/2000.html")},
         {QStringLiteral("author page (李白)"),
          QStringLiteral("/shici/so.php?tid=2&wd=") + formQuery(QStringLiteral("李白")) + QStringLiteral("&f=")},
-        {QStringLiteral("author page (陆游, the longest list)"),
+        {QStringLiteral("author page (陆游, 3000 of his works listed)"),
          QStringLiteral("/shici/so.php?tid=2&wd=") + formQuery(QStringLiteral("陆游")) + QStringLiteral("&f=")},
         {QStringLiteral("Kangxi page"), QStringLiteral("/kangxi2.php?id=1")},
         {QStringLiteral("stroke-order page"), QStringLiteral("/ziswf2.php?code=58A8")},
