@@ -22,3 +22,18 @@ CREATE TABLE IF NOT EXISTS kxbs (
     bs  TEXT      -- the radical
 );
 CREATE INDEX IF NOT EXISTS kxbs_shu ON kxbs (shu);
+
+-- The facts of each character's Kangxi page, one row per kangxi row under the same id (Unihan).
+-- Read only by the program's local site; empty texts where Unihan has nothing.
+CREATE TABLE IF NOT EXISTS kxzi (
+    id          INTEGER PRIMARY KEY,  -- the kangxi row's id
+    page        INTEGER,              -- page of the Kangxi dictionary (kKangXi)
+    position    INTEGER,              -- position of the character on that page
+    strokes     INTEGER,              -- strokes beyond the radical (kRSKangXi, else kRSUnicode)
+    total       INTEGER,              -- total strokes (kTotalStrokes)
+    mandarin    TEXT,                 -- usual Mandarin readings (kMandarin), space-separated
+    hanyu       TEXT,                 -- readings of the Hanyu Da Zidian (kHanyuPinyin), comma-separated
+    definition  TEXT,                 -- English definition (kDefinition)
+    traditional TEXT,                 -- traditional forms (kTraditionalVariant), as characters
+    simplified  TEXT                  -- simplified forms (kSimplifiedVariant), as characters
+);

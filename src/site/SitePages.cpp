@@ -1,123 +1,142 @@
 #include "site/SitePages.h"
 
-#include "store/Catalogue.h"
+#include "site/Routes.h"
+#include "site/SiteHtml.h"
 #include "store/DatabaseError.h"
-#include "windows/characters/CharacterSearch.h"
-#include "windows/idioms/IdiomSearch.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
 
 namespace mozhi::site {
 
 namespace {
 
-const QString kStyle = QStringLiteral(R"(
-body { margin: 0; background: #f4f7fb; color: #1b2433; font: 16px/1.7 "Noto Sans CJK SC", sans-serif; }
-header { background: #2f6fc2; color: #fff; padding: 10px 24px; font-size: 15px; }
-main { max-width: 760px; margin: 18px auto; padding: 20px 28px; background: #fff; border: 1px solid #d5deea;
-       border-radius: 6px; }
-h1 { margin: 0 0 8px; font-size: 30px; color: #10223c; }
-h1 .big { font-size: 96px; line-height: 1.1; font-family: "AR PL UKai CN", "Noto Serif CJK SC", serif; }
-table.facts { border-collapse: collapse; margin: 8px 0 16px; }
-table.facts th { text-align: left; color: #5a6b82; font-weight: normal; padding: 2px 18px 2px 0; }
-table.facts td { color: #00007f; padding: 2px 24px 2px 0; }
-.entry { white-space: pre-wrap; background: #f0fbff; border: 1px solid #d5e6ee; border-radius: 4px; padding: 12px 16px; }
-footer { max-width: 760px; margin: 0 auto 24px; color: #7a889c; font-size: 13px; }
-)");
+using Handler = std::function<Page()>;
 
-QString pageHtml(const QString& title, const QString& body)
-{
-    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-                          "<meta name=\"viewport\" content=\"width=device-width\"><title>") +
-           htmlEscape(title) + QStringLiteral("</title><link rel=\"stylesheet\" href=\"/site.css\"></head><body>") +
-           QStringLiteral("<header>墨知大辞典</header><main>") + body +
-           QStringLiteral("</main><footer>本页由墨知大辞典在本机生成，内容来自程序自带的词典文件。</footer></body></html>\n");
-}
-
-Page html(const QString& title, const QString& body) { return {200, "text/html; charset=utf-8", pageHtml(title, body).toUtf8()}; }
-
-Page notFound()
-{
-    return {404, "text/html; charset=utf-8", pageHtml(QStringLiteral("没有此页"), QStringLiteral("<p>没有此页。</p>")).toUtf8()};
-}
-
-QString entryBlock(const QString& text)
-{
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return QStringLiteral("<div class=\"entry\">") + htmlEscape(t.trimmed()) + QStringLiteral("</div>");
-}
-
-QString factsTable(const QList<std::pair<QString, QString>>& rows)
-{
-    QString out = QStringLiteral("<table class=\"facts\">");
-    for (const auto& [name, value] : rows) {
-        if (!value.trimmed().isEmpty())
-            out += QStringLiteral("<tr><th>") + htmlEscape(name) + QStringLiteral("</th><td>") +
-                   htmlEscape(value.trimmed()) + QStringLiteral("</td></tr>");
+// The query of a fixed route: the keys it takes and no others, each at most once; values
+// decoded. Nothing when a required key is missing or anything else is there.
+std::optional<QHash<QString, QString>> queryOf(const QString& query, const QStringList& required,
+                                               const QStringList& optional = {}) {
+    QHash<QString, QString> values;
+    if (!query.isEmpty()) {
+        for (const QString& pair : query.split(QLatin1Char('&'))) {
+            const qsizetype eq = pair.indexOf(QLatin1Char('='));
+            const QString key = eq < 0 ? pair : pair.left(eq);
+            if ((!required.contains(key) && !optional.contains(key)) || values.contains(key))
+                return std::nullopt;
+            values.insert(key, eq < 0 ? QString() : pair.mid(eq + 1));
+        }
     }
-    return out + QStringLiteral("</table>");
+    for (const QString& key : required)
+        if (!values.contains(key))
+            return std::nullopt;
+    return values;
 }
 
-Page characterPage(const QString& code)
-{
-    using namespace characters;
-    const RowTable azi = Catalogue::query(QStringLiteral("hanzi.edt"), entryByCode(code));
-    if (azi.isEmpty())
-        return notFound();
-    auto field = [&](const char* name) { return azi.value(QString::fromLatin1(name)); };
-    const QString zi = field("zi");
-    QString body = QStringLiteral("<h1><span class=\"big\">") + htmlEscape(zi) + QStringLiteral("</span></h1>");
-    body += factsTable({{QStringLiteral("部首"), field("bs")},
-                        {QStringLiteral("拼音"), field("py")},
-                        {QStringLiteral("总笔画"), field("bhs")},
-                        {QStringLiteral("86版五笔"), field("wu86")},
-                        {QStringLiteral("98版五笔"), field("wu98")},
-                        {QStringLiteral("Unicode"), field("ucode")},
-                        {QStringLiteral("笔顺"), zhuanbishun(field("bishun"))}});
-    const RowTable detail = Catalogue::query(QStringLiteral("hanzi.dbf"), explanationById(field("id")));
-    if (!detail.isEmpty()) {
-        QString text = detail.value(QStringLiteral("jbjs"));
-        const QString more = detail.value(QStringLiteral("xxjs"));
-        if (!more.trimmed().isEmpty())
-            text += QStringLiteral("\n\n≡字义详解≡\n") + more;
-        body += entryBlock(text);
+const QRegularExpression& pattern(const char* text) {
+    // The routes' patterns live as long as the program; each is compiled once.
+    static QHash<const char*, QRegularExpression> cache;
+    auto it = cache.find(text);
+    if (it == cache.end())
+        it = cache.insert(text, QRegularExpression(QString::fromLatin1(text)));
+    return *it;
+}
+
+// The one table of routes: a handler for a path whose parameters are all valid, else nothing.
+// serves() and render() both go through it, so they can never disagree.
+std::optional<Handler> resolve(const QString& pathAndQuery) {
+    const qsizetype q = pathAndQuery.indexOf(QLatin1Char('?'));
+    const QString path = q < 0 ? pathAndQuery : pathAndQuery.left(q);
+    const QString query = q < 0 ? QString() : pathAndQuery.mid(q + 1);
+    const bool hasQuery = q >= 0;
+
+    if (!hasQuery) {
+        if (path == QLatin1String("/site.css"))
+            return Handler([] { return Page{200, "text/css; charset=utf-8", styleSheet()}; });
+        if (path == QLatin1String("/web/hanzi-writer.min.js"))
+            return Handler(&pages::strokeOrderScript);
+        if (path == QLatin1String("/about.html"))
+            return Handler(&pages::about);
+        if (const auto m = pattern("^/zidian/([0-9A-Fa-f]{1,8})\\.html$").match(path); m.hasMatch()) {
+            if (const auto code = codePoint(m.captured(1)))
+                return Handler([code = *code] { return pages::character(code); });
+            return std::nullopt;
+        }
+        // Idiom and word pages: the id and the pinyin key; the key only names the page.
+        if (const auto m = pattern("^/chengyu/([0-9]{1,12})_([A-Za-z]{0,40})\\.html$").match(path); m.hasMatch()) {
+            if (const auto id = recordId(m.captured(1)))
+                return Handler([id = *id] { return pages::idiom(id); });
+            return std::nullopt;
+        }
+        if (const auto m = pattern("^/cidian/([0-9]{1,12})_([A-Za-z0-9]{0,60})\\.html$").match(path); m.hasMatch()) {
+            if (const auto id = recordId(m.captured(1)))
+                return Handler([id = *id] { return pages::word(id); });
+            return std::nullopt;
+        }
+        if (const auto m = pattern("^/shici/([0-9]{1,12})\\.html$").match(path); m.hasMatch()) {
+            if (const auto id = recordId(m.captured(1)))
+                return Handler([id = *id] { return pages::poem(id); });
+            return std::nullopt;
+        }
+        if (const auto m = pattern("^/en/([^/?#]{1,400})\\.html$").match(path); m.hasMatch()) {
+            if (const auto word = englishWord(m.captured(1)))
+                return Handler([word = *word] { return pages::english(word); });
+            return std::nullopt;
+        }
     }
-    return html(zi + QStringLiteral(" - 墨知新华字典"), body);
+    if (path == QLatin1String("/fy/")) {
+        if (const auto values = queryOf(query, {}, {QStringLiteral("q")})) {
+            const QString text = glossText(values->value(QStringLiteral("q")));
+            return Handler([text] { return pages::gloss(text); });
+        }
+        return std::nullopt;
+    }
+    if (!hasQuery)
+        return std::nullopt;
+    if (path == QLatin1String("/ziswf2.php")) {
+        const auto values = queryOf(query, {QStringLiteral("code")});
+        const auto code = values ? codePoint(values->value(QStringLiteral("code"))) : std::nullopt;
+        if (!code)
+            return std::nullopt;
+        const char32_t cp = code->toUInt(nullptr, 16);
+        // Only an ideograph names a data file, so no code point can make a path of its own.
+        if (QChar::script(cp) != QChar::Script_Han)
+            return std::nullopt;
+        return Handler([cp] { return pages::strokeOrder(cp); });
+    }
+    if (path == QLatin1String("/kangxi2.php")) {
+        const auto values = queryOf(query, {QStringLiteral("id")});
+        if (const auto id = values ? recordId(values->value(QStringLiteral("id"))) : std::nullopt)
+            return Handler([id = *id] { return pages::kangxi(id); });
+        return std::nullopt;
+    }
+    if (path == QLatin1String("/shici/so.php")) {
+        // The poetry window's form: tid=2 (search by author), wd the name, f empty.
+        const auto values = queryOf(query, {QStringLiteral("tid"), QStringLiteral("wd")}, {QStringLiteral("f")});
+        if (!values || values->value(QStringLiteral("tid")) != QLatin1String("2") ||
+            !values->value(QStringLiteral("f")).isEmpty())
+            return std::nullopt;
+        if (const auto name = authorName(values->value(QStringLiteral("wd"))))
+            return Handler([name = *name] { return pages::author(name); });
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
-Page idiomPage(int id)
-{
-    const QString statement = QStringLiteral("SELECT * FROM chengyu where id=") + QString::number(id);
-    const RowTable index = Catalogue::query(QStringLiteral("chengyu.edt"), statement);
-    if (index.isEmpty())
-        return notFound();
-    const RowTable detail = Catalogue::query(QStringLiteral("chengyu.dbf"), statement);
-    const idioms::IdiomEntry e = idioms::entryOf(index, detail);
-    const QString body = QStringLiteral("<h1>") + htmlEscape(e.chengyu) + QStringLiteral("</h1>") +
-                         entryBlock(idioms::formatEntry(e, idioms::EntryFormat::Full));
-    return html(e.chengyu + QStringLiteral(" - 墨知成语词典"), body);
-}
-
-const QRegularExpression& characterRoute()
-{
-    static const QRegularExpression rx(QStringLiteral("^/zidian/([0-9A-Fa-f]{1,8})\\.html$"));
-    return rx;
-}
-
-const QRegularExpression& idiomRoute()
-{
-    // The idiom window's page: id and pinyin key; the key only names the page.
-    static const QRegularExpression rx(QStringLiteral("^/chengyu/([0-9]{1,12})_([A-Za-z]{0,40})\\.html$"));
-    return rx;
+bool isControl(QChar c) {
+    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
 }
 
 } // namespace
 
-QString htmlEscape(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;")); }
+QString htmlEscape(const QString& text) {
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+}
 
-std::optional<QString> codePoint(const QString& text)
-{
+std::optional<QString> codePoint(const QString& text) {
     static const QRegularExpression rx(QStringLiteral("^[0-9A-Fa-f]{4,6}$"));
     if (!rx.match(text).hasMatch())
         return std::nullopt;
@@ -128,47 +147,68 @@ std::optional<QString> codePoint(const QString& text)
     return text.toUpper();
 }
 
-std::optional<int> recordId(const QString& text)
-{
+std::optional<int> recordId(const QString& text) {
     static const QRegularExpression rx(QStringLiteral("^[0-9]{1,9}$"));
     if (!rx.match(text).hasMatch())
         return std::nullopt;
     return text.toInt();
 }
 
-bool serves(const QString& pathAndQuery)
-{
-    if (pathAndQuery == QLatin1String("/site.css"))
-        return true;
-    if (const auto m = characterRoute().match(pathAndQuery); m.hasMatch())
-        return codePoint(m.captured(1)).has_value();
-    if (const auto m = idiomRoute().match(pathAndQuery); m.hasMatch())
-        return recordId(m.captured(1)).has_value();
-    return false;
+QString formDecode(const QString& value) {
+    QString v = value;
+    v.replace(QLatin1Char('+'), QLatin1Char(' '));
+    return QUrl::fromPercentEncoding(v.toUtf8());
 }
 
-Page render(const QString& pathAndQuery)
-{
-    if (pathAndQuery == QLatin1String("/site.css"))
-        return {200, "text/css; charset=utf-8", kStyle.toUtf8()};
+std::optional<QString> englishWord(const QString& encoded) {
+    const QString word = formDecode(encoded);
+    if (word.isEmpty() || word.size() > 64 || word.trimmed().isEmpty())
+        return std::nullopt;
+    for (const QChar c : word) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char(' ') && c != QLatin1Char('-') && c != QLatin1Char('\'') &&
+            c != QLatin1Char('.'))
+            return std::nullopt;
+    }
+    return word;
+}
+
+std::optional<QString> authorName(const QString& encoded) {
+    const QString name = formDecode(encoded).trimmed();
+    if (name.isEmpty() || name.size() > 32)
+        return std::nullopt;
+    for (const QChar c : name)
+        if (isControl(c) || c == QChar::ReplacementCharacter)
+            return std::nullopt;
+    return name;
+}
+
+QString glossText(const QString& encoded) {
+    QString text = formDecode(encoded).left(kGlossLimit);
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    for (QChar& c : text)
+        if (isControl(c) && c != QLatin1Char('\n') && c != QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+bool serves(const QString& pathAndQuery) {
+    return resolve(pathAndQuery).has_value();
+}
+
+Page render(const QString& pathAndQuery) {
+    const auto handler = resolve(pathAndQuery);
+    if (!handler)
+        return notFound();
     try {
-        if (const auto m = characterRoute().match(pathAndQuery); m.hasMatch()) {
-            if (const auto code = codePoint(m.captured(1)))
-                return characterPage(*code);
-        }
-        if (const auto m = idiomRoute().match(pathAndQuery); m.hasMatch()) {
-            if (const auto id = recordId(m.captured(1)))
-                return idiomPage(*id);
-        }
+        return (*handler)();
     } catch (const DatabaseError& e) {
         Q_UNUSED(e); // the store has reported it; the page says no more than that
         return {500, "text/plain; charset=utf-8", QByteArrayLiteral("content file unreadable")};
     }
-    return notFound();
 }
 
-bool hostAllowed(const QByteArray& host, quint16 port)
-{
+bool hostAllowed(const QByteArray& host, quint16 port) {
     const QByteArray p = ":" + QByteArray::number(port);
     const QByteArray h = host.trimmed().toLower();
     return h == "127.0.0.1" + p || h == "localhost" + p;

@@ -1,23 +1,26 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
 #include "app/Suite.h"
 #include "common/PageAddress.h"
 #include "common/SiteSettings.h"
+#include "site/Gloss.h"
 #include "site/LocalSite.h"
 #include "site/SitePages.h"
 #include "windows/characters/Tfzid.h"
+#include "windows/english/EnglishSearch.h"
 #include "windows/idioms/Tfchengyu.h"
+#include "windows/words/WordSearch.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTimer>
-
 #include <memory>
 
 using namespace mozhi;
@@ -31,8 +34,7 @@ struct Answer {
 };
 
 // One request to the site, waited for.
-Answer request(const QString& address, const QByteArray& method = "GET", const QByteArray& host = {})
-{
+Answer request(const QString& address, const QByteArray& method = "GET", const QByteArray& host = {}) {
     QNetworkAccessManager network;
     QNetworkRequest r{QUrl(address)};
     if (!host.isEmpty())
@@ -47,6 +49,28 @@ Answer request(const QString& address, const QByteArray& method = "GET", const Q
     return a;
 }
 
+// Pieces as "E:hello O:  C:天下" for comparing a segmentation in one line.
+QString piecesText(const QList<site::gloss::Piece>& pieces) {
+    QStringList out;
+    for (const auto& p : pieces)
+        out << QString(QLatin1Char("ECO"[p.kind])) + QLatin1Char(':') + p.text;
+    return out.join(QLatin1Char(' '));
+}
+
+QString enc(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+const QString kHostile = QStringLiteral("<b>&\"'");
+const QString kHostileEscaped = QStringLiteral("&lt;b&gt;&amp;&quot;&#39;");
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 } // namespace
 
 class TestSite : public QObject {
@@ -56,33 +80,48 @@ class TestSite : public QObject {
     Doubles* m_doubles = nullptr;
 
     // The content the pages are made from; the tables of parameters and hosts need none.
-    void writeContent()
-    {
+    void writeContent() {
         m_folder->kit()
             .allFiles()
             .rows("hanzi.edt", "azi", "id|zi|py|bs|wu86|wu98|bhs|ucode|bishun|swf",
-                  {"4|墨|mò|土|LFOF|LFOF|15|58A8|254312111213444|\\N", "9|乙|yǐ|乙|NNLL|NNLL|1|4E59|5|\\N"})
+                  {"4|墨|mò|土|LFOF|LFOF|15|58A8|254312111213444|1", "9|乙|yǐ|乙|NNLL|NNLL|1|4E59|5|\\N",
+                   "1|一|yī|一|GGLL|GGLL|1|4E00|1|1"})
             .rows("hanzi.dbf", "bzi", "id|jbjs|xxjs", {"4|写字绘画用的<b>黑色</b>颜料。|书画用的颜料。", "9||"})
             .rows("chengyu.edt", "chengyu", "id|chengyu|py2|pingyin|sp", {"7|一心一意|yi|yī xīn yī yì|yxyy"})
             .rows("chengyu.dbf", "chengyu", "id|diangu|chuchu|lizi|jinyi|fanyi|oth",
                   {"7|形容做事专心。|《三国志》|他一心一意地读书。|专心致志|三心二意|\\N"})
+            .rows("ciyu.edt", "ciyu", "id|ci", {"5|一心一意", "6|" + kHostile})
+            .rows("ciyu.dbf", "ciyu", "id|py|py1|nr", {"5|yī xīn yī yì|yixinyiyi|心思专一。", "6|||说明" + kHostile})
+            .rows("sici.idb", "sici", "id|tm|zz|nd|tc|lb",
+                  {"3|静夜思|李白|唐代|五言绝句|思乡", "4|将进酒|李白|唐代|乐府|饮酒",
+                   "5|无题" + kHostile + "|" + kHostile + "|唐代||"})
+            .rows("sici.idb", "poet", "zz|nd|js", {"李白|唐代|字太白，号青莲居士。"})
+            .rows("sici.dbf", "sici", "id|nr|yw|zs|jx",
+                  {"3|床前明月光，疑是地上霜。|||", "4|君不见黄河之水天上来。|||", "5|" + kHostile + "|||"})
+            .rows("enci.dbf", "enci", "id|title|a",
+                  {"1|hello|<S C=\"trans\"><S C=\"pos\">interj.</S> 喂</S>", "2|world|<S C=\"trans\">n. 世界</S>",
+                   "3|bad|<script>alert(1)</script><S C=\"def\">" + kHostile + "</S>",
+                   "10|天|<S C=\"sense\">1. heaven</S>", "11|天下|<S C=\"sense\">1. land under heaven</S>",
+                   "12|太平|<S C=\"sense\">1. peace and security</S>",
+                   "13|天下太平|<S C=\"sense\">1. the whole world at peace</S>"})
+            .rows("kangxi.db", "kangxi", "id|zi|bs", {"1|一|一", "2|𪚶|龜", "3|" + kHostile + "|" + kHostile})
+            .rows(
+                "kangxi.db", "kxzi", "id|page|position|strokes|total|mandarin|hanyu|definition|traditional|simplified",
+                {"1|75|1|0|1|yī|yī|one; a, an; alone||", "2|1538|12|5|21|||turtle||", "3|1|1|0|1|||" + kHostile + "||"})
             .write();
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
     }
-    void cleanup()
-    {
+    void cleanup() {
         localsite::clear();
         m_folder.reset();
     }
 
-    void parameters_data()
-    {
+    void parameters_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("served");
         QTest::newRow("character") << "/zidian/58A8.html" << true;
@@ -97,12 +136,55 @@ private slots:
         QTest::newRow("idiom id too long") << "/chengyu/1234567890_yi.html" << false;
         QTest::newRow("idiom id with a quote") << "/chengyu/7'_yi.html" << false;
         QTest::newRow("idiom with a query") << "/chengyu/7_yi.html?x=1" << false;
+        QTest::newRow("word, as the word window forms it")
+            << "/cidian/" + words::wordPageKey("5", "yixinyiyi") + ".html" << true;
+        QTest::newRow("word, empty key") << "/cidian/5_.html" << true;
+        QTest::newRow("word key with a quote") << "/cidian/5_yi'.html" << false;
+        QTest::newRow("word key with a path") << "/cidian/5_../x.html" << false;
+        QTest::newRow("English, as the English window forms it") << english::detailPath("ice cream") << true;
+        QTest::newRow("English, percent-encoded") << "/en/ice%20cream.html" << true;
+        QTest::newRow("English, apostrophe and dot") << "/en/o'clock.html" << true;
+        QTest::newRow("English, a Chinese headword") << "/en/天下.html" << true;
+        QTest::newRow("English, a slash encoded") << "/en/..%2Fetc.html" << false;
+        QTest::newRow("English, NUL") << "/en/a%00b.html" << false;
+        QTest::newRow("English, markup") << "/en/%3Cscript%3E.html" << false;
+        QTest::newRow("English, 64 letters") << "/en/" + QString(64, 'a') + ".html" << true;
+        QTest::newRow("English, 65 letters") << "/en/" + QString(65, 'a') + ".html" << false;
+        QTest::newRow("English, blanks only") << "/en/+.html" << false;
+        QTest::newRow("poem") << "/shici/3.html" << true;
+        QTest::newRow("poem id not a number") << "/shici/3a.html" << false;
+        QTest::newRow("poet, as the poetry window forms it") << "/shici/so.php?tid=2&wd=" + enc("李白") + "&f=" << true;
+        QTest::newRow("poet, without f") << "/shici/so.php?tid=2&wd=%E6%9D%8E%E7%99%BD" << true;
+        QTest::newRow("poet, another search kind") << "/shici/so.php?tid=1&wd=%E6%9D%8E%E7%99%BD&f=" << false;
+        QTest::newRow("poet, a key twice") << "/shici/so.php?tid=2&wd=a&wd=b&f=" << false;
+        QTest::newRow("poet, an unknown key") << "/shici/so.php?tid=2&wd=a&f=&x=1" << false;
+        QTest::newRow("poet, empty name") << "/shici/so.php?tid=2&wd=&f=" << false;
+        QTest::newRow("poet, NUL in the name") << "/shici/so.php?tid=2&wd=a%00b&f=" << false;
+        QTest::newRow("poet, overlong name") << "/shici/so.php?tid=2&wd=" + QString(33, 'a') + "&f=" << false;
+        QTest::newRow("poet, markup is only text") << "/shici/so.php?tid=2&wd=%3Cscript%3E&f=" << true;
+        QTest::newRow("stroke order") << "/ziswf2.php?code=58A8" << true;
+        QTest::newRow("stroke order, extension B") << "/ziswf2.php?code=2A6D6" << true;
+        QTest::newRow("stroke order, not an ideograph") << "/ziswf2.php?code=002F" << false;
+        QTest::newRow("stroke order, a dot") << "/ziswf2.php?code=002E" << false;
+        QTest::newRow("stroke order, not hex") << "/ziswf2.php?code=58X8" << false;
+        QTest::newRow("stroke order, a path") << "/ziswf2.php?code=../58A8" << false;
+        QTest::newRow("stroke order, no code") << "/ziswf2.php" << false;
+        QTest::newRow("stroke order, overlong code") << "/ziswf2.php?code=0058A8A" << false;
+        QTest::newRow("Kangxi") << "/kangxi2.php?id=1" << true;
+        QTest::newRow("Kangxi, id not a number") << "/kangxi2.php?id=1%20or%201" << false;
+        QTest::newRow("Kangxi, id too long") << "/kangxi2.php?id=1234567890" << false;
+        QTest::newRow("Kangxi, another key") << "/kangxi2.php?n=1" << false;
+        QTest::newRow("translation aid") << "/fy/" << true;
+        QTest::newRow("translation aid, a text") << "/fy/?q=hello+world" << true;
+        QTest::newRow("translation aid, another key") << "/fy/?text=hello" << false;
+        QTest::newRow("about") << "/about.html" << true;
+        QTest::newRow("animation library") << "/web/hanzi-writer.min.js" << true;
+        QTest::newRow("another file of the library's folder") << "/web/hanzi-writer-data/墨.json" << false;
         QTest::newRow("style") << "/site.css" << true;
         QTest::newRow("not a route") << "/tts/" << false;
         QTest::newRow("version check stays with the server") << "/en/ver.php?soft=kyt" << false;
     }
-    void parameters()
-    {
+    void parameters() {
         QFETCH(QString, path);
         QFETCH(bool, served);
         QCOMPARE(site::serves(path), served);
@@ -110,8 +192,7 @@ private slots:
             QCOMPARE(site::render(path).status, 404);
     }
 
-    void hosts_data()
-    {
+    void hosts_data() {
         QTest::addColumn<QByteArray>("host");
         QTest::addColumn<bool>("allowed");
         QTest::newRow("loopback") << QByteArray("127.0.0.1:18431") << true;
@@ -121,15 +202,57 @@ private slots:
         QTest::newRow("a name that resolves here") << QByteArray("evil.example:18431") << false;
         QTest::newRow("none") << QByteArray() << false;
     }
-    void hosts()
-    {
+    void hosts() {
         QFETCH(QByteArray, host);
         QFETCH(bool, allowed);
         QCOMPARE(site::hostAllowed(host, 18431), allowed);
     }
 
-    void addressDecision()
-    {
+    void glossText_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("form blanks and escapes") << "hello+world%21"
+                                                 << "hello world!";
+        QTest::newRow("a real plus") << "1%2B1"
+                                     << "1+1";
+        QTest::newRow("NUL and controls become blanks") << "a%00b%07c"
+                                                        << "a b c";
+        QTest::newRow("line breaks stay") << "a%0Ab"
+                                          << "a\nb";
+        QTest::newRow("cut at the limit") << QString(600, 'a') << QString(site::kGlossLimit, 'a');
+        QTest::newRow("never inside a surrogate pair")
+            << QString(site::kGlossLimit - 1, 'a') + enc(QString::fromUcs4(U"\U0002A6D6"))
+            << QString(site::kGlossLimit - 1, 'a');
+    }
+    void glossText() {
+        QFETCH(QString, query);
+        QTEST(site::glossText(query), "text");
+    }
+
+    void segment_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("known");
+        QTest::addColumn<QString>("pieces");
+        const QStringList dictionary{"天", "天下", "太平", "天下太平", "下", "人民"};
+        QTest::newRow("the longest headword") << "天下太平" << dictionary << "C:天下太平";
+        QTest::newRow("greedy from the left") << "天下太平人民" << dictionary << "C:天下太平 C:人民";
+        QTest::newRow("shorter when the longer is unknown")
+            << "天下太平" << QStringList{"天下", "太平"} << "C:天下 C:太平";
+        QTest::newRow("unknown characters one by one") << "甲乙" << dictionary << "C:甲 C:乙";
+        QTest::newRow("English words, punctuation between")
+            << "Hello, world's end-game!" << dictionary << "E:Hello O:,  E:world's O:  E:end-game O:!";
+        QTest::newRow("a trailing apostrophe is not part of the word") << "dogs'" << dictionary << "E:dogs O:'";
+        QTest::newRow("mixed") << "hi天下2" << dictionary << "E:hi C:天下 O:2";
+        QTest::newRow("extension B ideograph")
+            << QString::fromUcs4(U"\U0002A6D6天") << dictionary << QString::fromUcs4(U"C:\U0002A6D6 C:天");
+    }
+    void segment() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, known);
+        QTEST(piecesText(site::gloss::segment(text, QSet<QString>(known.begin(), known.end()))), "pieces");
+    }
+
+    void addressDecision() {
         LocalSite siteServer;
         QVERIFY(siteServer.start(0));
         const QString local = siteServer.base();
@@ -138,12 +261,12 @@ private slots:
         SiteSettings online;
         online.server = QStringLiteral("https://example.org");
         SiteSettings::setCurrent(online);
-        QCOMPARE(onlinePage(QStringLiteral("/zidian/58A8.html")), QStringLiteral("https://example.org/zidian/58A8.html"));
+        QCOMPARE(onlinePage(QStringLiteral("/zidian/58A8.html")),
+                 QStringLiteral("https://example.org/zidian/58A8.html"));
         QCOMPARE(onlinePage(QStringLiteral("/tts/")), QStringLiteral("https://example.org/tts/"));
     }
 
-    void takenPortFallsBackToAFreeOne()
-    {
+    void takenPortFallsBackToAFreeOne() {
         writeContent();
         QTcpServer squatter;
         QVERIFY(squatter.listen(QHostAddress::LocalHost, 0));
@@ -154,8 +277,7 @@ private slots:
         QCOMPARE(request(siteServer.base() + QStringLiteral("/site.css")).status, 200);
     }
 
-    void pages()
-    {
+    void pages() {
         writeContent();
         LocalSite siteServer;
         QVERIFY(siteServer.start(0));
@@ -172,7 +294,7 @@ private slots:
         QVERIFY(idiom.body.contains(QStringLiteral("<h1>一心一意</h1>")));
         QVERIFY(idiom.body.contains(QStringLiteral("三心二意")));
 
-        QCOMPARE(request(siteServer.base() + QStringLiteral("/zidian/4E00.html")).status, 404); // no such record
+        QCOMPARE(request(siteServer.base() + QStringLiteral("/zidian/4E01.html")).status, 404); // no such record
         QCOMPARE(request(siteServer.base() + QStringLiteral("/chengyu/8_yi.html")).status, 404);
         QCOMPARE(request(siteServer.base() + QStringLiteral("/etc/passwd")).status, 404);
         QCOMPARE(request(siteServer.base() + QStringLiteral("/zidian/58A8.html"), "POST").status, 405);
@@ -180,8 +302,121 @@ private slots:
         QCOMPARE(request(siteServer.base() + QStringLiteral("/zidian/58A8.html"), "GET", foreign).status, 403);
     }
 
-    void windowsOpenLocalPages()
-    {
+    // Every route answers over HTTP with its entry; content is always text, never markup.
+    void routes_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("contains");
+        QTest::newRow("word") << "/cidian/5_yixinyiyi.html"
+                              << QStringList{"<h1>一心一意</h1>", "yī xīn yī yì", "心思专一。"};
+        QTest::newRow("word, escaped") << "/cidian/6_.html"
+                                       << QStringList{"<h1>" + kHostileEscaped + "</h1>", "说明" + kHostileEscaped};
+        QTest::newRow("English") << "/en/hello.html"
+                                 << QStringList{
+                                        "<h1>hello</h1>",
+                                        "<span class=\"en-trans\"><span class=\"en-pos\">interj.</span> 喂</span>"};
+        QTest::newRow("English, capitalised") << "/en/World.html" << QStringList{"<h1>world</h1>", "世界"};
+        QTest::newRow("English, markup of the body escaped")
+            << "/en/bad.html"
+            << QStringList{"&lt;script&gt;alert(1)&lt;/script&gt;", "<span class=\"en-def\">" + kHostileEscaped};
+        QTest::newRow("English, a Chinese headword")
+            << "/en/%E5%A4%A9%E4%B8%8B.html" << QStringList{"land under heaven"};
+        QTest::newRow("poem") << "/shici/3.html"
+                              << QStringList{
+                                     "<h1>静夜思</h1>", "床前明月光，疑是地上霜。", "【作者小传】",
+                                     "<a href=\"/shici/so.php?tid=2&amp;wd=%E6%9D%8E%E7%99%BD&amp;f=\">李白</a>"};
+        QTest::newRow("poem, escaped") << "/shici/5.html"
+                                       << QStringList{"<h1>无题" + kHostileEscaped + "</h1>", kHostileEscaped + "\n"};
+        QTest::newRow("poet") << "/shici/so.php?tid=2&wd=%E6%9D%8E%E7%99%BD&f="
+                              << QStringList{"<h1>李白</h1>", "字太白，号青莲居士。",
+                                             "<a href=\"/shici/3.html\">静夜思</a>",
+                                             "<a href=\"/shici/4.html\">将进酒</a>"};
+        QTest::newRow("poet, escaped") << "/shici/so.php?tid=2&wd=" + enc(kHostile) + "&f="
+                                       << QStringList{"<h1>" + kHostileEscaped + "</h1>",
+                                                      "<a href=\"/shici/5.html\">无题" + kHostileEscaped};
+        QTest::newRow("Kangxi") << "/kangxi2.php?id=1"
+                                << QStringList{"<div class=\"kx\">一</div>", "第 75 页，第 1 字", "one; a, an; alone",
+                                               "<a href=\"/zidian/4E00.html\">", "Unicode, Inc."};
+        QTest::newRow("Kangxi, extension B, no dictionary link")
+            << "/kangxi2.php?id=2" << QStringList{"<div class=\"kx\">𪚶</div>", "龜", "turtle", "U+2A6B6"};
+        QTest::newRow("Kangxi, escaped") << "/kangxi2.php?id=3"
+                                         << QStringList{"<div class=\"kx\">" + kHostileEscaped + "</div>"};
+        QTest::newRow("character with its animation")
+            << "/zidian/58A8.html" << QStringList{"src=\"/ziswf2.php?code=58A8\""};
+        QTest::newRow("gloss of English")
+            << "/fy/?q=hello+world" << QStringList{"逐词释义", "<a href=\"/en/hello.html\">hello</a>",
+                                                   "喂",       "<a href=\"/en/world.html\">world</a>",
+                                                   "世界",     ">hello world</textarea>"};
+        QTest::newRow("gloss of Chinese, the longest headword")
+            << "/fy/?q=" + enc("天下太平") << QStringList{"天下太平</a>", "the whole world at peace"};
+        QTest::newRow("gloss, an unknown word") << "/fy/?q=zzz" << QStringList{">zzz</td>", "词典中没有此词"};
+        QTest::newRow("gloss, the text escaped")
+            << "/fy/?q=" + enc("</textarea><b>") << QStringList{"&lt;/textarea&gt;&lt;b&gt;</textarea>"};
+        QTest::newRow("about, counts from the report")
+            << "/about.html" << QStringList{"新华字典汉字", "20,924 条", "CC BY-SA 4.0"};
+    }
+    void routes() {
+        QFETCH(QString, path);
+        QFETCH(QStringList, contains);
+        writeContent();
+        writeFile(m_folder->filePath("content-report.txt"), "hanzi.edt azi: 20924 rows\nhanzi.edt py: 0 rows\n");
+        LocalSite siteServer;
+        QVERIFY(siteServer.start(0));
+        QVERIFY(site::serves(path));
+        const Answer a = request(siteServer.base() + path);
+        QCOMPARE(a.status, 200);
+        for (const QString& text : contains)
+            QVERIFY2(a.body.contains(text), qPrintable(text + "\n---\n" + a.body));
+        QVERIFY2(!a.body.contains(kHostile), "content came through as markup");
+        QVERIFY(!a.body.contains("<script>alert"));
+    }
+
+    void missingRecords_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("word") << "/cidian/99_a.html";
+        QTest::newRow("English") << "/en/nothing.html";
+        QTest::newRow("poem") << "/shici/99.html";
+        QTest::newRow("poet") << "/shici/so.php?tid=2&wd=%E6%9D%9C%E7%94%AB&f=";
+        QTest::newRow("Kangxi") << "/kangxi2.php?id=99";
+        QTest::newRow("Kangxi, id 0") << "/kangxi2.php?id=0";
+        QTest::newRow("animation library not installed") << "/web/hanzi-writer.min.js";
+    }
+    void missingRecords() {
+        QFETCH(QString, path);
+        writeContent();
+        LocalSite siteServer;
+        QVERIFY(siteServer.start(0));
+        QCOMPARE(request(siteServer.base() + path).status, 404);
+    }
+
+    // The animation page holds the marker only when the character has stroke data; the data
+    // is inlined so that it cannot end the script it sits in.
+    void strokeOrderMarker() {
+        writeContent();
+        writeFile(m_folder->filePath("web/hanzi-writer-data/墨.json"),
+                  R"({"strokes":["M 1 2"],"medians":[[[1,2]]],"note":"</script><b>"})");
+        writeFile(m_folder->filePath("web/hanzi-writer-data/乙.json"), "not json");
+        writeFile(m_folder->filePath("web/hanzi-writer.min.js"), "var HanziWriter = {};");
+        LocalSite siteServer;
+        QVERIFY(siteServer.start(0));
+        const Answer withData = request(siteServer.base() + "/ziswf2.php?code=58A8");
+        QCOMPARE(withData.status, 200);
+        QVERIFY(withData.body.contains("id=\"embed_hsk0\""));
+        QVERIFY(withData.body.contains("\"medians\":[[[1,2]]]"));
+        QVERIFY(withData.body.contains("loopCharacterAnimation"));
+        QVERIFY(withData.body.contains("charDataLoader"));
+        QVERIFY(!withData.body.contains("</script><b>"));
+        for (const QString code : {"4E59", "4E00"}) { // data that does not parse; no data at all
+            const Answer without = request(siteServer.base() + "/ziswf2.php?code=" + code);
+            QCOMPARE(without.status, 200);
+            QVERIFY(!without.body.contains("embed_hsk0"));
+            QVERIFY(without.body.contains("此字暂无笔顺动画"));
+        }
+        const Answer script = request(siteServer.base() + "/web/hanzi-writer.min.js");
+        QCOMPARE(script.status, 200);
+        QCOMPARE(script.body, QStringLiteral("var HanziWriter = {};"));
+    }
+
+    void windowsOpenLocalPages() {
         writeContent();
         LocalSite siteServer;
         QVERIFY(siteServer.start(0));
@@ -193,9 +428,8 @@ private slots:
         chengyu->searchFromOutside(QStringLiteral("一"));
         trigger(findAction(chengyu, QStringLiteral("网上:一心一意")));
 
-        QCOMPARE(m_doubles->browser->opened,
-                 (QStringList{siteServer.base() + QStringLiteral("/zidian/58A8.html"),
-                              siteServer.base() + QStringLiteral("/chengyu/7_yi.html")}));
+        QCOMPARE(m_doubles->browser->opened, (QStringList{siteServer.base() + QStringLiteral("/zidian/58A8.html"),
+                                                          siteServer.base() + QStringLiteral("/chengyu/7_yi.html")}));
         for (const QString& address : m_doubles->browser->opened) {
             const Answer a = request(address);
             QCOMPARE(a.status, 200);

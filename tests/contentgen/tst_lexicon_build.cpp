@@ -187,6 +187,17 @@ private slots:
                                         "银行", "这"}));
     }
 
+    // The facts of a Kangxi page sit under the character's own id.
+    void kangxiFacts()
+    {
+        const QString fields = "page||'|'||position||'|'||strokes||'|'||total||'|'||mandarin||'|'||hanyu||'|'||"
+                               "definition||'|'||traditional||'|'||simplified";
+        QCOMPARE(column(m_out, "kangxi.db", "select " + fields + " from kxzi join kangxi using(id) where zi in ('墨','乾') order by id"),
+                 (QStringList{"84|25|10|11|qián gān|qián, gān|dry; first hexagram; warming principle of the sun, "
+                              "penetrating and fertilizing, heavenly generative principle (male)|乾|乾干",
+                              "238|40|12|15|mò|mò, mèi|ink; writing||"}));
+    }
+
     // IdiomSolitaire lost the opening quotation mark of 阿鼻地狱's “无间”.
     void idiomTextMended()
     {

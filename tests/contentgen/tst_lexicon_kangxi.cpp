@@ -59,6 +59,36 @@ private slots:
         QTEST(kangxi::pageOrder(value), "order");
     }
 
+    void hanyuReadings_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("readings");
+        QTest::newRow("one place, two readings") << "10487.030:mò,mèi" << "mò, mèi";
+        QTest::newRow("two places, a reading repeated") << "10001.010:yī,yí 10002.030:yí" << "yī, yí";
+        QTest::newRow("none") << "" << "";
+    }
+    void hanyuReadings()
+    {
+        QFETCH(QString, value);
+        QTEST(kangxi::hanyuReadings(value), "readings");
+    }
+
+    void variantCharacters_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("characters");
+        QTest::newRow("two, one twice") << "U+4E7E U+5E72 U+4E7E" << "乾干";
+        QTest::newRow("extension B") << "U+2A6D6" << QString::fromUcs4(U"\U0002A6D6");
+        QTest::newRow("with a source") << "U+5E72<kMatthews" << "干";
+        QTest::newRow("a surrogate and beyond Unicode left out") << "U+D800 U+110000 U+5E72" << "干";
+        QTest::newRow("not a code point") << "5E72" << "";
+    }
+    void variantCharacters()
+    {
+        QFETCH(QString, value);
+        QTEST(kangxi::variantCharacters(value), "characters");
+    }
+
     // The sample's characters in page order: 一 丁 七 … with 这 (virtual) left out.
     void samplePageOrder()
     {

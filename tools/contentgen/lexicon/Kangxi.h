@@ -14,4 +14,12 @@ int radicalStrokes(int number);
 // has a virtual position there (D = 1) or no page.
 int pageOrder(const QString& kangXi);
 
+// The readings of a kHanyuPinyin value ("10001.010:yī,yí 10002.030:yí"), each once, in order,
+// joined by ", ".
+QString hanyuReadings(const QString& hanyuPinyin);
+
+// The characters of a variant value ("U+9F8D U+2A6D6"), each once; code points that are no
+// characters are left out.
+QString variantCharacters(const QString& variants);
+
 } // namespace mozhi::contentgen::kangxi
