@@ -73,12 +73,12 @@ private slots:
                               "3|长|zhǎng|长|tayi|ta|4|957F||"} +
                       gg)
             .write();
+        // The real pages, and the libraries they load from beside them.
         QDir(m_folder->path()).mkpath(QStringLiteral("py"));
-        for (const char* name : {"py/pinyin.html", "py/fanti.html", "py/gushu.html"}) {
-            QFile page(m_folder->filePath(QString::fromLatin1(name)));
-            QVERIFY(page.open(QIODevice::WriteOnly));
-            page.write("<html><body>page</body></html>");
-        }
+        const QDir app(QStringLiteral(MOZHI_APP_DIR));
+        for (const char* name : {"py/pinyin.html", "py/fanti.html", "py/gushu.html", "py/py.css"})
+            QVERIFY(QFile::copy(app.filePath(QString::fromLatin1(name)), m_folder->filePath(QString::fromLatin1(name))));
+        QVERIFY(QFile::link(app.filePath(QStringLiteral("web")), m_folder->filePath(QStringLiteral("web"))));
         m_suite = std::make_unique<Suite>();
         m_w = m_suite->get<Tfpywb>(WindowId::pywb);
         QVERIFY(m_w);
@@ -262,16 +262,6 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        // The real pages, and the libraries they load from beside them.
-        m_suite.reset();
-        const QDir app(QStringLiteral(MOZHI_APP_DIR));
-        for (const char* name : {"py/pinyin.html", "py/fanti.html", "py/gushu.html", "py/py.css"}) {
-            QFile::remove(m_folder->filePath(QString::fromLatin1(name)));
-            QVERIFY(QFile::copy(app.filePath(QString::fromLatin1(name)), m_folder->filePath(QString::fromLatin1(name))));
-        }
-        QVERIFY(QFile::link(app.filePath(QStringLiteral("web")), m_folder->filePath(QStringLiteral("web"))));
-        m_suite = std::make_unique<Suite>();
-        m_w = m_suite->get<Tfpywb>(WindowId::pywb);
         m_w->show();
         m_w->selectPage(tab);
         WebView* view = m_w->page(tab);
