@@ -38,6 +38,13 @@ table.facts td { color: #00007f; padding: 2px 24px 2px 0; }
 .en-tags, .en-forms { color: #5a6b82; font-size: 14px; }
 ul.works { columns: 2; padding-left: 20px; }
 form textarea { width: 100%; box-sizing: border-box; font: inherit; padding: 6px; }
+/* A small view (the intro window's web area): the page's own text only, without the frame. */
+@media (max-height: 240px) {
+  header, footer { display: none; }
+  main { margin: 0; border: 0; border-radius: 0; padding: 6px 12px; }
+  body { font-size: 14px; line-height: 1.5; }
+  h1 { font-size: 20px; }
+}
 form button { margin-top: 6px; padding: 4px 18px; }
 .note { color: #a04000; }
 table.gloss { border-collapse: collapse; width: 100%; margin-top: 12px; }

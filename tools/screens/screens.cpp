@@ -116,10 +116,13 @@ void settle(int milliseconds)
 void saveConversion(QWidget* w, WebView* view, const QString& text, const QString& setup, const QString& folder,
                     const QString& name)
 {
+    // A view shown for the first time (its tab just selected) needs a moment before it paints.
+    w->show();
+    settle(2000);
     const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
     view->page()->runJavaScript(QStringLiteral("document.getElementById('input').value = %1[0]; %2 convert();")
                                     .arg(literal, setup));
-    settle(800);
+    settle(1500);
     save(w, folder, name);
 }
 
@@ -301,6 +304,9 @@ int main(int argc, char* argv[])
     }
     save(gdwx, outDir, QStringLiteral("literature-library"));
 
+    // The intro's web area shows the local about page: give it time to paint once shown.
+    suite.window(WindowId::form3)->show();
+    settle(2000);
     save(suite.window(WindowId::form3), outDir, QStringLiteral("intro"));
     save(suite.window(WindowId::queren), outDir, QStringLiteral("exit-dialog"));
     auto* dig = suite.get<Tfdig>(WindowId::dig);
