@@ -68,6 +68,18 @@ bool QtSpeechEngine::isReady() {
     return m_host.isReady();
 }
 
+void QtSpeechEngine::start() {
+    m_host.start();
+}
+
+void QtSpeechEngine::whenReady(std::function<void()> done) {
+    // The host may outlive this voice.
+    m_host.whenReady([alive = std::weak_ptr<int>(m_alive), done = std::move(done)] {
+        if (alive.lock())
+            done();
+    });
+}
+
 QStringList QtSpeechEngine::voices() {
     QStringList names;
     for (const SpeechVoice& v : m_host.voices())
@@ -98,10 +110,27 @@ void QtSpeechEngine::setRate(int rate) {
 }
 
 void QtSpeechEngine::speak(const QString& text) {
-    m_host.say(this, m_voice, m_volume, m_rate, text);
+    if (m_host.isReady()) {
+        m_host.say(this, m_voice, m_volume, m_rate, text);
+        return;
+    }
+    m_pending = text;
+    if (!m_waiting) {
+        m_waiting = true;
+        // Whoever waits for the voices first (the settings window, which chooses this voice's
+        // voice) is served first; then this reading.
+        whenReady([this] {
+            m_waiting = false;
+            const QString text = std::exchange(m_pending, QString());
+            if (!text.isEmpty())
+                m_host.say(this, m_voice, m_volume, m_rate, text);
+        });
+    }
+    m_host.start();
 }
 
 void QtSpeechEngine::stop() {
+    m_pending.clear();
     m_host.stop(this);
 }
 

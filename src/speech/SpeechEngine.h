@@ -16,6 +16,11 @@ public:
     virtual ~SpeechEngine() = default;
     // False while the engine is still starting: no voices yet.
     virtual bool isReady() { return true; }
+    // Starts the engine if it has not started yet; its voices come later (isReady()). Nothing
+    // starts it before a voice is needed: listing thousands of voices costs seconds of work.
+    virtual void start() {}
+    // Runs done on this thread once the engine is ready: at once when it already is.
+    virtual void whenReady(std::function<void()> done) { done(); }
     // Every voice the engine offers, in one order that is the same on every start.
     virtual QStringList voices() = 0;
     // The language of each voice of voices(), where the engine tells it.

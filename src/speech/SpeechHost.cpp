@@ -21,23 +21,47 @@ bool voiceOrder(const SpeechVoice& a, const SpeechVoice& b) {
 
 } // namespace
 
-SpeechHost::SpeechHost(SpeechServiceFactory factory) : m_thread(new QThread), m_context(new QObject) {
+SpeechHost::SpeechHost(SpeechServiceFactory factory)
+    : m_factory(std::move(factory)), m_thread(new QThread), m_context(new QObject), m_ui(new QObject) {
     m_thread->setObjectName(QStringLiteral("speech"));
     m_context->moveToThread(m_thread);
     // The context is deleted on its own thread once the loop ends.
     QObject::connect(m_thread, &QThread::finished, m_context, &QObject::deleteLater);
+}
+
+void SpeechHost::start() {
+    if (m_started || m_down)
+        return;
+    m_started = true;
     m_thread->start();
     QMetaObject::invokeMethod(
         m_context,
-        [this, factory = std::move(factory)] {
-            m_service = factory();
+        [this] {
+            m_service = m_factory();
             QList<SpeechVoice> voices = m_service ? m_service->listVoices() : QList<SpeechVoice>();
             std::stable_sort(voices.begin(), voices.end(), voiceOrder);
-            QMutexLocker lock(&m_mutex);
+            QMutexLocker lock(&m_mutex); // m_ui goes away under this lock at shutdown
             m_voices = std::move(voices);
             m_ready = true;
+            if (!m_ui)
+                return;
+            QMetaObject::invokeMethod(
+                m_ui,
+                [this] {
+                    const QList<std::function<void()>> waiting = std::exchange(m_whenReady, {});
+                    for (const auto& done : waiting)
+                        done();
+                },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+void SpeechHost::whenReady(std::function<void()> done) {
+    if (isReady())
+        done();
+    else
+        m_whenReady << std::move(done);
 }
 
 SpeechHost::~SpeechHost() {
@@ -58,7 +82,7 @@ QList<SpeechVoice> SpeechHost::voices() const {
 }
 
 void SpeechHost::post(std::function<void(SpeechService&)> job) {
-    if (m_down)
+    if (m_down || !m_started)
         return;
     QMetaObject::invokeMethod(
         m_context,
@@ -94,8 +118,22 @@ void SpeechHost::stop(const void* speaker) {
 }
 
 bool SpeechHost::shutdown(int waitMs) {
+    {
+        QMutexLocker lock(&m_mutex);
+        delete m_ui; // readiness that comes now reaches nobody
+        m_ui = nullptr;
+    }
+    m_whenReady.clear();
     if (!m_thread)
         return true;
+    if (!m_started) { // never started: nothing runs there
+        m_down = true;
+        delete m_context;
+        m_context = nullptr;
+        delete m_thread;
+        m_thread = nullptr;
+        return true;
+    }
     if (!m_down) {
         m_down = true;
         ++m_latest;

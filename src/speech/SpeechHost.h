@@ -45,8 +45,15 @@ public:
     SpeechHost(const SpeechHost&) = delete;
     SpeechHost& operator=(const SpeechHost&) = delete;
 
+    // Nothing runs until start(): then the thread starts, the service is made and lists its
+    // voices. Later calls do nothing.
+    void start();
+    bool isStarted() const { return m_started; }
     // False until the service has listed its voices.
     bool isReady() const;
+    // Runs done on the user-interface thread once the voices are listed (at once when they are),
+    // in the order the calls came. Dropped when the host goes first.
+    void whenReady(std::function<void()> done);
     QList<SpeechVoice> voices() const;
 
     // `speaker` is the reading voice asking; stop() only ends the reading of the voice that spoke last.
@@ -65,8 +72,12 @@ public:
 private:
     void post(std::function<void(SpeechService&)> job);
 
+    SpeechServiceFactory m_factory;
     QThread* m_thread = nullptr;
     QObject* m_context = nullptr;             // lives on m_thread; jobs run in its event loop
+    QObject* m_ui = nullptr;                  // lives on the user-interface thread: readiness lands here
+    QList<std::function<void()>> m_whenReady; // user-interface thread only
+    bool m_started = false;
     std::unique_ptr<SpeechService> m_service; // created, used and destroyed on m_thread
 
     mutable QMutex m_mutex;

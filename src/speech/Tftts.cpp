@@ -69,24 +69,21 @@ Tftts::Tftts(QWidget* parent)
     load();
     setFixedSize(sizeHint());
     windows::centreOnDesktop(this);
-    // The platform's engine may need a few seconds to start: load again once it is up.
-    if (!m_spvcn->isReady()) {
-        auto* wait = new QTimer(this);
-        wait->setInterval(250);
-        onAction(wait, &QTimer::timeout, this, [this, wait] {
-            if (!m_spvcn->isReady())
-                return;
-            wait->stop();
-            wait->deleteLater();
-            load();
-        });
-        wait->start();
-    }
+    // The platform's engine starts when a voice is first needed (this window shown, or a first
+    // reading) and takes a few seconds to list its voices: load again once they are in.
+    if (!m_spvcn->isReady())
+        m_spvcn->whenReady([this] { runAction([this] { load(); }); });
     // Every window reads aloud through these two voices from now on.
     readaloud::setVoices(m_spvcn.get(), m_spven.get());
 }
 
 Tftts::~Tftts() { readaloud::reset(); }
+
+void Tftts::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_spvcn->start();
+}
 
 QWidget* Tftts::buildGroup(const QString& title, const QString& name, Group& group, const QString& testText)
 {

@@ -29,6 +29,10 @@ public:
     void accept();
     void cancel();
 
+protected:
+    // The first show starts the speech engine, so that its voices can be chosen.
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct Setting {
         int voice = 0;

@@ -10,6 +10,7 @@
 #include "speech/Tftts.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QPushButton>
@@ -262,6 +263,7 @@ private slots:
             state->voices = voices;
             std::shuffle(state->voices.begin(), state->voices.end(), QRandomGenerator(seed));
             SpeechHost host(hanging(state));
+            host.start();
             QTRY_VERIFY(host.isReady());
             QtSpeechEngine voice(host);
             const QStringList names = voice.voices();
@@ -284,6 +286,7 @@ private slots:
                          {QStringLiteral("a"), QLocale::c(), 1},
                          {QStringLiteral("c"), QLocale(QStringLiteral("en_US")), 2}};
         SpeechHost host(hanging(state));
+        host.start();
         QTRY_VERIFY(host.isReady());
         QtSpeechEngine reading(host), other(host);
         QCOMPARE(reading.voices(), (QStringList{"a", "b", "c"}));
@@ -310,6 +313,58 @@ private slots:
         QTRY_COMPARE(state->snapshot(), (QStringList{"say:b:70:0:first", "stop", "say:c:70:-4:third"}));
     }
 
+    // Starting the program lists no voices: the engine starts when a voice is first needed. A
+    // reading that comes first waits for the voices without holding up the user, then is read
+    // with the voice the settings file chose; showing the settings window starts it too.
+    void startUpAloneStartsNoSpeechEngine_data()
+    {
+        QTest::addColumn<bool>("readFirst");
+        QTest::newRow("a reading comes first") << true;
+        QTest::newRow("the settings window comes first") << false;
+    }
+    void startUpAloneStartsNoSpeechEngine()
+    {
+        QFETCH(bool, readFirst);
+        auto state = std::make_shared<ServiceState>();
+        state->voices = {{QStringLiteral("en-a"), QLocale(QStringLiteral("en_US")), 0},
+                         {QStringLiteral("zh-a"), QLocale(QStringLiteral("zh_CN")), 1},
+                         {QStringLiteral("zh-b"), QLocale(QStringLiteral("zh_CN")), 2}};
+        std::atomic<int> made{0};
+        SpeechHost host([state, &made] {
+            ++made;
+            return std::make_unique<HangingService>(state);
+        });
+        platform::setSpeechEngineFactory([&host] { return std::make_unique<QtSpeechEngine>(host); });
+        // The Chinese role reads with the third voice (in the host's order: en-a, zh-a, zh-b).
+        for (const auto& [key, value] : {std::pair{"spvcn/Voice", 2}, {"spvcn/Volume", 60}, {"spvcn/Rate", 3}})
+            QSettings(ttsini::path(), QSettings::IniFormat).setValue(QString::fromLatin1(key), value);
+        {
+            Tftts tts;
+            QTest::qWait(300);
+            QCOMPARE(made.load(), 0);
+            QVERIFY(!host.isStarted());
+            QCOMPARE(tts.findChild<QComboBox*>(QStringLiteral("cnVoices"))->count(), 0);
+
+            QElapsedTimer held;
+            held.start();
+            if (readFirst)
+                readaloud::speakOrStop(QStringLiteral("你好"));
+            else
+                tts.show();
+            QVERIFY(held.elapsed() < 200); // posted, not waited for
+            QVERIFY(host.isStarted());
+            QTRY_COMPARE(tts.findChild<QComboBox*>(QStringLiteral("cnVoices"))->count(), 3);
+            QCOMPARE(tts.findChild<QComboBox*>(QStringLiteral("cnVoices"))->currentIndex(), 2);
+            if (readFirst)
+                QTRY_COMPARE(state->snapshot(), QStringList{QStringLiteral("say:zh-b:60:3:你好")});
+            else
+                QCOMPARE(state->snapshot(), QStringList{});
+            QCOMPARE(made.load(), 1);
+        }
+        platform::setSpeechEngineFactory({});
+        host.shutdown();
+    }
+
     // Ending the program with the service hanging: the wait is bounded, and the thread is joined
     // once the service lets go.
     void shutdownWithAHangingService()
@@ -317,6 +372,7 @@ private slots:
         auto state = std::make_shared<ServiceState>();
         state->voices = {{QStringLiteral("a"), QLocale::c(), 0}};
         SpeechHost host(hanging(state));
+        host.start();
         QTRY_VERIFY(host.isReady());
         QtSpeechEngine reading(host);
         state->block = true;

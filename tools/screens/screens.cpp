@@ -318,6 +318,7 @@ int main(int argc, char* argv[])
     save(pic, outDir, QStringLiteral("picture-window"));
     // The speech engine lists its voices on its own thread: show the window once they are in.
     QWidget* tts = suite.window(WindowId::tts);
+    tts->show(); // a first show starts the engine
     QElapsedTimer waited;
     waited.start();
     while (tts->findChild<QComboBox*>(QStringLiteral("cnVoices"))->count() == 0 && waited.elapsed() < 20000) {
