@@ -1,0 +1,290 @@
+// The whole program on a real program folder, offscreen: start-up (all windows created, the
+// event loop idle), CPU and memory (the program's own process and the web engine's helper
+// processes), each window's first show, and what a user waits for while typing in each
+// dictionary: keystroke → list and entry, and a click on a list row → entry.
+//
+//   bench_program [--folder DIR] [--runs N]
+//
+// The figures are in one table meant to be compared between commits. Times are wall clock on
+// the user-interface thread; the web engine draws its pages in other processes afterwards.
+
+#include "app/Application.h"
+#include "app/Registry.h"
+#include "app/Suite.h"
+#include "app/Tfmmozhi.h"
+#include "common/PageAddress.h"
+#include "common/Platform.h"
+#include "common/SiteSettings.h"
+#include "common/Windows.h"
+#include "site/LocalSite.h"
+#include "store/Catalogue.h"
+
+#include "Figures.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QEventLoop>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace mozhi;
+using namespace mozhi::bench;
+
+namespace {
+
+// Nobody answers boxes here.
+class SilentMessages final : public MessageBoxes {
+public:
+    QMessageBox::StandardButton show(MessageKind, QWidget*, const QString&, const QString&,
+                                     QMessageBox::StandardButtons) override
+    {
+        return QMessageBox::No;
+    }
+};
+
+struct ProcessFigures {
+    double cpuSeconds = 0; // user + system
+    double rssMb = 0;
+};
+
+// A process and every process below it (the web engine's helpers), from /proc.
+ProcessFigures processTree(qint64 root, bool withRoot = true)
+{
+    ProcessFigures total;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    const long page = sysconf(_SC_PAGESIZE);
+    QHash<qint64, qint64> parents;
+    QHash<qint64, ProcessFigures> own;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString dir = it.next();
+        bool ok = false;
+        const qint64 pid = QFileInfo(dir).fileName().toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile stat(dir + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (f.size() < 22)
+            continue;
+        parents.insert(pid, f.at(1).toLongLong());
+        own.insert(pid, {double(f.at(11).toLongLong() + f.at(12).toLongLong()) / double(ticks),
+                         double(f.at(21).toLongLong() * page) / 1048576.0});
+    }
+    for (auto p = own.cbegin(); p != own.cend(); ++p) {
+        qint64 up = p.key();
+        bool below = false;
+        for (int depth = 0; depth < 16 && up > 1; ++depth) {
+            if (up == root) {
+                below = withRoot || p.key() != root;
+                break;
+            }
+            up = parents.value(up, 0);
+        }
+        if (below) {
+            total.cpuSeconds += p.value().cpuSeconds;
+            total.rssMb += p.value().rssMb;
+        }
+    }
+    return total;
+}
+
+void line(const char* what, double value, const char* unit)
+{
+    std::printf("%-58s %9.2f %s\n", what, value, unit);
+    std::fflush(stdout);
+}
+
+// Runs the event loop for a while, as the program would, sleeping when there is nothing to do.
+void pump(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One key as typed: a letter through its key code, anything else as text.
+void typeKey(QWidget* box, QChar c)
+{
+    if (c.unicode() < 0x80 && c.isLetterOrNumber())
+        QTest::keyClick(box, char(c.unicode()));
+    else
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+struct Typing {
+    WindowId window;
+    const char* name;
+    const char* box;
+    QStringList sequences;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    Application::prepare();
+    Application app(argc, argv);
+    const int runs = setUp(app, 5);
+    const QString folder = Catalogue::folder();
+    QTemporaryDir aside;
+    Registry::setPath(aside.filePath(QStringLiteral("registry.ini")));
+    // A machine the program has run on before: no first-run question.
+    for (const char* name : {"kyttime", "kytshort"})
+        Registry::writeString(Registry::Root::LocalMachine, QStringLiteral("Software\\MoZhiKyt"),
+                              QString::fromLatin1(name), QStringLiteral("20260101"));
+    platform::setMessages(std::make_unique<SilentMessages>());
+    QDir::setCurrent(folder);
+    SiteSettings::setCurrent(SiteSettings::load(SiteSettings::pathIn(folder)));
+    const qint64 self = QCoreApplication::applicationPid();
+
+    std::unique_ptr<LocalSite> site;
+    if (!SiteSettings::current().online()) {
+        site = std::make_unique<LocalSite>();
+        site->start(0);
+    }
+    QElapsedTimer t;
+    t.start();
+    auto suite = std::make_unique<Suite>();
+    const double created = double(t.nsecsElapsed()) / 1e6;
+    suite->mainWindow()->show();
+    QCoreApplication::processEvents();
+    line("process start → all windows created", double(sinceStart.nsecsElapsed()) / 1e6, "ms");
+    line("all windows created (the suite alone)", created, "ms");
+
+    // Idle: the first 100 ms in which the program and its helpers used less than 5 ms of CPU.
+    double idleAt = -1;
+    double before = processTree(self).cpuSeconds;
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 15000) {
+        pump(100);
+        const double now = processTree(self).cpuSeconds;
+        if (now - before < 0.005) {
+            idleAt = double(idle.elapsed()) - 100;
+            break;
+        }
+        before = now;
+    }
+    line("after creation: until idle (program + helpers)", idleAt, idleAt < 0 ? "ms (never within 15 s)" : "ms");
+    pump(int(std::max<qint64>(0, 10000 - sinceStart.elapsed())));
+    const ProcessFigures ten = processTree(self);
+    const ProcessFigures tenHelpers = processTree(self, false);
+    line("CPU in the first 10 s (program + helpers)", ten.cpuSeconds, "s");
+    line("CPU in the first 10 s, helpers only", tenHelpers.cpuSeconds, "s");
+    line("resident memory after start-up (program + helpers)", ten.rssMb, "MB");
+    line("resident memory after start-up, helpers only", tenHelpers.rssMb, "MB");
+
+    // Each window's first show.
+    std::vector<std::pair<QString, double>> shows;
+    for (int i = 0; i < int(WindowId::count); ++i) {
+        const auto id = WindowId(i);
+        QWidget* w = windows::find(id);
+        if (!w || id == WindowId::mmozhi || id == WindowId::queren || id == WindowId::dig || id == WindowId::showpic ||
+            id == WindowId::z)
+            continue;
+        QElapsedTimer s;
+        s.start();
+        w->show();
+        QCoreApplication::processEvents();
+        shows.emplace_back(w->objectName(), double(s.nsecsElapsed()) / 1e6);
+        pump(300);
+        w->hide();
+    }
+    std::vector<double> showTimes;
+    for (const auto& [name, ms] : shows) {
+        std::printf("  first show %-47s %9.2f ms\n", qPrintable(name), ms);
+        showTimes.push_back(ms);
+    }
+    const Figure showFigure = figureOf(showTimes, qint64(showTimes.size()));
+    report(QStringLiteral("first show of a window (every window)"), showFigure, "windows");
+    pump(2000);
+    const ProcessFigures opened = processTree(self);
+    line("resident memory after opening every window (program + helpers)", opened.rssMb, "MB");
+    line("resident memory after opening every window, helpers only", processTree(self, false).rssMb, "MB");
+
+    // Typing in the dictionaries: every keystroke of real sequences, timed from the key event to
+    // the list and entry being updated (the handlers run synchronously).
+    const Typing typing[] = {
+        {WindowId::chengyu, "idioms", "Edit1", {"yixin", "一心一意", "tian", "画蛇添足"}},
+        {WindowId::zid, "characters", "editsc", {"mo", "墨", "zhong", "ren"}},
+        {WindowId::cidan, "words", "Edit1", {"tianxia", "天下", "zhongguo", "中国人民"}},
+        {WindowId::endan, "English", "Edit1", {"hello", "dictionary", "s", "中国"}},
+        {WindowId::sici, "poetry", "Edit1", {"jingye", "静夜思", "chun", "春晓"}},
+    };
+    for (const Typing& d : typing) {
+        QWidget* w = windows::find(d.window);
+        auto* box = w ? w->findChild<QLineEdit*>(QString::fromLatin1(d.box)) : nullptr;
+        if (!box)
+            continue;
+        w->show();
+        pump(200);
+        std::vector<double> keys;
+        for (int r = 0; r < runs; ++r) {
+            for (const QString& sequence : d.sequences) {
+                box->clear();
+                QCoreApplication::processEvents();
+                for (const QChar c : sequence) {
+                    QElapsedTimer k;
+                    k.start();
+                    typeKey(box, c);
+                    QCoreApplication::processEvents();
+                    keys.push_back(double(k.nsecsElapsed()) / 1e6);
+                }
+            }
+        }
+        const Figure f = figureOf(keys, qint64(keys.size()));
+        std::printf("%-58s %9.2f ms median %9.2f ms p95 %9.2f ms max %6lld keys\n",
+                    qPrintable(QStringLiteral("keystroke → list + entry: %1").arg(QLatin1String(d.name))), f.median,
+                    f.p95, *std::max_element(keys.begin(), keys.end()), static_cast<long long>(f.count));
+        std::fflush(stdout);
+
+        // A click on a list row → entry: the first visible list with rows.
+        box->clear();
+        for (const QChar c : d.sequences.first())
+            typeKey(box, c);
+        QCoreApplication::processEvents();
+        for (QTableView* list : w->findChildren<QTableView*>()) {
+            if (!list->isVisible() || list->model()->rowCount() < 3)
+                continue;
+            std::vector<double> clicks;
+            for (int r = 0; r < runs * 4; ++r) {
+                const int row = 1 + r % 2;
+                int column = 0;
+                while (column < list->model()->columnCount() && list->isColumnHidden(column))
+                    ++column;
+                const QRect cell = list->visualRect(list->model()->index(row, column));
+                QElapsedTimer k;
+                k.start();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+                QCoreApplication::processEvents();
+                clicks.push_back(double(k.nsecsElapsed()) / 1e6);
+            }
+            report(QStringLiteral("click on a list row → entry: %1").arg(QLatin1String(d.name)),
+                   figureOf(clicks, qint64(clicks.size())), "clicks");
+            break;
+        }
+        w->hide();
+    }
+    suite.reset();
+    return 0;
+}
