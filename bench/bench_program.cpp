@@ -82,8 +82,18 @@ ProcessFigures processTree(qint64 root, bool withRoot = true)
         if (f.size() < 22)
             continue;
         parents.insert(pid, f.at(1).toLongLong());
-        own.insert(pid, {double(f.at(11).toLongLong() + f.at(12).toLongLong()) / double(ticks),
-                         double(f.at(21).toLongLong() * page) / 1048576.0});
+        // Memory as the proportional set size: pages shared between the helpers (the web
+        // engine's zygote forks) count once in all, not once per process.
+        double mb = double(f.at(21).toLongLong() * page) / 1048576.0;
+        QFile rollup(dir + QStringLiteral("/smaps_rollup"));
+        if (rollup.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& l : rollup.readAll().split('\n'))
+                if (l.startsWith("Pss:")) {
+                    mb = l.mid(4).trimmed().split(' ').first().toDouble() / 1024.0;
+                    break;
+                }
+        }
+        own.insert(pid, {double(f.at(11).toLongLong() + f.at(12).toLongLong()) / double(ticks), mb});
     }
     for (auto p = own.cbegin(); p != own.cend(); ++p) {
         qint64 up = p.key();
@@ -105,7 +115,7 @@ ProcessFigures processTree(qint64 root, bool withRoot = true)
 
 void line(const char* what, double value, const char* unit)
 {
-    std::printf("%-58s %9.2f %s\n", what, value, unit);
+    std::printf("%-62s %9.2f %s\n", what, value, unit);
     std::fflush(stdout);
 }
 
@@ -191,8 +201,8 @@ int main(int argc, char* argv[])
     const ProcessFigures tenHelpers = processTree(self, false);
     line("CPU in the first 10 s (program + helpers)", ten.cpuSeconds, "s");
     line("CPU in the first 10 s, helpers only", tenHelpers.cpuSeconds, "s");
-    line("resident memory after start-up (program + helpers)", ten.rssMb, "MB");
-    line("resident memory after start-up, helpers only", tenHelpers.rssMb, "MB");
+    line("memory (PSS) after start-up (program + helpers)", ten.rssMb, "MB");
+    line("memory (PSS) after start-up, helpers only", tenHelpers.rssMb, "MB");
 
     // Each window's first show.
     std::vector<std::pair<QString, double>> shows;
@@ -219,8 +229,8 @@ int main(int argc, char* argv[])
     report(QStringLiteral("first show of a window (every window)"), showFigure, "windows");
     pump(2000);
     const ProcessFigures opened = processTree(self);
-    line("resident memory after opening every window (program + helpers)", opened.rssMb, "MB");
-    line("resident memory after opening every window, helpers only", processTree(self, false).rssMb, "MB");
+    line("memory (PSS) after opening every window (program + helpers)", opened.rssMb, "MB");
+    line("memory (PSS) after opening every window, helpers only", processTree(self, false).rssMb, "MB");
 
     // Typing in the dictionaries: every keystroke of real sequences, timed from the key event to
     // the list and entry being updated (the handlers run synchronously).

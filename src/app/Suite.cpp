@@ -7,6 +7,9 @@
 #include "app/Tfshowpic.h"
 #include "app/Tfz.h"
 #include "common/Action.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
 #include "speech/Tftts.h"
 #include "windows/characters/Tfbh.h"
 #include "windows/characters/Tfbs.h"
@@ -34,12 +37,16 @@ namespace mozhi {
 
 namespace {
 Suite* g_instance = nullptr;
+// How long each window takes to create: "mozhi.startup.debug=true" in QT_LOGGING_RULES.
+Q_LOGGING_CATEGORY(lcStartup, "mozhi.startup", QtWarningMsg)
+QElapsedTimer g_sinceLast;
 }
 
 Suite::Suite()
 {
     g_instance = this;
     windows::clear();
+    g_sinceLast.start();
     try {
         auto* main = new Tfmmozhi;
         add(WindowId::mmozhi, main);
@@ -128,6 +135,8 @@ void Suite::replace(WindowId id, QWidget* standIn)
 
 void Suite::add(WindowId id, QWidget* window)
 {
+    qCDebug(lcStartup, "%-12s %7.1f ms", qPrintable(window->objectName()), double(g_sinceLast.nsecsElapsed()) / 1e6);
+    g_sinceLast.start();
     windows::set(id, window);
     m_created << window;
 }

@@ -3,6 +3,7 @@
 #include "common/Action.h"
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
+#include "common/WebView.h"
 #include "common/SiteSettings.h"
 #include "common/Windows.h"
 
@@ -66,12 +67,14 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
 
     // The web area shows the maker's intro page, which is also a usage ping: only a configured
     // server gets it. Without one, the program's own site shows what the program holds.
-    QString page = SiteSettings::current().address(QStringLiteral("/softtj.php?soft=kyth&ref=shuoming"));
-    if (page.isEmpty())
-        page = onlinePage(QStringLiteral("/about.html"));
-    if (!page.isEmpty()) {
-        auto* view = new QWebEngineView(this);
-        view->load(QUrl(page));
+    const QString ping = SiteSettings::current().address(QStringLiteral("/softtj.php?soft=kyth&ref=shuoming"));
+    const QString about = onlinePage(QStringLiteral("/about.html"));
+    if (!ping.isEmpty() || !about.isEmpty()) {
+        auto* view = new WebView(this);
+        if (!ping.isEmpty())
+            view->load(QUrl(ping)); // a ping: sent when the window is made
+        else
+            view->loadWhenShown(QUrl(about));
         m_web = view;
     } else {
         m_web = new QWidget(this);

@@ -54,6 +54,27 @@ void WebView::selectAllAndCopy() {
     page()->runJavaScript(QStringLiteral("document.execCommand('selectAll'); document.execCommand('copy');"));
 }
 
+void WebView::loadWhenShown(const QUrl& address) {
+    if (address.isEmpty())
+        return;
+    if (isVisible()) {
+        load(address);
+        return;
+    }
+    m_whenShown = address;
+}
+
+void WebView::loadNow(const QUrl& address) {
+    m_whenShown.clear();
+    load(address);
+}
+
+void WebView::showEvent(QShowEvent* event) {
+    QWebEngineView::showEvent(event);
+    if (!m_whenShown.isEmpty())
+        load(std::exchange(m_whenShown, QUrl()));
+}
+
 QUrl sitePage(const QString& path) {
     const QString address = onlinePage(path);
     return address.isEmpty() ? QUrl() : QUrl(address);

@@ -27,8 +27,19 @@ public:
     // Selects the whole page and copies it, text and markup, to the clipboard.
     void selectAllAndCopy();
 
+    // Loads the page when the view is first shown (at once when it shows already): the windows
+    // are all made at start, and a page nobody looks at should cost no engine process. An empty
+    // address loads nothing.
+    void loadWhenShown(const QUrl& address);
+    // Loads a page now, in place of one waiting for the first show.
+    void loadNow(const QUrl& address);
+
 protected:
+    void showEvent(QShowEvent* event) override;
     QWebEngineView* createWindow(QWebEnginePage::WebWindowType type) override;
+
+private:
+    QUrl m_whenShown;
 };
 
 // The address a web view shows for a path of the maker's site, as onlinePage() decides it; an

@@ -154,6 +154,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(bodyText(view).contains(gloss), 20000);
         // The same page is the translation tab of the tools window.
         auto* tools = m_suite->get<Tfpywb>(WindowId::pywb);
+        tools->show();
+        tools->selectPage(Tfpywb::Translation);
         QTRY_COMPARE_WITH_TIMEOUT(tools->page(Tfpywb::Translation)->url().toString(),
                                   m_site->base() + QStringLiteral("/fy/"), 20000);
     }
@@ -163,6 +165,7 @@ private slots:
         auto* intro = m_suite->get<TForm3>(WindowId::form3);
         auto* view = intro->findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
         QVERIFY(view);
+        intro->show();
         QTRY_COMPARE_WITH_TIMEOUT(view->url().toString(), m_site->base() + QStringLiteral("/about.html"), 20000);
     }
 };

@@ -414,8 +414,12 @@ private slots:
         site.server = QStringLiteral("http://127.0.0.1:9");
         SiteSettings::setCurrent(site);
         makeSuite();
-        QCOMPARE(m_suite->get<Tffanyi>(WindowId::fanyi)->view()->page()->requestedUrl(),
-                 QUrl(QStringLiteral("http://127.0.0.1:9/fy/")));
+        // Asked for when the window is first shown, not before: a page nobody looks at costs
+        // no engine process.
+        auto* fanyi = m_suite->get<Tffanyi>(WindowId::fanyi);
+        QCOMPARE(fanyi->view()->page()->requestedUrl(), QUrl());
+        fanyi->show();
+        QCOMPARE(fanyi->view()->page()->requestedUrl(), QUrl(QStringLiteral("http://127.0.0.1:9/fy/")));
     }
 };
 

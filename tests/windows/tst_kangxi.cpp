@@ -85,6 +85,8 @@ private slots:
         checkColumns();
         // The first row is shown: its heading, with the ASCII colon of a row change.
         QCOMPARE(heading(), QStringLiteral(" 【汉字】:一"));
+        // The start page, once the window shows.
+        m_w->show();
         QTRY_COMPARE(child<WebView>(m_w, "WebBrowser1")->url().fileName(), QStringLiteral("kangxi.html"));
     }
 
@@ -186,6 +188,7 @@ private slots:
         m_suite = std::make_unique<Suite>();
         m_w = m_suite->get<Tfkangxi>(WindowId::kangxi);
         // The start page first; an entry's page once the user moves to one.
+        m_w->show();
         QTRY_COMPARE(child<WebView>(m_w, "WebBrowser1")->url().fileName(), QStringLiteral("kangxi.html"));
         QCOMPARE(server.paths().filter(QStringLiteral("kangxi2")), QStringList{});
         search(QStringLiteral("仁"));

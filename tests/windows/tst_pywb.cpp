@@ -105,9 +105,16 @@ private slots:
             QCOMPARE(tabs()->tabText(i), captions.at(i));
         QCOMPARE(result()->toPlainText(), QString());
         QVERIFY(result()->isReadOnly());
-        QTRY_COMPARE(m_w->page(Tfpywb::Pinyin)->url().fileName(), QStringLiteral("pinyin.html"));
-        QTRY_COMPARE(m_w->page(Tfpywb::Script)->url().fileName(), QStringLiteral("fanti.html"));
-        QTRY_COMPARE(m_w->page(Tfpywb::Vertical)->url().fileName(), QStringLiteral("gushu.html"));
+        // A page is asked for when its tab is first shown.
+        QCOMPARE(m_w->page(Tfpywb::Pinyin)->page()->requestedUrl(), QUrl());
+        m_w->show();
+        const std::pair<int, const char*> pages[] = {
+            {Tfpywb::Pinyin, "pinyin.html"}, {Tfpywb::Script, "fanti.html"}, {Tfpywb::Vertical, "gushu.html"}};
+        for (const auto& [tab, file] : pages) {
+            QCOMPARE(m_w->page(tab)->page()->requestedUrl(), QUrl());
+            m_w->selectPage(tab);
+            QTRY_COMPARE(m_w->page(tab)->url().fileName(), QString::fromLatin1(file));
+        }
     }
 
     void wubiSearches_data()

@@ -67,7 +67,10 @@ private slots:
         m_suite = std::make_unique<Suite>();
         m_w = m_suite->get<Tfxuexi>(WindowId::xuexi);
         QVERIFY(m_w);
+        QSignalSpy started(m_w, &Tfxuexi::pageSettled);
+        m_w->show();
         QTRY_COMPARE(view()->url().fileName(), QStringLiteral("nozi.html"));
+        QTRY_COMPARE(started.size(), 1);
     }
     void cleanup()
     {
@@ -128,6 +131,18 @@ private slots:
         QCOMPARE(animationRequests(), QStringList{QStringLiteral("/ziswf2.php?code=58A8")});
         QCOMPARE(view()->url().toString(), m_server->address() + QStringLiteral("/ziswf2.php?code=58A8"));
         QVERIFY(m_doubles->messages->shown.isEmpty());
+    }
+
+    // The finish of a page still loading when the animation is asked for does not count as the
+    // animation's: the animation stays.
+    void searchWhileAnotherPageLoads()
+    {
+        QSignalSpy settled(m_w, &Tfxuexi::pageSettled);
+        view()->setHtml(QStringLiteral("<html><body>loading</body></html>"));
+        search(QStringLiteral("墨"));
+        QTRY_VERIFY(!settled.isEmpty() && settled.last().at(0).toBool());
+        QTest::qWait(300);
+        QCOMPARE(view()->url().toString(), m_server->address() + QStringLiteral("/ziswf2.php?code=58A8"));
     }
 
     void pageWithoutAnimationFallsBackOnce()

@@ -120,7 +120,7 @@ Tfkangxi::Tfkangxi(QWidget* parent) : ReferenceWindow(parent), m_db(Catalogue::o
     // The first row's heading, under the start page: the start page is what the view shows first.
     if (m_list->reopen(kList, kWidths))
         showHeading(m_list->key(0), false);
-    m_web->load(programPage(QStringLiteral("html/kangxi.html")));
+    m_web->loadWhenShown(programPage(QStringLiteral("html/kangxi.html")));
 }
 
 Tfkangxi::~Tfkangxi() = default;
@@ -163,7 +163,7 @@ void Tfkangxi::showEntry(const QString& id, bool clicked)
     showHeading(id, clicked);
     const QString page = entryPage(id);
     if (!page.isEmpty())
-        m_web->load(QUrl(page));
+        m_web->loadNow(QUrl(page));
 }
 
 void Tfkangxi::showHeading(const QString& id, bool clicked)

@@ -61,7 +61,7 @@ Tfxuexi::Tfxuexi(QWidget* parent) : QWidget(parent)
     onAction(m_web, &QWebEngineView::loadFinished, this, [this] { pageCompleted(); });
 
     setFixedSize(sizeHint().expandedTo(QSize(240, 0)));
-    m_web->load(programPage(kNoAnimation));
+    m_web->loadWhenShown(programPage(kNoAnimation));
 }
 
 bool Tfxuexi::eventFilter(QObject* watched, QEvent* event)
@@ -101,14 +101,19 @@ void Tfxuexi::search()
     const QString page = onlinePage(QStringLiteral("/ziswf2.php?code=") + row.value(QStringLiteral("ucode")).trimmed(),
                                     SiteServer::Animations);
     m_requested = true;
+    m_animation = QUrl(page);
     if (!page.isEmpty())
-        m_web->load(QUrl(page));
+        m_web->loadNow(m_animation);
     else
         pageCompleted(); // nowhere to ask: the same as a page without an animation
 }
 
 void Tfxuexi::pageCompleted()
 {
+    // A page that was still loading when the animation was asked for finishes first: it is not
+    // the page the flag waits for.
+    if (m_requested && !m_animation.isEmpty() && m_web->url() != m_animation)
+        return;
     const bool requested = m_requested;
     m_requested = false;
     // The animation fills the view: no scroll bars, border or margin. The marker is looked for in
@@ -120,7 +125,7 @@ void Tfxuexi::pageCompleted()
     m_web->page()->runJavaScript(script, [this, requested](const QVariant& result) {
         const bool animated = result.toBool();
         if (!animated && requested)
-            m_web->load(programPage(kNoAnimation));
+            m_web->loadNow(programPage(kNoAnimation));
         emit pageSettled(animated);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "windows/characters/CharacterList.h"
 
+#include <QUrl>
 #include <QWidget>
 
 class QLineEdit;
@@ -38,6 +39,7 @@ private:
     WebView* m_web = nullptr;
     // Set when an animation page is asked for, cleared by the next completed page.
     bool m_requested = false;
+    QUrl m_animation; // the page asked for
 };
 
 } // namespace mozhi

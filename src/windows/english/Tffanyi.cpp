@@ -30,11 +30,8 @@ Tffanyi::Tffanyi(QWidget* parent) : QWidget(parent) {
     setFixedSize(716, 525);
     windows::centreOnDesktop(this);
 
-    // The page is asked for at creation and stays loaded while the window is hidden. With no
-    // server set nothing is loaded.
-    const QUrl page = sitePage(QStringLiteral("/fy/"));
-    if (!page.isEmpty())
-        m_web->load(page);
+    // The page is asked for when the window is first shown and stays loaded while it is hidden.
+    m_web->loadWhenShown(sitePage(QStringLiteral("/fy/")));
 }
 
 Tffanyi::~Tffanyi() = default;
