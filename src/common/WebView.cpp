@@ -15,10 +15,37 @@
 
 namespace mozhi {
 
-WebView::WebView(QWidget* parent) : QWebEngineView(parent) {
-    QWebEngineSettings* s = settings();
+WebView::WebView(QWidget* parent) : QWebEngineView(parent) {}
+
+void WebView::preparePage() {
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    QWebEngineSettings* s = QWebEngineView::page()->settings();
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     s->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
+    s->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollBars);
+}
+
+QWebEnginePage* WebView::page() {
+    preparePage();
+    return QWebEngineView::page();
+}
+
+void WebView::load(const QUrl& address) {
+    preparePage();
+    QWebEngineView::load(address);
+}
+
+void WebView::setHtml(const QString& html, const QUrl& baseUrl) {
+    preparePage();
+    QWebEngineView::setHtml(html, baseUrl);
+}
+
+void WebView::hideScrollBars() {
+    m_scrollBars = false;
+    if (m_prepared)
+        QWebEngineView::page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
 }
 
 QWebEngineView* WebView::createWindow(QWebEnginePage::WebWindowType) {
@@ -70,6 +97,7 @@ void WebView::loadNow(const QUrl& address) {
 }
 
 void WebView::showEvent(QShowEvent* event) {
+    preparePage();
     QWebEngineView::showEvent(event);
     if (!m_whenShown.isEmpty())
         load(std::exchange(m_whenShown, QUrl()));

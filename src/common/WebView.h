@@ -17,6 +17,16 @@ class WebView : public QWebEngineView {
 public:
     explicit WebView(QWidget* parent = nullptr);
 
+    // The page is made on first use (a load, the first show, a script): making the first page
+    // starts the web engine, which takes a good part of a second and helper processes, and most
+    // windows are never shown in a run. These hide the view's own members so that every use
+    // through this class prepares the page first.
+    QWebEnginePage* page();
+    void load(const QUrl& address);
+    void setHtml(const QString& html, const QUrl& baseUrl = QUrl());
+    // No scroll bars of the page's own (set before or after the page is made).
+    void hideScrollBars();
+
     // Replaces the view's own context menu by a window's menu, opened at the mouse position.
     void replaceContextMenu(QMenu* menu);
     // Runs a document command ("Copy", "PASTE", "cut", "selectall") on the loaded page, without a
@@ -39,7 +49,11 @@ protected:
     QWebEngineView* createWindow(QWebEnginePage::WebWindowType type) override;
 
 private:
+    void preparePage();
+
     QUrl m_whenShown;
+    bool m_prepared = false;
+    bool m_scrollBars = true;
 };
 
 // The address a web view shows for a path of the maker's site, as onlinePage() decides it; an

@@ -88,9 +88,11 @@ private slots:
     {
         auto* xuexi = m_suite->get<Tfxuexi>(WindowId::xuexi);
         auto* view = xuexi->findChild<WebView*>(QStringLiteral("WebBrowser1"));
+        QSignalSpy settled(xuexi, &Tfxuexi::pageSettled);
         xuexi->show();
         QTRY_COMPARE(view->url().fileName(), QStringLiteral("nozi.html"));
-        QSignalSpy settled(xuexi, &Tfxuexi::pageSettled);
+        QTRY_COMPARE_WITH_TIMEOUT(settled.size(), 1, 20000); // the start page
+        settled.clear();
         xuexi->lookUpStrokeOrder(QStringLiteral("墨"));
         QTRY_COMPARE_WITH_TIMEOUT(settled.size(), 1, 20000);
         QCOMPARE(settled.at(0).at(0).toBool(), true);

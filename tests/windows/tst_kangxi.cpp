@@ -146,14 +146,16 @@ private slots:
         m_w = m_suite->get<Tfkangxi>(WindowId::kangxi);
         auto* picker = m_suite->get<Tfkxbs>(WindowId::kxbs);
         QCOMPARE(picker->windowTitle(), QStringLiteral("康熙字典 部首检字 "));
+        // The buttons are made when the picker is first shown.
+        QVERIFY(picker->findChildren<QPushButton*>().isEmpty());
+        m_w->show();
+        QTest::mouseClick(child<QPushButton>(m_w, "radicalButton"), Qt::LeftButton);
+        QVERIFY(picker->isVisible());
         // Headers by stroke count, radicals in stored order.
         auto* header = child<QPushButton>(picker, "head_2");
         QCOMPARE(header->geometry(), QRect(10, 5 + 24 - 1, 30, 24));
         QCOMPARE(child<QPushButton>(picker, "pick_丨")->geometry(), QRect(42 + 32, 5, 30, 24));
-
-        m_w->show();
-        QTest::mouseClick(child<QPushButton>(m_w, "radicalButton"), Qt::LeftButton);
-        QVERIFY(picker->isVisible());
+        QVERIFY(child<QPushButton>(picker, "pick_丨")->isVisible());
         QTest::mouseClick(child<QPushButton>(picker, "pick_人"), Qt::LeftButton);
         QCOMPARE(ids(), (QStringList{"4", "5", "6"}));
         QVERIFY(!picker->isVisible());

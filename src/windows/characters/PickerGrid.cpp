@@ -4,6 +4,7 @@
 #include "store/RowTable.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -104,6 +105,28 @@ void preparePicker(QDialog* picker, const QString& name, const QString& title, Q
     picker->setFixedSize(clientSize);
 }
 
+namespace {
+// Runs a piece of work once, when a widget is first shown (before it paints).
+class FirstShow : public QObject {
+public:
+    FirstShow(QWidget* widget, std::function<void()> work) : QObject(widget), m_work(std::move(work))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && m_work) {
+            std::exchange(m_work, {})();
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+} // namespace
+
 void fillWithGrid(QDialog* picker, const QList<Cell>& cells, const std::function<void(const QString&)>& chosen) {
     auto* layout = new QVBoxLayout(picker);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -113,7 +136,14 @@ void fillWithGrid(QDialog* picker, const QList<Cell>& cells, const std::function
     area->setWidgetResizable(false);
     auto* canvas = new QWidget;
     canvas->setObjectName(QStringLiteral("grid"));
-    build(canvas, cells, chosen);
+    // Hundreds of buttons take a good part of a tenth of a second: they are made when the picker
+    // is first shown, not with the program.
+    new FirstShow(picker, [canvas, cells, chosen] {
+        build(canvas, cells, chosen);
+        // Made after the canvas was shown: they show themselves.
+        for (QPushButton* b : canvas->findChildren<QPushButton*>())
+            b->show();
+    });
     int right = 0;
     for (const Cell& c : cells)
         right = std::max(right, c.rect.right() + 1);

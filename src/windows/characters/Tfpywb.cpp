@@ -114,7 +114,7 @@ WebView* Tfpywb::addPage(const QString& caption, const QUrl& address)
 {
     auto* view = new WebView(this);
     view->setObjectName(QStringLiteral("WebBrowser%1").arg(m_pages.size() + 1));
-    view->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    view->hideScrollBars();
     view->loadWhenShown(address); // when its tab is first shown
     m_pages << view;
     m_tabs->addTab(view, caption);

@@ -263,7 +263,7 @@ void Tfendan::shownr(const QString& statement) {
     const QString file = QDir(Catalogue::folder()).absoluteFilePath(english::pageFile(m_counter));
     if (!writePage(file, english::pageText(word, full.value(QStringLiteral("a")))))
         return;
-    m_web->load(QUrl::fromLocalFile(file));
+    m_web->loadWhenShown(QUrl::fromLocalFile(file)); // the start entry waits for the first show
 
     m_label2->show();
     flipNavyRed(m_label2);
