@@ -33,6 +33,24 @@ QString literal(const QString& text)
     return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)) + QStringLiteral("[0]");
 }
 
+// The processes this one started, by name.
+QStringList childProcesses()
+{
+    QStringList names;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLatin1(stat.readAll());
+        const qsizetype close = line.lastIndexOf(QLatin1Char(')'));
+        if (close < 0 || line.mid(close + 2).section(QLatin1Char(' '), 1, 1) != self)
+            continue;
+        names << line.mid(line.indexOf(QLatin1Char('(')) + 1, close - line.indexOf(QLatin1Char('(')) - 1);
+    }
+    return names;
+}
+
 QString bodyText(QWebEngineView* view)
 {
     return runScript(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
@@ -82,6 +100,17 @@ private slots:
         m_suite.reset();
         m_site.reset();
         m_folder.reset();
+    }
+
+    // Making every window starts no web engine: its helper processes come with the first page a
+    // user looks at.
+    void startUpMakesNoPage()
+    {
+        QTest::qWait(500);
+        QCOMPARE(childProcesses().filter(QStringLiteral("QtWebEngine")), QStringList{});
+        auto* fanyi = m_suite->get<Tffanyi>(WindowId::fanyi);
+        fanyi->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!childProcesses().filter(QStringLiteral("QtWebEngine")).isEmpty(), 20000);
     }
 
     void strokeOrderAnimatesOrFallsBack()
