@@ -15,6 +15,7 @@
 #include "windows/poetry/Tfsici.h"
 
 #include "Figures.h"
+#include "FixedAnswer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -36,15 +37,6 @@ using namespace mozhi::bench;
 namespace {
 
 
-// Answers every search with one text, as a user who types it and presses Enter.
-class FixedAnswer : public QWidget, public SearchTextDialog {
-public:
-    void setCaption(const QString&) override {}
-    void setPrompt(const QString&) override {}
-    bool ask() override { return true; }
-    QString text() const override { return answer; }
-    QString answer;
-};
 
 int listRows(QWidget* w, const char* name) {
     return w->findChild<QTableView*>(QString::fromLatin1(name))->model()->rowCount();

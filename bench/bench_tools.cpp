@@ -14,6 +14,7 @@
 #include "windows/characters/Tfxuexi.h"
 
 #include "Figures.h"
+#include "FixedAnswer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -27,15 +28,6 @@ using namespace mozhi::bench;
 
 namespace {
 
-// Answers every search with one text, as a user who types it and presses Enter.
-class FixedAnswer : public QWidget, public SearchTextDialog {
-public:
-    void setCaption(const QString&) override {}
-    void setPrompt(const QString&) override {}
-    bool ask() override { return true; }
-    QString text() const override { return answer; }
-    QString answer;
-};
 
 int rows(QWidget* window)
 {

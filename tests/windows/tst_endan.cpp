@@ -34,19 +34,6 @@ using namespace mozhi::test;
 
 namespace {
 
-// Runs a script on the view's page and waits for its answer.
-QVariant runScript(WebView* view, const QString& script) {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        qWarning("script did not answer: %s", qPrintable(script));
-    return result;
-}
-
 // The page's text as the view shows it, once it has loaded.
 QString pageText(WebView* view) {
     QString text;

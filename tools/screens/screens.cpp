@@ -13,7 +13,6 @@
 #include "app/Tfshowpic.h"
 #include "common/PageAddress.h"
 #include "common/Platform.h"
-#include "windows/characters/CharacterSearch.h"
 #include "common/WebView.h"
 #include "common/SiteSettings.h"
 #include "store/BoundQuery.h"
@@ -39,7 +38,6 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPlainTextEdit>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -199,8 +197,12 @@ int main(int argc, char* argv[])
     pywb->show();
     settle(1500);
     pywb->selectPage(Tfpywb::Wubi);
-    pywb->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
-        ->setPlainText(characters::wubiLine(QStringLiteral("墨"), QStringLiteral("lfof"), QStringLiteral("lfof")));
+    // A real search: the search dialog is answered as a user would, then closes.
+    QTimer::singleShot(0, [dig = suite.get<Tfdig>(WindowId::dig)] {
+        dig->setText(QStringLiteral("墨"));
+        dig->accept();
+    });
+    pywb->codesOfCharacter();
     save(pywb, outDir, QStringLiteral("tools-wubi"));
     pywb->selectPage(Tfpywb::Pinyin);
     saveConversion(pywb, pywb->page(Tfpywb::Pinyin), QStringLiteral("墨知大辞典，长风破浪会有时。"), {}, outDir,

@@ -1,6 +1,7 @@
 #include "windows/characters/PickerGrid.h"
 
 #include "common/Action.h"
+#include "store/Catalogue.h"
 #include "store/RowTable.h"
 
 #include <QDialog>
@@ -156,6 +157,14 @@ void fillWithGrid(QDialog* picker, const QList<Cell>& cells, const std::function
         picker->setFixedWidth(std::max(picker->width(), canvas->width()) +
                               picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     layout->addWidget(area);
+}
+
+void fillWithRadicals(QDialog* picker, const QString& file, const QString& table,
+                      const std::function<void(const QString&)>& chosen) {
+    const RowTable rows =
+        Catalogue::query(file, QStringLiteral("select * from ") + table + QStringLiteral(" order by shu asc "));
+    fillWithGrid(picker, layout(rowsOf(rows, QStringLiteral("shu"), QStringLiteral("bs")), kRadical, radicalHeader),
+                 chosen);
 }
 
 } // namespace mozhi::pickergrid

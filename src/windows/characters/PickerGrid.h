@@ -61,6 +61,10 @@ void build(QWidget* parent, const QList<Cell>& cells, const std::function<void(c
 void preparePicker(QDialog* picker, const QString& name, const QString& title, QSize clientSize);
 // A grid filling the picker, in a scroll area where it is taller than the window.
 void fillWithGrid(QDialog* picker, const QList<Cell>& cells, const std::function<void(const QString&)>& chosen);
+// The radical grid of a content file's radical table (shu, bs), read with "select * from <table>
+// order by shu asc " (the statement ends with a space, as it always has).
+void fillWithRadicals(QDialog* picker, const QString& file, const QString& table,
+                      const std::function<void(const QString&)>& chosen);
 
 } // namespace pickergrid
 } // namespace mozhi

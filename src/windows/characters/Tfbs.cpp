@@ -1,6 +1,5 @@
 #include "windows/characters/Tfbs.h"
 
-#include "store/Catalogue.h"
 #include "windows/characters/CharacterList.h"
 #include "windows/characters/PickerGrid.h"
 
@@ -8,13 +7,8 @@ namespace mozhi {
 
 Tfbs::Tfbs(QWidget* parent) : QDialog(parent) {
     pickergrid::preparePicker(this, QStringLiteral("fbs"), QStringLiteral("部首检字  墨知新华字典"), {720, 600});
-    // The statement ends with a space, as it always has.
-    const RowTable rows =
-        Catalogue::query(QStringLiteral("hanzi.edt"), QStringLiteral("select * from bs order by shu asc "));
-    pickergrid::fillWithGrid(this,
-                             pickergrid::layout(pickergrid::rowsOf(rows, QStringLiteral("shu"), QStringLiteral("bs")),
-                                                pickergrid::kRadical, pickergrid::radicalHeader),
-                             [this](const QString& radical) { choose(radical); });
+    pickergrid::fillWithRadicals(this, QStringLiteral("hanzi.edt"), QStringLiteral("bs"),
+                                 [this](const QString& radical) { choose(radical); });
 }
 
 void Tfbs::choose(const QString& radical) {

@@ -1,6 +1,5 @@
 #include "windows/characters/Tfkxbs.h"
 
-#include "store/Catalogue.h"
 #include "windows/characters/CharacterList.h"
 #include "windows/characters/PickerGrid.h"
 
@@ -8,12 +7,8 @@ namespace mozhi {
 
 Tfkxbs::Tfkxbs(QWidget* parent) : QDialog(parent) {
     pickergrid::preparePicker(this, QStringLiteral("fkxbs"), QStringLiteral("康熙字典 部首检字 "), {720, 600});
-    const RowTable rows =
-        Catalogue::query(QStringLiteral("kangxi.db"), QStringLiteral("select * from kxbs order by shu asc "));
-    pickergrid::fillWithGrid(this,
-                             pickergrid::layout(pickergrid::rowsOf(rows, QStringLiteral("shu"), QStringLiteral("bs")),
-                                                pickergrid::kRadical, pickergrid::radicalHeader),
-                             [this](const QString& radical) { choose(radical); });
+    pickergrid::fillWithRadicals(this, QStringLiteral("kangxi.db"), QStringLiteral("kxbs"),
+                                 [this](const QString& radical) { choose(radical); });
 }
 
 void Tfkxbs::choose(const QString& radical) {
