@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "app/Registry.h"
 #include "app/Suite.h"
+#include "app/TSplashForm.h"
 #include "app/Tfmmozhi.h"
 #include "common/PageAddress.h"
 #include "common/Platform.h"
@@ -172,14 +173,20 @@ int main(int argc, char* argv[])
         site = std::make_unique<LocalSite>();
         site->start(0);
     }
+    // As the program starts: the keys are derived on a worker while the splash screen is up.
+    Catalogue::deriveKeysAhead();
+    {
+        TSplashForm splash(folder);
+        splash.exec();
+    }
     QElapsedTimer t;
     t.start();
     auto suite = std::make_unique<Suite>();
     const double created = double(t.nsecsElapsed()) / 1e6;
     suite->mainWindow()->show();
     QCoreApplication::processEvents();
-    line("process start → all windows created", double(sinceStart.nsecsElapsed()) / 1e6, "ms");
-    line("all windows created (the suite alone)", created, "ms");
+    line("process start → all windows created (with the splash)", double(sinceStart.nsecsElapsed()) / 1e6, "ms");
+    line("splash closed → all windows created", created, "ms");
 
     // Idle: the first 100 ms in which the program and its helpers used less than 5 ms of CPU.
     double idleAt = -1;

@@ -23,6 +23,9 @@ int runProgram(const ProgramOptions& options)
     const QString folder = options.programFolder.isEmpty() ? QDir::currentPath() : options.programFolder;
     Catalogue::setFolder(folder);
 
+    // The keyed files' keys take SQLCipher about 30 ms each to derive: a worker does it while the
+    // splash screen is up, and the windows' opens then skip the rounds.
+    Catalogue::deriveKeysAhead();
     auto splash = std::make_unique<TSplashForm>(folder);
     const int splashResult = splash->exec();
 

@@ -1,6 +1,7 @@
 #include "store/Catalogue.h"
 
 #include "store/DatabaseError.h"
+#include "store/DerivedKeys.h"
 #include "store/IniFile.h"
 #include "store/RowTable.h"
 
@@ -180,6 +181,15 @@ Database Catalogue::openBound(const QString& fileName)
 {
     const CatalogueEntry& e = entry(fileName);
     return openContent(path(fileName), fileName, requireKey(e, fileName, keyFor(e, AccessPath::Bound)), e.encoding);
+}
+
+void Catalogue::deriveKeysAhead()
+{
+    QList<std::pair<QString, QByteArray>> files;
+    for (const CatalogueEntry& e : entries())
+        if (e.key != KeyKind::None)
+            files.append({path(e.fileName), keyFor(e, e.access)});
+    derivedkeys::deriveAhead(files);
 }
 
 void Catalogue::closeDirect() { state().direct.clear(); }

@@ -65,6 +65,9 @@ public:
     static void execute(const QString& fileName, const QString& sql);
     // A new connection for a window's bound lists, with the whole key.
     static Database openBound(const QString& fileName);
+    // Starts deriving the keys of the keyed files (each as its access path keys it) on a worker
+    // thread, so that their first opens skip SQLCipher's key rounds. For the splash screen's wait.
+    static void deriveKeysAhead();
     // Closes the shared direct-path connections (a new folder, or the end of a test).
     static void closeDirect();
 };

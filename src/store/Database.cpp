@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "store/DatabaseError.h"
+#include "store/DerivedKeys.h"
 #include "store/GbkLike.h"
 #include "store/LikePrefix.h"
 
@@ -127,6 +128,25 @@ qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt
 
 // ---- Database -------------------------------------------------------------------------------
 
+namespace {
+
+// Opens and keys a file and reads its schema, which is what tells a wrong key (or a file that is
+// no database) from a good one: SQLCipher only derives and checks the key on the first read, and
+// we want that at open, not at the first search. Leaves the handle to the caller, even on failure.
+int connect(const QString& path, int flags, const QByteArray& key, TextEncoding encoding, sqlite3*& handle)
+{
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc == SQLITE_OK && !key.isNull())
+        rc = sqlite3_key(handle, key.constData(), int(key.size()));
+    if (rc == SQLITE_OK && encoding == TextEncoding::Gbk && registerGbkLike(handle) != SQLITE_OK)
+        rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+} // namespace
+
 Database Database::open(const QString& path, const QString& name, const QByteArray& key, TextEncoding encoding,
                         Mode mode)
 {
@@ -136,28 +156,26 @@ Database Database::open(const QString& path, const QString& name, const QByteArr
     int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::Create)
         flags |= SQLITE_OPEN_CREATE;
-    const auto fail = [&](const QString& why) -> Database {
-        throw DatabaseError(QStringLiteral("Failed to open database \"%1\" : %2").arg(name, why));
-    };
-    sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
-    db.m_db = handle;
-    if (rc != SQLITE_OK)
-        return fail(busyOr(rc, handle));
-    if (!key.isNull()) {
-        rc = sqlite3_key(handle, key.constData(), int(key.size()));
-        if (rc != SQLITE_OK)
-            return fail(busyOr(rc, handle));
+
+    // An existing keyed file opens with its derived key when that is known, without the rounds.
+    const QByteArray raw = key.isEmpty() || mode == Mode::Create ? QByteArray() : derivedkeys::rawKeyFor(path, key);
+    int rc = SQLITE_ERROR;
+    if (!raw.isEmpty()) {
+        rc = connect(path, flags, raw, encoding, db.m_db);
+        if ((rc & 0xff) == SQLITE_NOTADB) {
+            db.close();
+            rc = connect(path, flags, key, encoding, db.m_db);
+            if (rc == SQLITE_OK) // the passphrase opens what the derived key did not
+                derivedkeys::turnOff();
+        }
+    } else {
+        rc = connect(path, flags, key, encoding, db.m_db);
     }
-    if (encoding == TextEncoding::Gbk && registerGbkLike(handle) != SQLITE_OK)
-        return fail(busyOr(SQLITE_ERROR, handle));
-    // SQLCipher derives the key lazily: reading the schema is what tells a wrong key (or a file
-    // that is no database) from a good one, and we want that at open, not at the first search.
-    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             throw DatabaseError(QStringLiteral("SQLite is Busy"));
-        return fail(busyOr(rc, handle));
+        throw DatabaseError(QStringLiteral("Failed to open database \"%1\" : %2").arg(name, busyOr(rc, db.m_db)));
     }
     return db;
 }

@@ -5,12 +5,14 @@
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
+#include "store/DerivedKeys.h"
 #include "store/LikePrefix.h"
 #include "store/ResultList.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "store/WorkTable.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <memory>
@@ -51,7 +53,11 @@ class TestStore : public QObject {
 
 private slots:
     void init() { m_folder = std::make_unique<ProgramFolder>(); }
-    void cleanup() { m_folder.reset(); }
+    void cleanup()
+    {
+        m_folder.reset();
+        derivedkeys::reset(); // raw keys back on after a test that turned them off
+    }
 
     void rowTableReadsNullAsEmptyAndColumnsWithoutCase()
     {
@@ -200,6 +206,51 @@ private slots:
         if (writtenWith != "-")
             m_folder->kit().withKey(file, writtenWith).write();
         QCOMPARE(errorOf([&] { Catalogue::direct(file); }), message);
+    }
+
+    // A keyed file's key is derived once (ahead, on a worker) and then handed to SQLCipher raw;
+    // what it opens must be exactly what the passphrase opens.
+    void derivedKeysOpenWhatThePassphraseOpens()
+    {
+        writeIdioms(); // chengyu.edt keyed for the direct path
+        m_folder->kit().rows("ciyu.edt", "ciyu", "id|ci", {"1|一心"}).write(); // the bound path's whole key
+        Catalogue::deriveKeysAhead();
+        const QString idioms = Catalogue::path(QStringLiteral("chengyu.edt"));
+        const QByteArray raw = derivedkeys::rawKeyFor(idioms, "Mz7k");
+        QVERIFY2(QRegularExpression(QStringLiteral("^x'[0-9a-f]{64}'$")).match(QString::fromLatin1(raw)).hasMatch(), raw);
+        QCOMPARE(derivedkeys::rawKeyFor(idioms, "Mz7k"), raw);
+        QVERIFY(derivedkeys::rawKeyFor(idioms, "Mz7kY3tQ9pX") != raw);
+
+        // A derived key the library did not take would have been replaced by the passphrase, and
+        // raw keys turned off.
+        QCOMPARE(Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select count(*) from chengyu")).value(0),
+                 QStringLiteral("3"));
+        Database ciyu = Catalogue::openBound(QStringLiteral("ciyu.edt"));
+        QCOMPARE(ciyu.query(QStringLiteral("select ci from ciyu")).value(0), QStringLiteral("一心"));
+        QVERIFY(derivedkeys::isOn());
+
+        // The file made again has a new salt, so a new key.
+        Catalogue::closeDirect();
+        writeIdioms();
+        QVERIFY(derivedkeys::rawKeyFor(idioms, "Mz7k") != raw);
+        QCOMPARE(Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select count(*) from chengyu")).value(0),
+                 QStringLiteral("3"));
+        QVERIFY(derivedkeys::isOn());
+        // Files with nothing to derive from: none there, or empty.
+        QVERIFY(derivedkeys::rawKeyFor(Catalogue::path(QStringLiteral("nosuch.edt")), "Mz7k").isEmpty());
+    }
+
+    // A library that derives keys otherwise: here a passphrase SQLCipher itself reads as a raw
+    // key, so our derivation from it cannot match. The file still opens, and raw keys go off.
+    void aKeyTheLibraryDerivesOtherwiseFallsBackToThePassphrase()
+    {
+        const QByteArray ownRaw = "x'" + QByteArray(64, '7') + "'";
+        m_folder->kit().rows("chengyu.edt", "chengyu", "id|chengyu", {"1|一心一意"}).withKey("chengyu.edt", ownRaw).write();
+        const QString path = Catalogue::path(QStringLiteral("chengyu.edt"));
+        Database db = Database::open(path, QStringLiteral("chengyu.edt"), ownRaw, TextEncoding::Gbk);
+        QCOMPARE(db.query(QStringLiteral("select chengyu from chengyu")).value(0), QStringLiteral("一心一意"));
+        QVERIFY(!derivedkeys::isOn());
+        QVERIFY(derivedkeys::rawKeyFor(path, ownRaw).isEmpty());
     }
 
     void keyLengths()
