@@ -2,13 +2,14 @@
 -- as GBK bytes). Read by the poetry collection, whose four lists are live queries on this
 -- file; it also writes the work table tmpid. Poem texts live in sici.dbf under the same id.
 --
--- Every list of the poetry window shows rows in stored (rowid) order: no list statement
--- sorts. An index is therefore only placed where its use keeps that order, i.e. on columns
--- searched by equality (equal keys are kept in rowid order). Title and genre are searched
--- by prefix (tm LIKE 'x%', tc LIKE 'x%'); an index there would return the matches in title
--- or genre order, and a title index would also cover "select id,tm ... from sici" and
--- reorder the browse list, so those columns are deliberately left unindexed (a scan of
--- the poem index is quick). Substring searches (LIKE '%x%') cannot use an index anyway.
+-- Every list of the poetry window shows rows in stored (rowid) order. An index is placed
+-- freely on columns searched by equality (equal keys are kept in rowid order). The title has a
+-- NOCASE index for the type-ahead prefix search (tm LIKE 'x%'), which otherwise scanned all
+-- titles on every keystroke; that statement asks for "order by id", so the index changes
+-- nothing it shows. The index covers no list statement (none reads only id and tm), so the
+-- browse list keeps scanning the table in stored order. Genre (tc LIKE 'x%', advanced search
+-- only) stays unindexed, as an index there would return matches in genre order. Substring
+-- searches (LIKE '%x%') cannot use an index anyway.
 
 CREATE TABLE IF NOT EXISTS sici (
     id INTEGER PRIMARY KEY,  -- poem number; looked up as id='n'; rowid, so stored order = id order
@@ -18,6 +19,8 @@ CREATE TABLE IF NOT EXISTS sici (
     tc TEXT,                 -- genre (matched by prefix)
     lb TEXT                  -- category (matched exactly)
 );
+-- tm LIKE 'x%' (type-ahead), through the byte range the store adds next to a prefix LIKE
+CREATE INDEX IF NOT EXISTS sici_tm_nc ON sici (tm COLLATE NOCASE);
 -- zz = 'x' (works of the current author)
 CREATE INDEX IF NOT EXISTS sici_zz ON sici (zz);
 -- lb = 'x' (advanced search by category)

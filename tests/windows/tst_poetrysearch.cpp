@@ -90,7 +90,7 @@ private slots:
                  QStringLiteral("select id,tm as 作品,zz as 作者 from sici where zz like '%李白%'"));
         QCOMPARE(contentStatement("明月"), QStringLiteral("SELECT id FROM sici where nr like '%明月%'"));
         QCOMPARE(typeAheadStatement(" 静夜 "),
-                 QStringLiteral("select id,tm as 作品,zz as 作者 from sici where tm like '静夜%'"));
+                 QStringLiteral("select id,tm as 作品,zz as 作者 from sici where tm like '静夜%' order by id"));
         QCOMPARE(authorsStatement("五代"), QStringLiteral("select zz as 五代作者 from poet where nd like '%五%'"));
         QCOMPARE(worksStatement("李白"), QStringLiteral("select id,tm as \"李白作品\" from sici where zz ='李白'"));
         QCOMPARE(worksStatement("O'\"K"),

@@ -80,7 +80,9 @@ QString typeAheadStatement(const QString& text) {
     const QString t = text.trimmed();
     if (!gbk::containsDoubleByte(t))
         return {};
-    return kListHead + QStringLiteral(" where tm like '") + sqlEscape(t) + QStringLiteral("%'");
+    // Stored order, said outright: the title index that finds the matches would return them in
+    // title order.
+    return kListHead + QStringLiteral(" where tm like '") + sqlEscape(t) + QStringLiteral("%' order by id");
 }
 
 bool boxIsSet(const QString& typed) {

@@ -25,7 +25,8 @@ bool contentLongEnough(const QString& text);
 QString contentStatement(const QString& text);
 // The list over the work table the content search filled.
 QString contentListStatement();
-// The type-ahead title search: a prefix match, or nothing (empty) while the text holds no Chinese.
+// The type-ahead title search: a prefix match in stored order, or nothing (empty) while the text
+// holds no Chinese.
 QString typeAheadStatement(const QString& text);
 
 // The advanced search's controls: an empty item is the list's first item (no condition); the
