@@ -56,12 +56,27 @@ public:
 };
 
 struct ProcessFigures {
-    double cpuSeconds = 0; // user + system
+    double cpuSeconds = 0; // user + system, in clock ticks (10 ms here), with threads that ended
     double rssMb = 0;
+    double runSeconds = 0; // time on a CPU to the nanosecond, of the threads alive now
 };
 
+// Time on a CPU of a process's live threads, from the scheduler's own counters: the tick counts
+// of /proc/PID/stat are too coarse to tell a quiet 100 ms from a busy one.
+double runSecondsOf(const QString& dir)
+{
+    double total = 0;
+    QDirIterator tasks(dir + QStringLiteral("/task"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (tasks.hasNext()) {
+        QFile schedstat(tasks.next() + QStringLiteral("/schedstat"));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += double(schedstat.readAll().split(' ').value(0).toLongLong()) / 1e9;
+    }
+    return total;
+}
+
 // A process and every process below it (the web engine's helpers), from /proc.
-ProcessFigures processTree(qint64 root, bool withRoot = true)
+ProcessFigures processTree(qint64 root, bool withRoot = true, bool withMemory = true)
 {
     ProcessFigures total;
     const long ticks = sysconf(_SC_CLK_TCK);
@@ -87,14 +102,14 @@ ProcessFigures processTree(qint64 root, bool withRoot = true)
         // engine's zygote forks) count once in all, not once per process.
         double mb = double(f.at(21).toLongLong() * page) / 1048576.0;
         QFile rollup(dir + QStringLiteral("/smaps_rollup"));
-        if (rollup.open(QIODevice::ReadOnly)) {
+        if (withMemory && rollup.open(QIODevice::ReadOnly)) {
             for (const QByteArray& l : rollup.readAll().split('\n'))
                 if (l.startsWith("Pss:")) {
                     mb = l.mid(4).trimmed().split(' ').first().toDouble() / 1024.0;
                     break;
                 }
         }
-        own.insert(pid, {double(f.at(11).toLongLong() + f.at(12).toLongLong()) / double(ticks), mb});
+        own.insert(pid, {double(f.at(11).toLongLong() + f.at(12).toLongLong()) / double(ticks), mb, 0});
     }
     for (auto p = own.cbegin(); p != own.cend(); ++p) {
         qint64 up = p.key();
@@ -109,6 +124,7 @@ ProcessFigures processTree(qint64 root, bool withRoot = true)
         if (below) {
             total.cpuSeconds += p.value().cpuSeconds;
             total.rssMb += p.value().rssMb;
+            total.runSeconds += runSecondsOf(QStringLiteral("/proc/%1").arg(p.key()));
         }
     }
     return total;
@@ -190,12 +206,13 @@ int main(int argc, char* argv[])
 
     // Idle: the first 100 ms in which the program and its helpers used less than 5 ms of CPU.
     double idleAt = -1;
-    double before = processTree(self).cpuSeconds;
+    // Read without memory: the memory maps of a big process take milliseconds to read.
+    double before = processTree(self, true, false).runSeconds;
     QElapsedTimer idle;
     idle.start();
     while (idle.elapsed() < 15000) {
         pump(100);
-        const double now = processTree(self).cpuSeconds;
+        const double now = processTree(self, true, false).runSeconds;
         if (now - before < 0.005) {
             idleAt = double(idle.elapsed()) - 100;
             break;

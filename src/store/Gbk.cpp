@@ -1,6 +1,8 @@
 #include "store/Gbk.h"
 
 #include <QList>
+
+#include <array>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -20,14 +22,50 @@ QStringDecoder& decoder()
     return d;
 }
 
+// The GB18030 length of every BMP character, from one encoding of the whole plane: a sequence
+// is four bytes when its second byte is a digit, two when it starts with a high byte, one
+// otherwise. Asking the converter one character at a time cost most of a long list's fill.
+const std::array<quint8, 0x10000>& bmpLengths()
+{
+    static const std::array<quint8, 0x10000> lengths = [] {
+        std::array<quint8, 0x10000> l{};
+        QString plane;
+        plane.reserve(0x10000);
+        for (char32_t cp = 0; cp < 0x10000; ++cp)
+            if (cp < 0xD800 || cp > 0xDFFF)
+                plane.append(QChar(char16_t(cp)));
+        const QByteArray bytes = encode(plane);
+        qsizetype at = 0;
+        for (char32_t cp = 0; cp < 0x10000; ++cp) {
+            if (cp >= 0xD800 && cp <= 0xDFFF) {
+                l[cp] = 4; // a lone surrogate: the converter's substitute is counted apart below
+                continue;
+            }
+            const auto b = quint8(bytes.at(at));
+            quint8 n = 1;
+            if (b >= 0x80)
+                n = at + 1 < bytes.size() && quint8(bytes.at(at + 1)) >= 0x30 && quint8(bytes.at(at + 1)) <= 0x39 ? 4 : 2;
+            l[cp] = n;
+            at += n;
+        }
+        return l;
+    }();
+    return lengths;
+}
+
 int bytesOf(char32_t cp)
 {
     if (cp < 0x80)
         return 1;
     // GB18030 uses two bytes for the GBK repertoire and four for the rest; both count as
     // "double-byte" for the user interface rules, but capacities count real bytes.
-    QString s = QString::fromUcs4(&cp, 1);
-    return int(encode(s).size());
+    if (cp >= 0x10000)
+        return 4;
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+        QString s = QString::fromUcs4(&cp, 1);
+        return int(encode(s).size());
+    }
+    return bmpLengths()[cp];
 }
 
 } // namespace
@@ -39,11 +77,69 @@ QByteArray encode(const QString& text)
     return encoder().encode(text);
 }
 
+namespace {
+
+constexpr int kTrails = 0xFF - 0x40; // trail bytes 0x40..0xFE (0x7F is never one)
+
+// Every two-byte sequence of the GBK area (lead 0x81..0xFE) as the converter decodes it, asked one
+// lead byte at a time; 0 where a lead's row did not come back one character per sequence, or
+// where the converter found no character.
+const std::array<char16_t, 126 * kTrails>& pairTable()
+{
+    static const std::array<char16_t, 126 * kTrails> table = [] {
+        std::array<char16_t, 126 * kTrails> t{};
+        QStringDecoder d("GB18030", QStringConverter::Flag::Stateless);
+        for (int lead = 0x81; lead <= 0xFE; ++lead) {
+            QByteArray row;
+            for (int trail = 0x40; trail <= 0xFE; ++trail)
+                if (trail != 0x7F)
+                    row.append(char(lead)).append(char(trail));
+            const QString chars = d.decode(row);
+            if (chars.size() != kTrails - 1)
+                continue;
+            qsizetype k = 0;
+            for (int trail = 0x40; trail <= 0xFE; ++trail)
+                if (trail != 0x7F) {
+                    const char16_t c = chars.at(k++).unicode();
+                    t[(lead - 0x81) * kTrails + (trail - 0x40)] = c == 0xFFFD ? 0 : c; // left to the converter
+                }
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+// ASCII and two-byte GBK, nearly all stored text, decode through a table; anything else (a
+// four-byte sequence, a byte that starts nothing) goes to the converter whole. A list of a few
+// thousand rows used to spend a third of its query in the converter.
 QString decode(const char* data, qsizetype size)
 {
     if (size <= 0)
         return {};
-    return decoder().decode(QByteArrayView(data, size));
+    const auto& table = pairTable();
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    QString out(size, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            o[n++] = b;
+            ++i;
+            continue;
+        }
+        const unsigned char t = i + 1 < size ? p[i + 1] : 0;
+        const bool pair = b >= 0x81 && b <= 0xFE && t >= 0x40 && t <= 0xFE && t != 0x7F;
+        const char16_t c = pair ? table[(b - 0x81) * kTrails + (t - 0x40)] : 0;
+        if (c == 0)
+            return decoder().decode(QByteArrayView(data, size));
+        o[n++] = c;
+        i += 2;
+    }
+    out.truncate(n);
+    return out;
 }
 
 QByteArray encode(TextEncoding encoding, const QString& text)

@@ -15,18 +15,28 @@ void ResultList::reset(const QList<ResultColumn>& columns)
     endResetModel();
 }
 
-void ResultList::append(const QStringList& values)
+namespace {
+
+// A row's values cut to their columns' capacities (GBK bytes); missing values are empty.
+QStringList cutRow(const QList<ResultColumn>& columns, const QStringList& values)
 {
     QStringList row;
-    row.reserve(m_columns.size());
-    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+    row.reserve(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
         const QString v = values.value(i);
-        const int cap = m_columns.at(i).capacity;
+        const int cap = columns.at(i).capacity;
         row << (cap > 0 ? gbk::cutToBytes(v, cap) : v);
     }
+    return row;
+}
+
+} // namespace
+
+void ResultList::append(const QStringList& values)
+{
     const int at = int(m_rows.size());
     beginInsertRows({}, at, at);
-    m_rows << std::move(row);
+    m_rows << cutRow(m_columns, values);
     endInsertRows();
 }
 
@@ -35,20 +45,25 @@ void ResultList::fill(const QList<ResultColumn>& columns, const RowTable& rows)
     QList<int> source; // looked up first: a missing column leaves the list as it was
     for (const ResultColumn& c : columns)
         source << rows.columnIndex(c.name);
-    beginResetModel();
-    m_columns = columns;
-    m_rows.clear();
-    m_rows.reserve(rows.rowCount());
+    QList<QStringList> values;
+    values.reserve(rows.rowCount());
     for (int r = 0; r < rows.rowCount(); ++r) {
         QStringList row;
         row.reserve(columns.size());
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const QString v = rows.valueAt(r, source.at(i));
-            const int cap = columns.at(i).capacity;
-            row << (cap > 0 ? gbk::cutToBytes(v, cap) : v);
-        }
-        m_rows << std::move(row);
+        for (const int i : source)
+            row << rows.valueAt(r, i);
+        values << std::move(row);
     }
+    fill(columns, std::move(values));
+}
+
+void ResultList::fill(const QList<ResultColumn>& columns, QList<QStringList> rows)
+{
+    for (QStringList& row : rows)
+        row = cutRow(columns, row);
+    beginResetModel();
+    m_columns = columns;
+    m_rows = std::move(rows);
     endResetModel();
 }
 

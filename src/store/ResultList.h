@@ -26,6 +26,9 @@ public:
     void append(const QStringList& values);
     // Replaces the rows by the rows of a result, copying the named result columns.
     void fill(const QList<ResultColumn>& columns, const RowTable& rows);
+    // Replaces the rows by these, in column order: one reset, however many rows (a row appended
+    // at a time makes the view lay itself out for each).
+    void fill(const QList<ResultColumn>& columns, QList<QStringList> rows);
     // The single placeholder row of a quiet search that found nothing: key "0" and a text in the
     // first display column.
     void setPlaceholder(const QString& text);

@@ -3,6 +3,8 @@
 #include "store/Gbk.h"
 #include "store/Sql.h"
 
+#include <QStringDecoder>
+
 using namespace mozhi;
 
 class TestGbk : public QObject {
@@ -36,6 +38,41 @@ private slots:
         QVERIFY(!b.contains('%'));
         QVERIFY(!b.contains('?'));
         QCOMPARE(gbk::decode(b), rare);
+    }
+
+    // Stored text is decoded through a table for ASCII and two-byte GBK and by the converter for
+    // the rest; both must give exactly what the converter gives, for every two-byte sequence
+    // and for text that mixes in four-byte sequences or bytes that start nothing.
+    void decodeAgreesWithTheConverter_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << QByteArray("select 1");
+        QTest::newRow("gbk and ascii") << QByteArray::fromHex("c4ab41d6aa");
+        QTest::newRow("four-byte sequence amid gbk") << QByteArray::fromHex("c4ab95328236d6aa");
+        QTest::newRow("lone lead byte at the end") << QByteArray::fromHex("c4abd6");
+        QTest::newRow("0x80") << QByteArray::fromHex("4180c4ab");
+        QTest::newRow("0xff") << QByteArray::fromHex("c4abff41");
+        QTest::newRow("lead then 0x7f") << QByteArray::fromHex("817f41");
+        QTest::newRow("lead then ascii letter below the trail range") << QByteArray::fromHex("812041");
+        QTest::newRow("user-defined area") << QByteArray::fromHex("aaa1fea0");
+    }
+    void decodeAgreesWithTheConverter()
+    {
+        QFETCH(QByteArray, bytes);
+        QStringDecoder converter("GB18030", QStringConverter::Flag::Stateless);
+        QCOMPARE(gbk::decode(bytes), QString(converter.decode(bytes)));
+    }
+
+    void decodeAgreesWithTheConverterOnEveryPair()
+    {
+        QStringDecoder converter("GB18030", QStringConverter::Flag::Stateless);
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                const QByteArray pair = QByteArray(1, char(lead)) + char(trail) + 'a';
+                const QString expected = converter.decode(pair);
+                if (gbk::decode(pair) != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 decodes otherwise").arg(QString::fromLatin1(pair.toHex()))));
+            }
     }
 
     void byteRules_data()
@@ -78,6 +115,21 @@ private slots:
         QFETCH(int, capacity);
         QFETCH(QString, expected);
         QCOMPARE(gbk::cutToBytes(text, capacity), expected);
+    }
+
+    // The cut counts each character's bytes from a table of the whole plane; every character
+    // must count what the encoder makes of it: two for GBK, four for the rest (€ and the
+    // private-use area included).
+    void cutCountsEveryCharacterAsTheEncoderDoes()
+    {
+        for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                continue;
+            const QString c = QString(QChar(char16_t(cp)));
+            const int n = int(gbk::encode(c).size());
+            if (gbk::cutToBytes(c + c, n) != c || !gbk::cutToBytes(c, n - 1).isEmpty())
+                QFAIL(qPrintable(QStringLiteral("U+%1 is %2 bytes").arg(quint32(cp), 4, 16, QLatin1Char('0')).arg(n)));
+        }
     }
 
     void leftChars_data()

@@ -351,11 +351,15 @@ void Tfzid::showxx(const QString& statement, int columnMode, int notFoundMode) {
         return;
     }
     const QList<ResultColumn> columns = listColumns(columnMode);
-    m_model->reset(columns);
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        m_model->append({rows.valueAt(r, columns[0].name), QLatin1Char(' ') + rows.valueAt(r, columns[1].name),
-                         rows.valueAt(r, columns[2].name), rows.valueAt(r, columns[3].name)});
-    }
+    QList<int> source;
+    for (const ResultColumn& c : columns)
+        source << rows.columnIndex(c.name);
+    QList<QStringList> values;
+    values.reserve(rows.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r)
+        values << QStringList{rows.valueAt(r, source[0]), QLatin1Char(' ') + rows.valueAt(r, source[1]),
+                              rows.valueAt(r, source[2]), rows.valueAt(r, source[3])};
+    m_model->fill(columns, std::move(values));
     m_list->setColumnHidden(0, true);
     m_list->setColumnWidth(1, 56);
     m_list->setColumnWidth(2, 96);
