@@ -1,4 +1,5 @@
-// The whole program on a real program folder, offscreen: start-up (all windows created, the
+// The whole program on a real program folder, offscreen: start-up as the program does it (the
+// splash screen, while a worker derives the content keys; then all windows created and the
 // event loop idle), CPU and memory (the program's own process and the web engine's helper
 // processes), each window's first show, and what a user waits for while typing in each
 // dictionary: keystroke → list and entry, and a click on a list row → entry.
