@@ -17,26 +17,25 @@ void ResultList::reset(const QList<ResultColumn>& columns)
 
 namespace {
 
-// A row's values cut to their columns' capacities (GBK bytes); missing values are empty.
-QStringList cutRow(const QList<ResultColumn>& columns, const QStringList& values)
+// A row's values cut to their columns' capacities (GBK bytes), in place; missing values are
+// empty. A value that fits stays the same shared string.
+void cutRow(const QList<ResultColumn>& columns, QStringList& row)
 {
-    QStringList row;
-    row.reserve(columns.size());
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        const QString v = values.value(i);
-        const int cap = columns.at(i).capacity;
-        row << (cap > 0 ? gbk::cutToBytes(v, cap) : v);
-    }
-    return row;
+    row.resize(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (const int cap = columns.at(i).capacity; cap > 0)
+            row[i] = gbk::cutToBytes(row.at(i), cap);
 }
 
 } // namespace
 
 void ResultList::append(const QStringList& values)
 {
+    QStringList row = values;
+    cutRow(m_columns, row);
     const int at = int(m_rows.size());
     beginInsertRows({}, at, at);
-    m_rows << cutRow(m_columns, values);
+    m_rows << std::move(row);
     endInsertRows();
 }
 
@@ -60,7 +59,7 @@ void ResultList::fill(const QList<ResultColumn>& columns, const RowTable& rows)
 void ResultList::fill(const QList<ResultColumn>& columns, QList<QStringList> rows)
 {
     for (QStringList& row : rows)
-        row = cutRow(columns, row);
+        cutRow(columns, row);
     beginResetModel();
     m_columns = columns;
     m_rows = std::move(rows);
