@@ -7,9 +7,6 @@
 #include "app/Tfshowpic.h"
 #include "app/Tfz.h"
 #include "common/Action.h"
-
-#include <QElapsedTimer>
-#include <QLoggingCategory>
 #include "speech/Tftts.h"
 #include "windows/characters/Tfbh.h"
 #include "windows/characters/Tfbs.h"
@@ -32,6 +29,9 @@
 #include "windows/words/Tfguyu.h"
 #include "windows/words/Tfjinyi.h"
 #include "windows/literature/Tfgdwx.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
 
 namespace mozhi {
 

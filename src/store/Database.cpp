@@ -14,10 +14,15 @@ namespace mozhi {
 
 namespace {
 
-QString busyOr(int rc, sqlite3* db)
+bool isBusy(int rc)
 {
     const int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+QString busyOr(int rc, sqlite3* db)
+{
+    if (isBusy(rc))
         return QStringLiteral("SQLite is Busy");
     return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
@@ -172,8 +177,7 @@ Database Database::open(const QString& path, const QString& name, const QByteArr
         rc = connect(path, flags, key, encoding, db.m_db);
     }
     if (rc != SQLITE_OK) {
-        const int primary = rc & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        if (isBusy(rc))
             throw DatabaseError(QStringLiteral("SQLite is Busy"));
         throw DatabaseError(QStringLiteral("Failed to open database \"%1\" : %2").arg(name, busyOr(rc, db.m_db)));
     }

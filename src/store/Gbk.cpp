@@ -1,10 +1,10 @@
 #include "store/Gbk.h"
 
 #include <QList>
-
-#include <array>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <array>
 
 namespace mozhi::gbk {
 
@@ -22,9 +22,9 @@ QStringDecoder& decoder()
     return d;
 }
 
-// The GB18030 length of every BMP character, from one encoding of the whole plane: a sequence
-// is four bytes when its second byte is a digit, two when it starts with a high byte, one
-// otherwise. Asking the converter one character at a time cost most of a long list's fill.
+// The GB18030 length of every BMP character, from one encoding of the whole plane walked
+// sequence by sequence. Asking the converter one character at a time cost most of a long list's
+// fill.
 const std::array<quint8, 0x10000>& bmpLengths()
 {
     static const std::array<quint8, 0x10000> lengths = [] {
@@ -37,15 +37,10 @@ const std::array<quint8, 0x10000>& bmpLengths()
         const QByteArray bytes = encode(plane);
         qsizetype at = 0;
         for (char32_t cp = 0; cp < 0x10000; ++cp) {
-            if (cp >= 0xD800 && cp <= 0xDFFF) {
-                l[cp] = 4; // a lone surrogate: the converter's substitute is counted apart below
-                continue;
-            }
-            const auto b = quint8(bytes.at(at));
-            quint8 n = 1;
-            if (b >= 0x80)
-                n = at + 1 < bytes.size() && quint8(bytes.at(at + 1)) >= 0x30 && quint8(bytes.at(at + 1)) <= 0x39 ? 4 : 2;
-            l[cp] = n;
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                continue; // not in the plane encoded: bytesOf() asks the converter for these
+            const qsizetype n = sequenceLength(bytes.constData() + at, bytes.size() - at);
+            l[cp] = quint8(n);
             at += n;
         }
         return l;

@@ -1,5 +1,7 @@
 #include "store/GbkLike.h"
 
+#include "store/Gbk.h"
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -10,19 +12,6 @@ namespace mozhi {
 namespace {
 
 using Byte = unsigned char;
-
-// Length of the GB18030 character at p: one byte for ASCII, four when the second byte is a
-// digit, two otherwise; a truncated sequence counts its remaining bytes.
-qsizetype charLength(const Byte* p, qsizetype left)
-{
-    if (left <= 0)
-        return 0;
-    if (p[0] < 0x80)
-        return 1;
-    if (left >= 4 && p[1] >= 0x30 && p[1] <= 0x39)
-        return 4;
-    return left >= 2 ? 2 : 1;
-}
 
 Byte fold(Byte c) { return (c >= 'A' && c <= 'Z') ? Byte(c + 32) : c; }
 
@@ -80,7 +69,7 @@ std::optional<bool> containsLiteral(QByteArrayView pattern, QByteArrayView text,
         if (hit < 0)
             return false;
         while (boundary < hit)
-            boundary += charLength(t + boundary, tn - boundary);
+            boundary += gbk::sequenceLength(t + boundary, tn - boundary);
         if (boundary == hit)
             return true;
         from = boundary; // the hit began inside a character: look again from the next one
@@ -110,7 +99,7 @@ bool gbkLike(QByteArrayView pattern, QByteArrayView text, int escape)
                 starT = ti;
                 continue;
             }
-            const qsizetype tl = charLength(t + ti, tn - ti);
+            const qsizetype tl = gbk::sequenceLength(t + ti, tn - ti);
             if (c == '_' && escape != '_') {
                 ++pi;
                 ti += tl;
@@ -119,7 +108,7 @@ bool gbkLike(QByteArrayView pattern, QByteArrayView text, int escape)
             qsizetype at = pi;
             if (escape >= 0 && c == Byte(escape) && pi + 1 < pn)
                 at = pi + 1;
-            const qsizetype pl = charLength(p + at, pn - at);
+            const qsizetype pl = gbk::sequenceLength(p + at, pn - at);
             if (sameChar(p + at, pl, t + ti, tl)) {
                 pi = at + pl;
                 ti += tl;
@@ -129,7 +118,7 @@ bool gbkLike(QByteArrayView pattern, QByteArrayView text, int escape)
         if (starP < 0)
             return false;
         // Let the last '%' swallow one more character and try again from there.
-        starT += charLength(t + starT, tn - starT);
+        starT += gbk::sequenceLength(t + starT, tn - starT);
         ti = starT;
         pi = starP;
     }

@@ -109,7 +109,7 @@ qsizetype ByteNeedle::indexIn(QByteArrayView haystack) const {
             if (const void* lineEnd = memrchr(data + boundary, '\n', size_t(at - boundary)))
                 boundary = static_cast<const char*>(lineEnd) - data + 1;
             while (boundary < at)
-                boundary += gbCharLength(data, size, boundary);
+                boundary += gbk::sequenceLength(data + boundary, size - boundary);
         }
         if (boundary == at)
             return at;

@@ -47,20 +47,6 @@ QString entryText(const QString& heading, const QString& text);
 // The full-text search's last statements: tmpid holds the link numbers found.
 QString fullTextResultStatement();
 
-// A character boundary walk over GB18030 bytes (GBK's two-byte characters plus the four-byte
-// sequences for everything else): the length of the character that starts at data[i].
-inline qsizetype gbCharLength(const char* data, qsizetype size, qsizetype i) {
-    const auto b = static_cast<unsigned char>(data[i]);
-    if (b < 0x80)
-        return 1;
-    if (i + 1 < size) {
-        const auto next = static_cast<unsigned char>(data[i + 1]);
-        if (next >= 0x30 && next <= 0x39)
-            return 4;
-    }
-    return 2;
-}
-
 // Exact, case-sensitive containment of a text in GB18030 bytes. The text is encoded once; rows
 // are searched as stored, and a byte match counts only where it starts on a character boundary
 // (the trail byte of one character and the lead byte of the next can spell another character).
