@@ -3,13 +3,20 @@
 #   scripts/test.sh              the normal build, in build/
 #   scripts/test.sh --sanitize   the whole suite again under AddressSanitizer (leaks on) and
 #                                UndefinedBehaviorSanitizer, in build-asan/
+# Any further arguments go to ctest: scripts/test.sh [--sanitize] -R NAME runs only the tests
+# whose names match NAME.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=()
+if [ "${1:-}" = "--sanitize" ]; then
+    build=(--sanitize)
+    shift
+fi
 bash scripts/install-deps.sh
-bash scripts/build.sh "$@"
+bash scripts/build.sh "${build[@]}"
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 dir=build
-if [ "${1:-}" = "--sanitize" ]; then
+if [ "${#build[@]}" -gt 0 ]; then
     dir=build-asan
     # Leaks inside system libraries only are suppressed; tests/sanitizer/lsan.supp says why, entry by entry.
     # new_delete_type_mismatch is off: the web engine's own Chromium code frees some of its objects
@@ -19,4 +26,4 @@ if [ "${1:-}" = "--sanitize" ]; then
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 cd "$dir"
-ctest --output-on-failure -j2 --timeout 600
+ctest --output-on-failure -j2 --timeout 600 "$@"

@@ -66,4 +66,14 @@ rm "$app/riched.dll"
 make_content || fail "run for a missing file"
 [ "$(runs)" = 5 ] || fail "a missing file did not rebuild"
 [ -f "$app/riched.dll" ] || fail "the missing file was not rebuilt"
+
+# Without the open-data folder: one line naming the folder and where its sources are listed, and
+# nothing installed or built.
+rm "$app/riched.dll"
+if said="$(MOZHI_DATA="$root/no-data" MOZHI_INPUTS="$root/inputs" bash "$repo/tools/contentgen/make-content.sh" "$app" 2>&1)"; then
+    fail "a missing data folder passed"
+fi
+[ "$(printf '%s\n' "$said" | wc -l)" = 1 ] || fail "more than one line for a missing data folder: $said"
+[[ "$said" == *"$root/no-data"* && "$said" == *content/SOURCES.md* ]] || fail "the line names neither: $said"
+[ "$(runs)" = 5 ] || fail "the builder ran without its data"
 echo "PASS: make-content.sh stamp"

@@ -21,6 +21,14 @@ done
 grep -q '^cd "/opt/mozhi"' "$stage/usr/bin/mozhi" || fail "the command does not start in the program folder"
 grep -q '^exec ./mozhi "\$@"' "$stage/usr/bin/mozhi" || fail "the command does not pass its arguments on"
 
+# The program's licence and each content source's, where Debian's tools look for them.
+copyright="$stage/usr/share/doc/mozhi/copyright"
+[ -f "$copyright" ] || fail "no copyright file in the package's documentation"
+head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not machine-readable"
+grep -q '^License: GPL-3+' "$copyright" || fail "the copyright file names no licence for the code"
+cmp -s "$copyright" "$folder/licences/copyright" || fail "the program folder's copyright file differs"
+
 desktop="$stage/usr/share/applications/mozhi.desktop"
 desktop-file-validate "$desktop" || fail "desktop entry"
 grep -q '^Categories=.*Education;.*Dictionary;' "$desktop" || fail "categories"

@@ -3,6 +3,9 @@
 # this same builder: installs the inputs, builds contentgen and runs it.
 #   tools/contentgen/make-content.sh PROGRAM_FOLDER
 #
+# The open data that no registry carries is read from ../shared/data beside the repository, or
+# from the folder MOZHI_DATA names.
+#
 # A run counts as complete only once contentgen has built and checked every file and exited
 # cleanly; it then writes the stamp file .content-stamp last. The stamp names the builder and the
 # input installer it was made with, so a changed builder (or input set) rebuilds, and a failed or
@@ -13,11 +16,17 @@ here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 out="$(mkdir -p "$1" && cd "$1" && pwd)"
 inputs="${MOZHI_INPUTS:-$repo/build/inputs}"
-data="$repo/../shared/data"
+data="${MOZHI_DATA:-$repo/../shared/data}"
 builder="$repo/build/tools/contentgen/contentgen"
 stamp="$out/.content-stamp"
 files=(hanzi.edt hanzi.dbf chengyu.edt chengyu.dbf ciyu.edt ciyu.dbf enci.edt enci.dbf sici.idb sici.dbf
        zclb.db gdwx.dbf riched.dll kangxi.db)
+
+if [ ! -d "$data" ]; then
+    echo "make-content.sh: no open-data folder at $(realpath -m "$data") (MOZHI_DATA names another);" \
+         "content/SOURCES.md says what goes there" >&2
+    exit 1
+fi
 
 cmake --build "$repo/build" -j2 --target contentgen >/dev/null
 made_by="$(sha256sum "$builder" "$here/install-inputs.sh" | cut -d' ' -f1 | tr '\n' ' ')"
