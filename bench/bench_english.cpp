@@ -7,7 +7,7 @@
 #include "app/Application.h"
 #include "common/WebView.h"
 #include "store/Catalogue.h"
-#include "windows/english/EnglishSearch.h"
+#include "lookup/EnglishSearch.h"
 
 #include "Figures.h"
 

@@ -11,8 +11,8 @@
 #include "store/Database.h"
 #include "store/Gbk.h"
 #include "store/WorkTable.h"
-#include "windows/literature/LiteratureSearch.h"
-#include "windows/literature/Tfgdwx.h"
+#include "lookup/LiteratureSearch.h"
+#include "windows/literature/LiteratureLibraryWindow.h"
 
 #include "Figures.h"
 
@@ -41,7 +41,7 @@ using namespace mozhi::literature;
 namespace {
 
 
-QTreeWidget* tree(Tfgdwx* w, const char* name) {
+QTreeWidget* tree(LiteratureLibraryWindow* w, const char* name) {
     return w->findChild<QTreeWidget*>(QLatin1String(name));
 }
 
@@ -77,11 +77,11 @@ int main(int argc, char* argv[]) {
 
     // ---- the window and its catalogue -----------------------------------------------------
     report(QStringLiteral("create the window (opens both files)"), measure(n, [] {
-               Tfgdwx w;
+               LiteratureLibraryWindow w;
                return qint64(1);
            }));
-    std::unique_ptr<Tfgdwx> fresh;
-    auto newWindow = [&] { fresh = std::make_unique<Tfgdwx>(); };
+    std::unique_ptr<LiteratureLibraryWindow> fresh;
+    auto newWindow = [&] { fresh = std::make_unique<LiteratureLibraryWindow>(); };
     report(QStringLiteral("loadsj: categories and books (first activation)"),
            measure(
                n,
@@ -110,7 +110,7 @@ int main(int argc, char* argv[]) {
                }),
            "volumes");
 
-    Tfgdwx w;
+    LiteratureLibraryWindow w;
     w.loadsj();
     auto search = [&](const char* mode, const QString& text) {
         return [&w, mode, text] {

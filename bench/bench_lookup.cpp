@@ -5,8 +5,8 @@
 
 #include "store/Catalogue.h"
 #include "store/Database.h"
-#include "windows/characters/CharacterSearch.h"
-#include "windows/idioms/IdiomSearch.h"
+#include "lookup/CharacterSearch.h"
+#include "lookup/IdiomSearch.h"
 
 #include "Figures.h"
 

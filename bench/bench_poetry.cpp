@@ -10,9 +10,9 @@
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/WorkTable.h"
-#include "windows/collections/Tfcollection.h"
-#include "windows/poetry/PoetrySearch.h"
-#include "windows/poetry/Tfsici.h"
+#include "windows/collections/CollectionWindow.h"
+#include "lookup/PoetrySearch.h"
+#include "windows/poetry/PoetryWindow.h"
 
 #include "Figures.h"
 #include "FixedAnswer.h"
@@ -71,11 +71,11 @@ int main(int argc, char* argv[]) {
     }
 
     report("create the poetry window", measure(std::max(5, n / 2), [] {
-               Tfsici w;
+               PoetryWindow w;
                return listRows(&w, "uq2");
            }));
 
-    Tfsici sici;
+    PoetryWindow sici;
     report("dynasty click 唐 (authors, works, entry)", measure(n, [&] {
                sici.showDynasty(QStringLiteral("唐"));
                return listRows(&sici, "uq2");
@@ -110,24 +110,24 @@ int main(int argc, char* argv[]) {
            }));
 
     FixedAnswer dialog;
-    windows::set(WindowId::dig, &dialog);
+    windows::set(WindowId::SearchWord, &dialog);
     struct Window {
         const char* name;
-        std::function<Tfcollection*()> make;
+        std::function<CollectionWindow*()> make;
         const char* search;
     };
     const Window windows[] = {
-        {"sayings", [] { return new Tfmingyan; }, "人生"},      {"two-part sayings", [] { return new Tfxhy; }, "老虎"},
-        {"riddles", [] { return new Tfmiyu; }, "月"},           {"dreams", [] { return new Tfmeng; }, "水"},
-        {"brain teasers", [] { return new Tfnaojin; }, "什么"}, {"jokes", [] { return new Tfxiaohua; }, "老师"},
+        {"sayings", [] { return new SayingsWindow; }, "人生"},      {"two-part sayings", [] { return new TwoPartSayingsWindow; }, "老虎"},
+        {"riddles", [] { return new RiddlesWindow; }, "月"},           {"dreams", [] { return new DreamInterpretationWindow; }, "水"},
+        {"brain teasers", [] { return new BrainTeasersWindow; }, "什么"}, {"jokes", [] { return new JokesWindow; }, "老师"},
     };
     for (const Window& w : windows) {
         const QByteArray create = QByteArray("create the ") + w.name + " window";
         report(create.constData(), measure(n, [&] {
-                   std::unique_ptr<Tfcollection> c(w.make());
+                   std::unique_ptr<CollectionWindow> c(w.make());
                    return listRows(c.get(), "DBGridEh1");
                }));
-        std::unique_ptr<Tfcollection> c(w.make());
+        std::unique_ptr<CollectionWindow> c(w.make());
         dialog.answer = QString::fromUtf8(w.search);
         const QByteArray search = QByteArray("  search ") + w.search + ", first entry";
         report(search.constData(), measure(n, [&] {

@@ -12,11 +12,11 @@
 #include "app/Application.h"
 #include "app/Registry.h"
 #include "app/Suite.h"
-#include "app/TSplashForm.h"
-#include "app/Tfmmozhi.h"
-#include "common/PageAddress.h"
+#include "app/SplashScreen.h"
+#include "app/MainWindow.h"
+#include "settings/PageAddress.h"
 #include "common/Platform.h"
-#include "common/SiteSettings.h"
+#include "settings/SiteSettings.h"
 #include "common/Windows.h"
 #include "site/LocalSite.h"
 #include "store/Catalogue.h"
@@ -193,7 +193,7 @@ int main(int argc, char* argv[])
     // As the program starts: the keys are derived on a worker while the splash screen is up.
     Catalogue::deriveKeysAhead();
     {
-        TSplashForm splash(folder);
+        SplashScreen splash(folder);
         splash.exec();
     }
     QElapsedTimer t;
@@ -234,8 +234,8 @@ int main(int argc, char* argv[])
     for (int i = 0; i < int(WindowId::count); ++i) {
         const auto id = WindowId(i);
         QWidget* w = windows::find(id);
-        if (!w || id == WindowId::mmozhi || id == WindowId::queren || id == WindowId::dig || id == WindowId::showpic ||
-            id == WindowId::z)
+        if (!w || id == WindowId::Main || id == WindowId::Exit || id == WindowId::SearchWord || id == WindowId::Picture ||
+            id == WindowId::Ticker)
             continue;
         QElapsedTimer s;
         s.start();
@@ -260,11 +260,11 @@ int main(int argc, char* argv[])
     // Typing in the dictionaries: every keystroke of real sequences, timed from the key event to
     // the list and entry being updated (the handlers run synchronously).
     const Typing typing[] = {
-        {WindowId::chengyu, "idioms", "Edit1", {"yixin", "一心一意", "tian", "画蛇添足"}},
-        {WindowId::zid, "characters", "editsc", {"mo", "墨", "zhong", "ren"}},
-        {WindowId::cidan, "words", "Edit1", {"tianxia", "天下", "zhongguo", "中国人民"}},
-        {WindowId::endan, "English", "Edit1", {"hello", "dictionary", "s", "中国"}},
-        {WindowId::sici, "poetry", "Edit1", {"jingye", "静夜思", "chun", "春晓"}},
+        {WindowId::IdiomDictionary, "idioms", "Edit1", {"yixin", "一心一意", "tian", "画蛇添足"}},
+        {WindowId::CharacterDictionary, "characters", "editsc", {"mo", "墨", "zhong", "ren"}},
+        {WindowId::WordDictionary, "words", "Edit1", {"tianxia", "天下", "zhongguo", "中国人民"}},
+        {WindowId::EnglishDictionary, "English", "Edit1", {"hello", "dictionary", "s", "中国"}},
+        {WindowId::Poetry, "poetry", "Edit1", {"jingye", "静夜思", "chun", "春晓"}},
     };
     for (const Typing& d : typing) {
         QWidget* w = windows::find(d.window);

@@ -8,10 +8,10 @@
 #include "common/SearchText.h"
 #include "common/Windows.h"
 #include "store/BoundQuery.h"
-#include "windows/characters/Tfkangxi.h"
-#include "windows/characters/Tfkxbs.h"
-#include "windows/characters/Tfpywb.h"
-#include "windows/characters/Tfxuexi.h"
+#include "windows/kangxi/KangxiDictionaryWindow.h"
+#include "windows/kangxi/KangxiRadicalIndexWindow.h"
+#include "windows/tools/LanguageToolsWindow.h"
+#include "windows/characters/StrokeOrderWindow.h"
 
 #include "Figures.h"
 #include "FixedAnswer.h"
@@ -44,17 +44,17 @@ int main(int argc, char* argv[])
     const int n = setUp(app, 30);
 
     report("Kangxi radical index created (grid of 214 radicals)", measure(std::max(5, n / 3), [] {
-               Tfkxbs picker;
+               KangxiRadicalIndexWindow picker;
                return qint64(picker.findChildren<QWidget*>().size());
            }), "widgets");
-    auto picker = std::make_unique<Tfkxbs>();
-    windows::set(WindowId::kxbs, picker.get());
+    auto picker = std::make_unique<KangxiRadicalIndexWindow>();
+    windows::set(WindowId::KangxiRadicalIndex, picker.get());
     report("Kangxi window created (index list, first heading)", measure(std::max(5, n / 3), [] {
-               Tfkangxi w;
+               KangxiDictionaryWindow w;
                return qint64(rows(&w));
            }));
-    auto kangxi = std::make_unique<Tfkangxi>();
-    windows::set(WindowId::kangxi, kangxi.get());
+    auto kangxi = std::make_unique<KangxiDictionaryWindow>();
+    windows::set(WindowId::KangxiDictionary, kangxi.get());
     auto* edit = kangxi->findChild<QLineEdit*>(QStringLiteral("Edit1"));
     for (const char* text : {"墨", "一", "\U00020007", "无此字"}) {
         const QString t = QString::fromUtf8(text);
@@ -83,9 +83,9 @@ int main(int argc, char* argv[])
                return qint64(row);
            }));
 
-    auto xuexi = std::make_unique<Tfxuexi>();
+    auto xuexi = std::make_unique<StrokeOrderWindow>();
     report("stroke-order window created", measure(std::max(5, n / 3), [] {
-               Tfxuexi w;
+               StrokeOrderWindow w;
                return qint64(1);
            }), "windows");
     auto* input = xuexi->findChild<QLineEdit*>(QStringLiteral("Edit1"));
@@ -96,12 +96,12 @@ int main(int argc, char* argv[])
            }), "pages");
 
     FixedAnswer answer;
-    windows::set(WindowId::dig, &answer);
+    windows::set(WindowId::SearchWord, &answer);
     report("tools window created (five tabs, four pages asked for)", measure(std::max(5, n / 3), [] {
-               Tfpywb w;
+               LanguageToolsWindow w;
                return qint64(1);
            }), "windows");
-    auto pywb = std::make_unique<Tfpywb>();
+    auto pywb = std::make_unique<LanguageToolsWindow>();
     auto* result = pywb->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     const auto lines = [result] { return qint64(result->document()->blockCount()); };
     answer.answer = QStringLiteral("墨");

@@ -8,10 +8,10 @@
 #include "common/Windows.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
-#include "windows/words/Tfcidan.h"
-#include "windows/words/Tfguyu.h"
-#include "windows/words/Tfjinyi.h"
-#include "windows/words/WordSearch.h"
+#include "windows/words/WordDictionaryWindow.h"
+#include "windows/words/ClassicalChineseWindow.h"
+#include "windows/words/SynonymsAntonymsWindow.h"
+#include "lookup/WordSearch.h"
 
 #include "Figures.h"
 
@@ -59,12 +59,12 @@ int main(int argc, char* argv[])
     // Creating the word window: both files open, the all-words list's first batch, the first
     // entry. The list must not be read whole.
     report("word window created (open, list, first entry)", measureAfter(std::max(5, n / 3), nothing, [] {
-               Tfcidan w;
+               WordDictionaryWindow w;
                return listedRows(&w);
            }));
 
-    auto cidan = std::make_unique<Tfcidan>();
-    windows::set(WindowId::cidan, cidan.get());
+    auto cidan = std::make_unique<WordDictionaryWindow>();
+    windows::set(WindowId::WordDictionary, cidan.get());
     auto* edit1 = cidan->findChild<QLineEdit*>(QStringLiteral("Edit1"));
     auto* eso = cidan->findChild<QLineEdit*>(QStringLiteral("eso"));
     auto* rc = cidan->findChild<QTextEdit*>(QStringLiteral("rc"));
@@ -106,11 +106,11 @@ int main(int argc, char* argv[])
     }
 
     report("synonym window created", measureAfter(std::max(5, n / 3), nothing, [] {
-               Tfjinyi w;
+               SynonymsAntonymsWindow w;
                return listedRows(&w);
            }));
     {
-        Tfjinyi jinyi;
+        SynonymsAntonymsWindow jinyi;
         auto* list = jinyi.findChild<QTableView*>(QStringLiteral("DBGridEh1"));
         auto* query = qobject_cast<BoundQuery*>(list->model());
         int row = 0;
@@ -122,7 +122,7 @@ int main(int argc, char* argv[])
                }));
     }
     report("classical window created", measureAfter(std::max(5, n / 3), nothing, [] {
-               Tfguyu w;
+               ClassicalChineseWindow w;
                return listedRows(&w) + listedRows(&w, "DBGridEh2");
            }));
     windows::clear();

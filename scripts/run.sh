@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh --program
 app=build/app
 if [ -x tools/contentgen/make-content.sh ]; then
     bash tools/contentgen/make-content.sh "$app"

@@ -4,8 +4,8 @@
 #include "app/Registry.h"
 #include "app/SingleInstance.h"
 #include "common/Platform.h"
-#include "common/SiteSettings.h"
-#include "common/TtsIni.h"
+#include "settings/SiteSettings.h"
+#include "settings/TtsIni.h"
 #include "common/Windows.h"
 
 #include <QClipboard>
@@ -154,7 +154,7 @@ int main(int argc, char* argv[])
     } else {
         instance.listen(); // without it the program still runs; later starts then run on their own
         QObject::connect(&instance, &mozhi::SingleInstance::activateRequested, app.get(), [] {
-            if (QWidget* main = mozhi::windows::find(mozhi::WindowId::mmozhi))
+            if (QWidget* main = mozhi::windows::find(mozhi::WindowId::Main))
                 mozhi::windows::restoreAndShow(main);
         });
         QObject::connect(&instance, &mozhi::SingleInstance::lookupRequested, app.get(), &mozhi::lookupFromOutside);

@@ -67,7 +67,7 @@ void lookupFromOutside(const QString& text)
                 return;
             }
         }
-        if (QWidget* main = windows::find(WindowId::mmozhi))
+        if (QWidget* main = windows::find(WindowId::Main))
             windows::restoreAndShow(main);
     });
 }

@@ -1,10 +1,10 @@
 #include "app/Program.h"
 
-#include "common/SiteSettings.h"
+#include "settings/SiteSettings.h"
 #include "app/Suite.h"
 #include "site/LocalSite.h"
-#include "app/TSplashForm.h"
-#include "app/Tfmmozhi.h"
+#include "app/SplashScreen.h"
+#include "app/MainWindow.h"
 #include "common/Platform.h"
 #include "store/Catalogue.h"
 #include "store/DatabaseError.h"
@@ -26,7 +26,7 @@ int runProgram(const ProgramOptions& options)
     // The keyed files' keys take SQLCipher about 30 ms each to derive: a worker does it while the
     // splash screen is up, and the windows' opens then skip the rounds.
     Catalogue::deriveKeysAhead();
-    auto splash = std::make_unique<TSplashForm>(folder);
+    auto splash = std::make_unique<SplashScreen>(folder);
     const int splashResult = splash->exec();
 
     // No application display name: the X11 platform would append it to every window title, and
@@ -50,10 +50,10 @@ int runProgram(const ProgramOptions& options)
         showError(nullptr, e.message());
         return 1;
     }
-    Tfmmozhi* main = suite->mainWindow();
+    MainWindow* main = suite->mainWindow();
     // exit(), not quit(): quit() first asks every window to close, and the main window answers
     // a close with the exit dialog.
-    QObject::connect(main, &Tfmmozhi::quitRequested, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QObject::connect(main, &MainWindow::quitRequested, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 
     int code = 0;
     if (splashResult == QDialog::Accepted) {

@@ -1,34 +1,34 @@
 #include "app/Suite.h"
 
-#include "app/TForm3.h"
-#include "app/Tfdig.h"
-#include "app/Tfmmozhi.h"
-#include "app/Tfqueren.h"
-#include "app/Tfshowpic.h"
-#include "app/Tfz.h"
+#include "app/IntroDialog.h"
+#include "app/SearchWordDialog.h"
+#include "app/MainWindow.h"
+#include "app/ExitDialog.h"
+#include "app/PictureDialog.h"
+#include "app/TickerWindow.h"
 #include "common/Action.h"
-#include "speech/Tftts.h"
-#include "windows/characters/Tfbh.h"
-#include "windows/characters/Tfbs.h"
-#include "windows/characters/Tfbshun.h"
-#include "windows/characters/Tfkangxi.h"
-#include "windows/characters/Tfkxbs.h"
-#include "windows/characters/Tfpy.h"
-#include "windows/characters/Tfpywb.h"
-#include "windows/characters/Tfshouxie.h"
-#include "windows/characters/Tfwb.h"
-#include "windows/characters/Tfxuexi.h"
-#include "windows/characters/Tfzid.h"
-#include "windows/english/Tfendan.h"
-#include "windows/english/Tffanyi.h"
-#include "windows/idioms/Tfchengyu.h"
-#include "windows/collections/Tfcollection.h"
-#include "windows/idioms/Tftik.h"
-#include "windows/poetry/Tfsici.h"
-#include "windows/words/Tfcidan.h"
-#include "windows/words/Tfguyu.h"
-#include "windows/words/Tfjinyi.h"
-#include "windows/literature/Tfgdwx.h"
+#include "windows/settings/SpeechSettingsWindow.h"
+#include "windows/characters/StrokeCountIndexWindow.h"
+#include "windows/characters/RadicalIndexWindow.h"
+#include "windows/characters/StrokeSequenceSearchWindow.h"
+#include "windows/kangxi/KangxiDictionaryWindow.h"
+#include "windows/kangxi/KangxiRadicalIndexWindow.h"
+#include "windows/characters/PinyinIndexWindow.h"
+#include "windows/tools/LanguageToolsWindow.h"
+#include "windows/characters/HandwritingInputWindow.h"
+#include "windows/characters/WubiSearchWindow.h"
+#include "windows/characters/StrokeOrderWindow.h"
+#include "windows/characters/CharacterDictionaryWindow.h"
+#include "windows/english/EnglishDictionaryWindow.h"
+#include "windows/english/TranslationAidWindow.h"
+#include "windows/idioms/IdiomDictionaryWindow.h"
+#include "windows/collections/CollectionWindow.h"
+#include "windows/idioms/IdiomPuzzlesWindow.h"
+#include "windows/poetry/PoetryWindow.h"
+#include "windows/words/WordDictionaryWindow.h"
+#include "windows/words/ClassicalChineseWindow.h"
+#include "windows/words/SynonymsAntonymsWindow.h"
+#include "windows/literature/LiteratureLibraryWindow.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -36,6 +36,22 @@
 namespace mozhi {
 
 namespace {
+
+// Each window of the table, made by its class.
+QWidget* make(WindowId id)
+{
+    switch (id) {
+#define MOZHI_MAKE_WINDOW(id, cls)                                                                                     \
+    case WindowId::id:                                                                                                 \
+        return new cls;
+        MOZHI_WINDOWS(MOZHI_MAKE_WINDOW)
+#undef MOZHI_MAKE_WINDOW
+    case WindowId::count:
+        break;
+    }
+    qFatal("Suite: no window %d", int(id));
+}
+
 Suite* g_instance = nullptr;
 // How long each window takes to create: "mozhi.startup.debug=true" in QT_LOGGING_RULES.
 Q_LOGGING_CATEGORY(lcStartup, "mozhi.startup", QtWarningMsg)
@@ -48,46 +64,14 @@ Suite::Suite()
     windows::clear();
     g_sinceLast.start();
     try {
-        auto* main = new Tfmmozhi;
-        add(WindowId::mmozhi, main);
-        add(WindowId::cidan, new Tfcidan);
-        add(WindowId::sici, new Tfsici);
-        add(WindowId::chengyu, new Tfchengyu);
-        add(WindowId::tik, new Tftik);
-        auto* intro = new TForm3;
-        add(WindowId::form3, intro);
-        add(WindowId::endan, new Tfendan);
-        add(WindowId::bh, new Tfbh);
-        add(WindowId::bshun, new Tfbshun);
-        add(WindowId::kxbs, new Tfkxbs);
-        add(WindowId::py, new Tfpy);
-        add(WindowId::wb, new Tfwb);
-        add(WindowId::xuexi, new Tfxuexi);
-        add(WindowId::zid, new Tfzid);
-        add(WindowId::dig, new Tfdig);
-        add(WindowId::miyu, new Tfmiyu);
-        add(WindowId::guyu, new Tfguyu);
-        add(WindowId::xiaohua, new Tfxiaohua);
-        add(WindowId::naojin, new Tfnaojin);
-        add(WindowId::xhy, new Tfxhy);
-        add(WindowId::jinyi, new Tfjinyi);
-        add(WindowId::meng, new Tfmeng);
-        add(WindowId::pywb, new Tfpywb);
-        add(WindowId::showpic, new Tfshowpic);
-        add(WindowId::fanyi, new Tffanyi);
-        add(WindowId::mingyan, new Tfmingyan);
-        add(WindowId::kangxi, new Tfkangxi);
-        add(WindowId::bs, new Tfbs);
-        add(WindowId::shouxie, new Tfshouxie);
-        add(WindowId::tts, new Tftts);
-        add(WindowId::z, new Tfz);
-        add(WindowId::gdwx, new Tfgdwx);
-        auto* queren = new Tfqueren;
-        add(WindowId::queren, queren);
-
+        for (const WindowEntry& entry : windowTable())
+            add(entry.id, make(entry.id));
+        auto* main = mainWindow();
+        auto* intro = get<IntroDialog>(WindowId::Intro);
+        auto* queren = get<ExitDialog>(WindowId::Exit);
         main->updateAvailable();
-        onAction(intro, &TForm3::checkUpdate, main, &Tfmmozhi::checkVersion);
-        QObject::connect(queren, &Tfqueren::endProgram, main, &Tfmmozhi::quitRequested);
+        onAction(intro, &IntroDialog::checkUpdate, main, &MainWindow::checkVersion);
+        QObject::connect(queren, &ExitDialog::endProgram, main, &MainWindow::quitRequested);
     } catch (...) {
         release();
         g_instance = nullptr;
@@ -112,7 +96,7 @@ void Suite::release()
 
 Suite* Suite::instance() { return g_instance; }
 
-Tfmmozhi* Suite::mainWindow() const { return get<Tfmmozhi>(WindowId::mmozhi); }
+MainWindow* Suite::mainWindow() const { return get<MainWindow>(WindowId::Main); }
 
 void Suite::adopt(WindowId id, QWidget* window)
 {
@@ -120,7 +104,7 @@ void Suite::adopt(WindowId id, QWidget* window)
     if (windows::find(id))
         qFatal("Suite::adopt: window %d is already part of the suite", int(id));
     add(id, window);
-    if (Tfmmozhi* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->updateAvailable();
 }
 
@@ -129,7 +113,7 @@ void Suite::replace(WindowId id, QWidget* standIn)
     if (QWidget* old = windows::find(id))
         old->hide();
     add(id, standIn);
-    if (Tfmmozhi* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->updateAvailable();
 }
 
@@ -139,14 +123,6 @@ void Suite::add(WindowId id, QWidget* window)
     g_sinceLast.start();
     windows::set(id, window);
     m_created << window;
-}
-
-const QList<WindowId>& Suite::closeallGroup()
-{
-    using enum WindowId;
-    static const QList<WindowId> group = {zid,  chengyu, cidan,  endan,   sici, mingyan, xhy,   miyu,
-                                          guyu, meng,    naojin, xiaohua, pywb, jinyi,   kangxi};
-    return group;
 }
 
 } // namespace mozhi

@@ -6,7 +6,7 @@
 
 namespace mozhi {
 
-class Tfmmozhi;
+class MainWindow;
 
 // Creates and owns every window, once, hidden, in the fixed order; windows are shown and hidden
 // afterwards, never destroyed until the program ends. Each is registered in the window table
@@ -23,10 +23,7 @@ public:
 
     QWidget* window(WindowId id) const { return windows::find(id); }
     template <typename T> T* get(WindowId id) const { return windows::get<T>(id); }
-    Tfmmozhi* mainWindow() const;
-
-    // The reference windows that opening one of their group hides first, in the order hidden.
-    static const QList<WindowId>& closeallGroup();
+    MainWindow* mainWindow() const;
 
     // Puts a window in an empty place of the suite, which then owns it (tests use this to stand
     // in for windows that are not part of the build).

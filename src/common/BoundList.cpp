@@ -33,10 +33,8 @@ bool BoundList::reopen(const QString& sql, const QList<int>& widths, const QVari
         ~Done() { flag = false; }
     } done{m_reopening};
     m_query->setStatement(sql, params);
+    setListColumns(m_view, !m_keyShown, widths);
     const int first = m_keyShown ? 0 : 1;
-    m_view->setColumnHidden(0, !m_keyShown);
-    for (int i = 0; i < widths.size(); ++i)
-        m_view->setColumnWidth(i + first, widths.at(i));
     if (m_query->isEmpty())
         return false;
     m_view->setCurrentIndex(m_query->index(0, first));
@@ -75,6 +73,31 @@ void BoundList::onRowChosen(QObject* context, std::function<void(const QString& 
     if (keyboardToo)
         onRowMoved(context, chosen);
     onRowClicked(context, std::move(chosen));
+}
+
+QTableView* makeBoundView(BoundQuery* model, const QString& name, QWidget* parent)
+{
+    QTableView* view = makeResultView(model, parent);
+    view->setObjectName(name);
+    QObject::connect(model, &BoundQuery::modelReset, view, [view, model] {
+        if (model->currentRow() >= 0)
+            view->setCurrentIndex(model->index(model->currentRow(), model->columnCount() > 1 ? 1 : 0));
+    });
+    // Moving the query may fetch rows and raises afterScroll: a user action like any other.
+    onAction(view->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
+             [model](const QModelIndex& current) {
+                 if (current.isValid())
+                     model->setCurrentRow(current.row());
+             });
+    return view;
+}
+
+void setListColumns(QTableView* view, bool hasKey, const QList<int>& widths)
+{
+    const int first = hasKey ? 1 : 0;
+    view->setColumnHidden(0, hasKey);
+    for (int i = 0; i < widths.size(); ++i)
+        view->setColumnWidth(first + i, widths.at(i));
 }
 
 } // namespace mozhi

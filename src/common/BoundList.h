@@ -17,6 +17,10 @@ namespace mozhi {
 class BoundQuery;
 class Database;
 
+// The two kinds of result list: a direct-path window fills a ResultList (store/ResultList.h), in
+// memory, from each search's rows; a window with a connection of its own reads a BoundQuery, live,
+// in batches, through a BoundList. Both show in the one result grid (makeResultView).
+//
 // A result list bound to a live query on a window's own connection: the view, its model, the
 // hidden key column and the widths of the display columns. Each search reopens it as a whole;
 // rows arrive in batches as the view scrolls, so a list of every word opens at once.
@@ -61,5 +65,14 @@ private:
     bool m_reopening = false;
     bool m_keyShown = false;
 };
+
+// The lower pieces, for a window that drives a query's current row itself (the poetry collection's
+// four lists, the collections' lists): a list grid over a live query whose current row and the
+// query's current row stay one: a click or a key moves the query (which raises its afterScroll),
+// and reopening the query puts the view back on its first row.
+QTableView* makeBoundView(BoundQuery* model, const QString& name, QWidget* parent);
+// After each reopening: the key column (the first) hidden when the list has one, and the display
+// columns' widths in order.
+void setListColumns(QTableView* view, bool hasKey, const QList<int>& widths);
 
 } // namespace mozhi

@@ -28,21 +28,6 @@ std::optional<QString> lookupText(LookupRule rule, const QString& selection)
     return std::nullopt;
 }
 
-WindowId windowOf(LookupDictionary dictionary)
-{
-    switch (dictionary) {
-    case LookupDictionary::Character:
-        return WindowId::zid;
-    case LookupDictionary::Word:
-        return WindowId::cidan;
-    case LookupDictionary::Idiom:
-        return WindowId::chengyu;
-    case LookupDictionary::English:
-        return WindowId::endan;
-    }
-    return WindowId::count;
-}
-
 void crossLookup(LookupDictionary target, LookupRule rule, const QString& selection, const QWidget* sender)
 {
     const std::optional<QString> text = lookupText(rule, selection.trimmed());

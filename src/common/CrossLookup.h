@@ -27,10 +27,6 @@ enum class LookupRule {
 // The lookup text of a (trimmed) selection under a rule, or nothing when the rule says so.
 std::optional<QString> lookupText(LookupRule rule, const QString& selection);
 
-// The four dictionaries that receive cross-lookups.
-enum class LookupDictionary { Character, Word, Idiom, English };
-WindowId windowOf(LookupDictionary dictionary);
-
 // Takes the selection, trims it, derives the lookup text and hands it to the target dictionary,
 // then shows and restores the target unless it is the sender itself. A target that is not part
 // of the build, or a text that fails its rule, does nothing.

@@ -2,13 +2,18 @@
 
 #include "common/Action.h"
 #include "common/CrossLookup.h"
-#include "common/EntryText.h"
+#include "lookup/EntryText.h"
 #include "common/Fonts.h"
 #include "common/LinkLabel.h"
-#include "common/ReadAloud.h"
+#include "common/Platform.h"
+#include "common/WebView.h"
+#include "speech/ReadAloud.h"
 #include "store/ResultList.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
@@ -68,6 +73,13 @@ QString entryViewText(const QTextEdit* view) {
     return withCrLf(view->toPlainText());
 }
 
+void copyWholeEntry(QWidget* parent, const QString& entryText, const QString& sourceName, bool tell)
+{
+    QGuiApplication::clipboard()->setText(entryWithSource(entryText, sourceName));
+    if (tell)
+        inform(parent, QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
+}
+
 QTableView* makeResultView(QAbstractItemModel* model, QWidget* parent) {
     auto* list = new QTableView(parent);
     list->setObjectName(QStringLiteral("DBGridEh1"));
@@ -98,6 +110,14 @@ EntryMenuBuilder::EntryMenuBuilder(QTextEdit* view, QWidget* window)
     : EntryMenuBuilder(view, window, [view] { return entrySelection(view); }, [view] { view->copy(); },
                        [view] { view->selectAll(); }) {}
 
+EntryMenuBuilder::EntryMenuBuilder(WebView* view, QWidget* window)
+    : EntryMenuBuilder(view, window, [view] { return view->selectedText(); },
+                       [view] { view->runDocumentCommand(QStringLiteral("Copy")); },
+                       [view] { view->runDocumentCommand(QStringLiteral("selectall")); }) {
+    m_page = view;
+    m_menu->setObjectName(QStringLiteral("webMenu"));
+}
+
 EntryMenuBuilder::EntryMenuBuilder(QWidget* view, QWidget* window, std::function<QString()> selection,
                                    std::function<void()> copy, std::function<void()> selectAll)
     : m_view(view), m_window(window), m_menu(new QMenu(window)), m_selection(std::move(selection)),
@@ -113,7 +133,7 @@ QAction* EntryMenuBuilder::add(const QString& text, std::function<void()> slot) 
 
 void EntryMenuBuilder::separator() { m_menu->addSeparator(); }
 
-void EntryMenuBuilder::copy() { add(QStringLiteral("复制"), m_copy); }
+void EntryMenuBuilder::copy(const QString& caption) { add(caption, m_copy); }
 
 void EntryMenuBuilder::selectAll() { add(QStringLiteral("全选"), m_selectAll); }
 
@@ -129,14 +149,20 @@ void EntryMenuBuilder::lookup(const QString& caption, LookupDictionary target, L
     });
 }
 
-void EntryMenuBuilder::about() { add(QStringLiteral("关于墨知..."), [] { showIntro(); }); }
+void EntryMenuBuilder::about(const QString& caption) { add(caption, [] { showIntro(); }); }
 
 QMenu* EntryMenuBuilder::install() {
+    if (m_page) {
+        m_page->replaceContextMenu(m_menu);
+        return m_menu;
+    }
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     QMenu* menu = m_menu;
-    QWidget* view = m_view;
-    onAction(view, &QWidget::customContextMenuRequested, m_window,
-             [view, menu](const QPoint& pos) { menu->popup(view->mapToGlobal(pos)); });
+    // A text view reports the request's position in its viewport, inside the frame.
+    auto* area = qobject_cast<QAbstractScrollArea*>(m_view);
+    QWidget* surface = area ? area->viewport() : m_view;
+    onAction(m_view, &QWidget::customContextMenuRequested, m_window,
+             [surface, menu](const QPoint& pos) { menu->popup(surface->mapToGlobal(pos)); });
     return menu;
 }
 

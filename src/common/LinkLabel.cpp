@@ -2,9 +2,10 @@
 
 #include "common/Action.h"
 #include "common/Platform.h"
-#include "common/SiteSettings.h"
+#include "settings/SiteSettings.h"
 #include "common/Windows.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QList>
 #include <QEnterEvent>
@@ -97,6 +98,30 @@ LinkLabel* tickerLabel(QWidget* parent)
     return label;
 }
 
+LinkBar addLinkBar(QBoxLayout* root, QWidget* window, const QString& entryName, const QString& entryCaption,
+                   const QString& homeCaption, std::function<void()> openEntry)
+{
+    auto* bar = new QHBoxLayout;
+    root->addLayout(bar);
+    LinkBar links;
+    links.entry = new LinkLabel(entryCaption, window);
+    links.entry->setObjectName(entryName);
+    onAction(links.entry, &LinkLabel::clicked, window, std::move(openEntry));
+    bar->addWidget(links.entry);
+    bar->addStretch(1);
+    links.ticker = tickerLabel(window);
+    bar->addWidget(links.ticker);
+    bar->addWidget(homePageLabel(homeCaption, window));
+    return links;
+}
+
+void showOnlineLabel(LinkLabel* label, const QString& headword)
+{
+    label->show();
+    flipNavyRed(label);
+    label->setText(QStringLiteral("联网查看:") + headword);
+}
+
 LinkLabel* helpLabel(const QString& name, const QString& helpText, QWidget* parent)
 {
     auto* label = new LinkLabel(QStringLiteral("使用说明"), parent);
@@ -107,7 +132,7 @@ LinkLabel* helpLabel(const QString& name, const QString& helpText, QWidget* pare
 
 void showIntro()
 {
-    if (auto* dialog = windows::get<QDialog>(WindowId::form3))
+    if (auto* dialog = windows::get<QDialog>(WindowId::Intro))
         dialog->exec();
 }
 

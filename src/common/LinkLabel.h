@@ -1,8 +1,12 @@
 #pragma once
 
-#include "common/PageAddress.h"
+#include "settings/PageAddress.h"
 
 #include <QLabel>
+
+#include <functional>
+
+class QBoxLayout;
 
 namespace mozhi {
 
@@ -42,6 +46,19 @@ LinkLabel* tickerLabel(QWidget* parent);
 LinkLabel* helpLabel(const QString& name, const QString& helpText, QWidget* parent);
 // An about label or item: shows the intro window modally, where it exists.
 void showIntro();
+
+// The link bar at the bottom of a dictionary window, added to its root layout: the entry's link
+// label on the left (its object name and first caption; a click runs openEntry), then the ticker
+// label and the home-page label with its caption on the right.
+struct LinkBar {
+    LinkLabel* entry = nullptr;
+    LinkLabel* ticker = nullptr;
+};
+LinkBar addLinkBar(QBoxLayout* root, QWidget* window, const QString& entryName, const QString& entryCaption,
+                   const QString& homeCaption, std::function<void()> openEntry);
+// The entry label as a new entry is shown: it shows, flashes (navy to red and back) and reads
+// "联网查看:" + the headword.
+void showOnlineLabel(LinkLabel* label, const QString& headword);
 
 // The entry link label flashes from entry to entry: navy becomes red, anything else navy.
 void flipNavyRed(QLabel* label);

@@ -6,7 +6,7 @@ namespace mozhi {
 
 namespace {
 std::optional<QString> ask(const QString& caption, const QString* prompt) {
-    auto* dialog = windows::get<SearchTextDialog>(WindowId::dig);
+    auto* dialog = windows::get<SearchTextDialog>(WindowId::SearchWord);
     if (!dialog)
         return std::nullopt;
     dialog->setCaption(caption);

@@ -1,8 +1,8 @@
 #include "common/WebView.h"
 
 #include "common/Action.h"
-#include "common/PageAddress.h"
-#include "common/SiteSettings.h"
+#include "settings/PageAddress.h"
+#include "settings/SiteSettings.h"
 #include "store/Catalogue.h"
 
 #include <QAction>
@@ -128,13 +128,6 @@ void addEditingItems(QMenu* menu, WebView* view, QObject* context, bool separate
     onAction(menu->addAction(QStringLiteral("刷新")), &QAction::triggered, context, [view] { view->reload(); });
     separator();
     command(QStringLiteral("全选"), QStringLiteral("selectall"));
-}
-
-void addCopySelectAll(QMenu* menu, WebView* view, QObject* context) {
-    QAction* copy = menu->addAction(QStringLiteral("复制"));
-    onAction(copy, &QAction::triggered, context, [view] { view->runDocumentCommand(QStringLiteral("Copy")); });
-    QAction* all = menu->addAction(QStringLiteral("全选"));
-    onAction(all, &QAction::triggered, context, [view] { view->runDocumentCommand(QStringLiteral("selectall")); });
 }
 
 } // namespace mozhi

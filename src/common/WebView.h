@@ -62,8 +62,6 @@ QUrl sitePage(const QString& path);
 // A page file of the program folder ("html/nozi.html"), as a file address.
 QUrl programPage(const QString& relativePath);
 
-// The page-and-selection items the web views' menus share: "复制" and "全选" as document commands.
-void addCopySelectAll(QMenu* menu, WebView* view, QObject* context);
 // The editing items of the translation page's menus, in this order: "复制", "粘贴", "剪切" (document
 // commands "Copy", "PASTE", "cut"), "刷新" (reload), "全选" ("selectall"); with separators
 // between copy, paste and cut, reload, select all when separated.

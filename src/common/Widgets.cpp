@@ -1,7 +1,14 @@
 #include "common/Widgets.h"
 
+#include "common/Action.h"
+#include "common/PlaceholderBox.h"
+
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -46,5 +53,23 @@ protected:
 } // namespace
 
 void enterOnlyWhereGiven(QDialog* dialog) { dialog->installEventFilter(new EnterFilter(dialog)); }
+
+QuickSearch makeQuickSearch(QWidget* parent, const QString& buttonName, QObject* context, std::function<void()> search)
+{
+    QuickSearch q;
+    q.frame = new QGroupBox(QStringLiteral("快速检索"), parent);
+    q.column = new QVBoxLayout(q.frame);
+    q.row = new QHBoxLayout;
+    q.column->addLayout(q.row);
+    q.box = new QLineEdit(q.frame);
+    q.box->setObjectName(QStringLiteral("eso"));
+    q.find = namedButton(QStringLiteral("查找"), buttonName, q.frame);
+    onAction(q.find, &QPushButton::clicked, context, std::move(search));
+    enterClicks(q.box, q.find);
+    q.row->addWidget(new QLabel(QStringLiteral("请输入："), q.frame));
+    q.row->addWidget(q.box, 1);
+    q.row->addWidget(q.find);
+    return q;
+}
 
 } // namespace mozhi

@@ -1,17 +1,10 @@
 #pragma once
 
+#include "common/WindowTable.h"
+
 #include <QWidget>
 
 namespace mozhi {
-
-// Every window of the program, in the order they are created at start.
-enum class WindowId {
-    mmozhi, cidan, sici, chengyu, tik, form3, endan, bh, bshun, kxbs, py, wb, xuexi, zid, dig, miyu,
-    guyu, xiaohua, naojin, xhy, jinyi, meng, pywb, showpic, fanyi, mingyan, kangxi, bs, tts, z, gdwx, queren,
-    // Beyond the original set: the handwriting input of the character dictionary.
-    shouxie,
-    count
-};
 
 // The single instances of the running program, as the suite created them. A window reaches a
 // sibling through here (and a narrow interface), never through the sibling's header; a window

@@ -5,10 +5,10 @@
 #include "site/SiteHtml.h"
 #include "site/SiteStore.h"
 #include "store/Catalogue.h"
-#include "windows/characters/CharacterSearch.h"
-#include "windows/idioms/IdiomSearch.h"
-#include "windows/poetry/PoetrySearch.h"
-#include "windows/words/WordSearch.h"
+#include "lookup/CharacterSearch.h"
+#include "lookup/IdiomSearch.h"
+#include "lookup/PoetrySearch.h"
+#include "lookup/WordSearch.h"
 
 namespace mozhi::site::pages {
 

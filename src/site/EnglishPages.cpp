@@ -1,7 +1,7 @@
 // The English dictionary's entry pages and the translation aid, which glosses a text word by
 // word from the same dictionary (its English headwords, and its Chinese ones from CC-CEDICT).
 
-#include "site/Gloss.h"
+#include "lookup/Gloss.h"
 #include "site/Routes.h"
 #include "site/SiteHtml.h"
 #include "site/SiteStore.h"

@@ -7,7 +7,7 @@
 #include "store/Catalogue.h"
 #include "store/DatabaseError.h"
 #include "store/Gbk.h"
-#include "windows/characters/CharacterSearch.h"
+#include "lookup/CharacterSearch.h"
 
 #include <QDir>
 #include <QFile>

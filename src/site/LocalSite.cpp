@@ -1,6 +1,6 @@
 #include "site/LocalSite.h"
 
-#include "common/PageAddress.h"
+#include "settings/PageAddress.h"
 #include "site/SitePages.h"
 
 #include <QHttpServerRequest>

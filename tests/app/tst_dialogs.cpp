@@ -2,15 +2,16 @@
 #include "FixtureKit.h"
 #include "LocalServer.h"
 #include "TestMain.h"
+#include "WindowFixture.h"
 
 #include "app/Suite.h"
-#include "app/TForm3.h"
-#include "app/Tfdig.h"
-#include "app/Tfmmozhi.h"
-#include "app/Tfqueren.h"
-#include "app/Tfshowpic.h"
-#include "common/SiteSettings.h"
-#include "common/TtsIni.h"
+#include "app/IntroDialog.h"
+#include "app/SearchWordDialog.h"
+#include "app/MainWindow.h"
+#include "app/ExitDialog.h"
+#include "app/PictureDialog.h"
+#include "settings/SiteSettings.h"
+#include "settings/TtsIni.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -29,15 +30,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace mozhi;
 using namespace mozhi::test;
 
 class TestDialogs : public QObject {
     Q_OBJECT
-    Doubles* m_doubles = nullptr;
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<Suite> m_suite;
+    std::optional<WindowFixture> m_fx;
 
     QString ini(const QString& key) { return QSettings(ttsini::path(), QSettings::IniFormat).value(key).toString(); }
 
@@ -69,24 +69,22 @@ class TestDialogs : public QObject {
 private slots:
     void init()
     {
-        m_doubles = &installDoubles();
-        m_folder = std::make_unique<ProgramFolder>();
-        m_folder->kit().allFiles().write();
-        m_suite = std::make_unique<Suite>();
+        m_fx.emplace();
+        m_fx->kit().allFiles().write();
+        m_fx->suite(); // every window, before the test begins
     }
     void cleanup()
     {
-        m_suite.reset();
-        m_folder.reset();
+        m_fx.reset();
     }
 
     void exitDialogHidesToTheTray()
     {
-        Tfmmozhi* main = m_suite->mainWindow();
-        QWidget* chengyu = m_suite->window(WindowId::chengyu);
+        MainWindow* main = m_fx->suite().mainWindow();
+        QWidget* chengyu = m_fx->suite().window(WindowId::IdiomDictionary);
         main->show();
         chengyu->show();
-        QSignalSpy quitting(main, &Tfmmozhi::quitRequested);
+        QSignalSpy quitting(main, &MainWindow::quitRequested);
         whileModal([&](QWidget* d) {
             QCOMPARE(d->objectName(), QStringLiteral("fqueren"));
             QVERIFY(child<QRadioButton>(d, "RadioButton1")->isChecked());
@@ -103,9 +101,9 @@ private slots:
 
     void rememberedExitEndsWithoutAsking()
     {
-        Tfmmozhi* main = m_suite->mainWindow();
+        MainWindow* main = m_fx->suite().mainWindow();
         main->show();
-        QSignalSpy quitting(main, &Tfmmozhi::quitRequested);
+        QSignalSpy quitting(main, &MainWindow::quitRequested);
         chooseRememberedExit(main, "okButton");
         QCOMPARE(quitting.count(), 1);
         QCOMPARE(ini("quren/quit"), QStringLiteral("1"));
@@ -118,9 +116,9 @@ private slots:
 
     void cancelChangesNothing()
     {
-        Tfmmozhi* main = m_suite->mainWindow();
+        MainWindow* main = m_fx->suite().mainWindow();
         main->show();
-        QSignalSpy quitting(main, &Tfmmozhi::quitRequested);
+        QSignalSpy quitting(main, &MainWindow::quitRequested);
         chooseRememberedExit(main, "cancelButton");
         QVERIFY(main->isVisible());
         QCOMPARE(quitting.count(), 0);
@@ -157,7 +155,7 @@ private slots:
 
     void searchDialogKeepsWhatTheLastCallerLeft()
     {
-        auto* dig = m_suite->get<Tfdig>(WindowId::dig);
+        auto* dig = m_fx->window<SearchWordDialog>(WindowId::SearchWord);
         QCOMPARE(dig->windowTitle(), QStringLiteral("墨知大辞典"));
         QCOMPARE(dig->prompt(), QStringLiteral("请搜索..."));
         // First caller: a collection.
@@ -183,9 +181,9 @@ private slots:
 
     void pictureWindow()
     {
-        auto* pic = m_suite->get<Tfshowpic>(WindowId::showpic);
+        auto* pic = m_fx->window<PictureDialog>(WindowId::Picture);
         QCOMPARE(pic->size(), QSize(400, 200));
-        m_doubles->screen->screenSize = QSize(1920, 1080);
+        m_fx->doubles().screen->screenSize = QSize(1920, 1080);
         pic->setPicture(QStringLiteral(":/images/splash.png"), QSize(557, 419));
         whileModal([&](QWidget* d) {
             QCOMPARE(d->size(), QSize(557, 419));
@@ -201,10 +199,10 @@ private slots:
 
     void introWindow()
     {
-        auto* intro = m_suite->get<TForm3>(WindowId::form3);
+        auto* intro = m_fx->window<IntroDialog>(WindowId::Intro);
         QCOMPARE(intro->windowTitle(), QStringLiteral("墨知大辞典 V2.8.0"));
         const QString text = child<QPlainTextEdit>(intro, "Memo1")->toPlainText();
-        const QStringList paragraphs = TForm3::description().split(QStringLiteral("\r\n"));
+        const QStringList paragraphs = IntroDialog::description().split(QStringLiteral("\r\n"));
         QCOMPARE(paragraphs.size(), 8);
         for (const QString& p : paragraphs)
             QVERIFY(p.startsWith(QStringLiteral("　　")));
@@ -220,7 +218,8 @@ private slots:
         SiteSettings::setCurrent(online);
         QTest::mouseClick(child<QLabel>(intro, "updateLabel"), Qt::LeftButton);
         QCOMPARE(server.paths(), QStringList{QStringLiteral("/en/ver.php?soft=kyt")});
-        QCOMPARE(m_doubles->messages->texts(), QStringList{QStringLiteral("墨知大辞典已经是最新版本了，无需升级！")});
+        QCOMPARE(m_fx->doubles().messages->texts(),
+                 QStringList{QStringLiteral("墨知大辞典已经是最新版本了，无需升级！")});
     }
 
     void rightButtonIsSwallowedOnlyInTheWebArea_data()

@@ -5,7 +5,7 @@
 #include "common/Action.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
-#include "windows/idioms/Tfchengyu.h"
+#include "windows/idioms/IdiomDictionaryWindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -147,7 +147,7 @@ private slots:
             .rows("chengyu.dbf", "chengyu", "id|diangu", {"2|凭自己的劳动养活自己。"})
             .write();
         Suite suite;
-        auto* w = suite.get<Tfchengyu>(WindowId::chengyu);
+        auto* w = suite.get<IdiomDictionaryWindow>(WindowId::IdiomDictionary);
         w->show();
         Catalogue::execute(QStringLiteral("chengyu.edt"), QStringLiteral("DROP TABLE yy"));
 

@@ -3,9 +3,9 @@
 #include "TestMain.h"
 
 #include "app/Suite.h"
-#include "common/TtsIni.h"
+#include "settings/TtsIni.h"
 #include "store/Catalogue.h"
-#include "windows/idioms/Tftik.h"
+#include "windows/idioms/IdiomPuzzlesWindow.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -95,11 +95,11 @@ private slots:
         const QByteArray before = folderState(m_folder->path());
         {
             Suite suite;
-            auto* tik = suite.get<Tftik>(WindowId::tik);
+            auto* tik = suite.get<IdiomPuzzlesWindow>(WindowId::IdiomPuzzles);
             child<QLineEdit>(tik, "e1")->setText(QStringLiteral("七"));
             child<QLineEdit>(tik, "e3")->setText(QStringLiteral("八"));
             QTest::mouseClick(child<QPushButton>(tik, "fillbtn"), Qt::LeftButton);
-            const QTableView* list = child<QTableView>(suite.window(WindowId::chengyu), "DBGridEh1");
+            const QTableView* list = child<QTableView>(suite.window(WindowId::IdiomDictionary), "DBGridEh1");
             QCOMPARE(list->model()->rowCount(), 2);
             QCOMPARE(Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select count(*) from yy")).value(0),
                      QStringLiteral("2"));

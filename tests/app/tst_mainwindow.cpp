@@ -3,10 +3,10 @@
 #include "TestMain.h"
 
 #include "app/Program.h"
-#include "common/SiteSettings.h"
+#include "settings/SiteSettings.h"
 #include "app/Suite.h"
-#include "app/Tfmmozhi.h"
-#include "common/TtsIni.h"
+#include "app/MainWindow.h"
+#include "settings/TtsIni.h"
 
 #include <QDir>
 #include <QMenu>
@@ -69,7 +69,7 @@ private slots:
         QFETCH(int, clientWidth);
         QFETCH(QString, stored);
         Suite suite;
-        Tfmmozhi* w = suite.mainWindow();
+        MainWindow* w = suite.mainWindow();
         w->show();
         w->showbar(kind);
         QCOMPARE(w->centralWidget()->height(), barHeight);
@@ -102,7 +102,7 @@ private slots:
         if (!storedTool.isEmpty())
             ttsini::writeString(QStringLiteral("set"), QStringLiteral("tool"), storedTool);
         Suite suite;
-        Tfmmozhi* w = suite.mainWindow();
+        MainWindow* w = suite.mainWindow();
         QCOMPARE(w->toolKind(), expectedKind);
         QCOMPARE(ini("set/tool"), QString::number(expectedKind)); // the narrow rule stores 2
         // Placed 4 pixels below the top and centred.
@@ -112,7 +112,7 @@ private slots:
     void heightNeverChanges()
     {
         Suite suite;
-        Tfmmozhi* w = suite.mainWindow();
+        MainWindow* w = suite.mainWindow();
         w->show();
         const int height = w->height();
         w->resize(w->width() + 40, height + 200);
@@ -124,18 +124,18 @@ private slots:
     void openingHidesTheGroupAndRestores()
     {
         Suite suite;
-        Tfmmozhi* w = suite.mainWindow();
-        QWidget* zid = stand(suite, WindowId::zid);
-        QWidget* chengyu = stand(suite, WindowId::chengyu);
-        QWidget* cidian = stand(suite, WindowId::cidan);
-        QWidget* gdwx = stand(suite, WindowId::gdwx);
-        QWidget* kangxi = stand(suite, WindowId::kangxi);
-        QWidget* xuexi = stand(suite, WindowId::xuexi);
+        MainWindow* w = suite.mainWindow();
+        QWidget* zid = stand(suite, WindowId::CharacterDictionary);
+        QWidget* chengyu = stand(suite, WindowId::IdiomDictionary);
+        QWidget* cidian = stand(suite, WindowId::WordDictionary);
+        QWidget* gdwx = stand(suite, WindowId::LiteratureLibrary);
+        QWidget* kangxi = stand(suite, WindowId::KangxiDictionary);
+        QWidget* xuexi = stand(suite, WindowId::StrokeOrder);
         for (QWidget* x : {zid, cidian, gdwx, xuexi})
             x->show();
         chengyu->showMinimized();
 
-        w->run(Tfmmozhi::Action::Chengyu);
+        w->run(WindowId::IdiomDictionary);
         QVERIFY(!zid->isVisible());
         QVERIFY(!cidian->isVisible());
         QVERIFY(chengyu->isVisible());
@@ -145,22 +145,22 @@ private slots:
 
         // Kangxi is only shown: a minimised window stays minimised.
         kangxi->showMinimized();
-        w->run(Tfmmozhi::Action::Kangxi);
+        w->run(WindowId::KangxiDictionary);
         QVERIFY(!chengyu->isVisible());
         QVERIFY(kangxi->windowState() & Qt::WindowMinimized);
 
         // The stroke-order window is shown without closing the group.
         xuexi->hide();
-        w->run(Tfmmozhi::Action::Stroke);
+        w->run(WindowId::StrokeOrder);
         QVERIFY(xuexi->isVisible());
         QVERIFY(kangxi->isVisible());
 
         // A window that is not part of the build is skipped, and nothing else changes.
-        QWidget* pywb = suite.window(WindowId::pywb);
-        windows::set(WindowId::pywb, nullptr);
-        w->run(Tfmmozhi::Action::Pywb);
+        QWidget* pywb = suite.window(WindowId::LanguageTools);
+        windows::set(WindowId::LanguageTools, nullptr);
+        w->run(WindowId::LanguageTools);
         QVERIFY(kangxi->isVisible());
-        windows::set(WindowId::pywb, pywb);
+        windows::set(WindowId::LanguageTools, pywb);
 
         w->closeall();
         QVERIFY(!kangxi->isVisible());
@@ -171,9 +171,9 @@ private slots:
     void toolButtonsOpenTheirWindows()
     {
         Suite suite;
-        Tfmmozhi* w = suite.mainWindow();
+        MainWindow* w = suite.mainWindow();
         w->show();
-        QWidget* cidian = stand(suite, WindowId::cidan);
+        QWidget* cidian = stand(suite, WindowId::WordDictionary);
         QToolButton* big = w->findChild<QToolButton*>("p2_cidian");
         QVERIFY(big);
         QCOMPARE(big->text(), QStringLiteral("词典辞海"));
@@ -208,11 +208,11 @@ private slots:
         ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("noask"), noask);
         ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("quit"), quit);
         Suite suite;
-        Tfmmozhi* w = suite.mainWindow();
-        QWidget* zid = stand(suite, WindowId::zid);
+        MainWindow* w = suite.mainWindow();
+        QWidget* zid = stand(suite, WindowId::CharacterDictionary);
         w->show();
         zid->show();
-        QSignalSpy quitting(w, &Tfmmozhi::quitRequested);
+        QSignalSpy quitting(w, &MainWindow::quitRequested);
         w->close();
         QCOMPARE(quitting.count(), ends ? 1 : 0);
         QCOMPARE(w->isVisible(), ends);      // ending leaves the hiding to the end of the program
@@ -231,8 +231,8 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, quits);
         Suite suite;
-        Tfmmozhi* w = suite.mainWindow();
-        QSignalSpy quitting(w, &Tfmmozhi::quitRequested);
+        MainWindow* w = suite.mainWindow();
+        QSignalSpy quitting(w, &MainWindow::quitRequested);
         m_doubles->messages->answers << QMessageBox::StandardButton(answer);
         trigger(findAction(w->menuBar(), QStringLiteral("退出程序")));
         QCOMPARE(m_doubles->messages->texts(), QStringList{QStringLiteral("确定要退出吗?")});
@@ -249,7 +249,7 @@ private slots:
     {
         QDir(m_folder->path()).mkpath(QStringLiteral("skin"));
         Suite suite;
-        Tfmmozhi* w = suite.mainWindow();
+        MainWindow* w = suite.mainWindow();
         trigger(findAction(w->settingsMenu(), QStringLiteral("淡青灰")));
         QCOMPARE(ini("set/pifu"), QStringLiteral("7"));
         QVERIFY(findAction(w, QStringLiteral("淡青灰"), 0)->isChecked());
@@ -270,7 +270,7 @@ private slots:
         s.donatePage = QStringLiteral("https://example.org/donate");
         SiteSettings::setCurrent(s);
         Suite suite;
-        Tfmmozhi* w = suite.mainWindow();
+        MainWindow* w = suite.mainWindow();
         trigger(findAction(w->menuBar(), QStringLiteral("联系作者")));
         QCOMPARE(m_doubles->messages->texts(),
                  QStringList{QStringLiteral("作者QQ: 10001\r\n\r\n邮箱: a@example.org　　\r\n\r\n网站: example.org\r\n")});
@@ -302,14 +302,14 @@ private slots:
         s.qq = qq;
         s.email = email;
         s.web = web;
-        QCOMPARE(Tfmmozhi::contactText(s), text);
+        QCOMPARE(MainWindow::contactText(s), text);
     }
 
     // A button or item whose window is not part of the program is disabled, not silent.
     void openersOfMissingWindowsAreDisabled()
     {
         Suite suite;
-        Tfmmozhi* w = suite.mainWindow();
+        MainWindow* w = suite.mainWindow();
         auto button = [w](const char* hint) {
             for (QToolButton* b : w->findChildren<QToolButton*>())
                 if (b->toolTip() == QString::fromUtf8(hint) && b->parentWidget()->objectName() == QLatin1String("p2"))
@@ -324,13 +324,13 @@ private slots:
 
         // A window that leaves the table, as one that is not part of a build: its openers go grey,
         // and come back when it arrives.
-        QWidget* kangxi = suite.window(WindowId::kangxi);
+        QWidget* kangxi = suite.window(WindowId::KangxiDictionary);
         QVERIFY(kangxi);
-        windows::set(WindowId::kangxi, nullptr);
+        windows::set(WindowId::KangxiDictionary, nullptr);
         w->updateAvailable();
         QVERIFY(!button("康熙字典")->isEnabled());
         QVERIFY(!findAction(w->menuBar(), QStringLiteral("康熙字典"))->isEnabled());
-        windows::set(WindowId::kangxi, kangxi);
+        windows::set(WindowId::KangxiDictionary, kangxi);
         w->updateAvailable();
         QVERIFY(button("康熙字典")->isEnabled());
         QVERIFY(findAction(w->menuBar(), QStringLiteral("康熙字典"))->isEnabled());
@@ -381,9 +381,9 @@ private slots:
     {
         Suite suite;
         const std::pair<WindowId, const char*> windows[] = {
-            {WindowId::form3, "墨知大辞典 V2.8.0"},         {WindowId::queren, "墨知大辞典"},
-            {WindowId::dig, "墨知大辞典"},                  {WindowId::tik, "趣味成语   墨知成语词典"},
-            {WindowId::chengyu, "墨知成语词典　(成语15000条)"}, {WindowId::tts, "墨知大辞典语音设置"}};
+            {WindowId::Intro, "墨知大辞典 V2.8.0"},         {WindowId::Exit, "墨知大辞典"},
+            {WindowId::SearchWord, "墨知大辞典"},                  {WindowId::IdiomPuzzles, "趣味成语   墨知成语词典"},
+            {WindowId::IdiomDictionary, "墨知成语词典　(成语15000条)"}, {WindowId::SpeechSettings, "墨知大辞典语音设置"}};
         for (const auto& [id, title] : windows) {
             QWidget* w = suite.window(id);
             QVERIFY(w);

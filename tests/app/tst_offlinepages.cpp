@@ -3,15 +3,16 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
+#include "WindowFixture.h"
 
 #include "app/Suite.h"
-#include "app/TForm3.h"
+#include "app/IntroDialog.h"
 #include "common/WebView.h"
 #include "site/LocalSite.h"
-#include "windows/characters/Tfkangxi.h"
-#include "windows/characters/Tfpywb.h"
-#include "windows/characters/Tfxuexi.h"
-#include "windows/english/Tffanyi.h"
+#include "windows/kangxi/KangxiDictionaryWindow.h"
+#include "windows/tools/LanguageToolsWindow.h"
+#include "windows/characters/StrokeOrderWindow.h"
+#include "windows/english/TranslationAidWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QWebEngineView>
 
 #include <memory>
+#include <optional>
 
 using namespace mozhi;
 using namespace mozhi::test;
@@ -60,17 +62,14 @@ QString bodyText(QWebEngineView* view)
 
 class TestOfflinePages : public QObject {
     Q_OBJECT
-    Doubles* m_doubles = nullptr;
-    std::unique_ptr<ProgramFolder> m_folder;
+    std::optional<WindowFixture> m_fx;
     std::unique_ptr<LocalSite> m_site;
-    std::unique_ptr<Suite> m_suite;
 
 private slots:
     void init()
     {
-        m_doubles = &installDoubles();
-        m_folder = std::make_unique<ProgramFolder>();
-        m_folder->kit()
+        m_fx.emplace();
+        m_fx->kit()
             .allFiles()
             // 乤 is marked as animated, but no animation data exists for it.
             .rows("hanzi.edt", "azi", "id|zi|py|bs|wu86|wu98|bhs|ucode|bishun|swf",
@@ -86,20 +85,21 @@ private slots:
             .write();
         // The folder's own pages, and the libraries the site serves from it.
         const QDir app(QStringLiteral(MOZHI_APP_DIR));
-        QDir(m_folder->path()).mkpath(QStringLiteral("html"));
+        QDir(m_fx->folder().path()).mkpath(QStringLiteral("html"));
         for (const char* name : {"html/nozi.html", "html/kangxi.html"})
-            QVERIFY(QFile::copy(app.filePath(QString::fromLatin1(name)), m_folder->filePath(QString::fromLatin1(name))));
-        QVERIFY(QFile::link(app.filePath(QStringLiteral("web")), m_folder->filePath(QStringLiteral("web"))));
+            QVERIFY(QFile::copy(app.filePath(QString::fromLatin1(name)),
+                                m_fx->folder().filePath(QString::fromLatin1(name))));
+        QVERIFY(QFile::link(app.filePath(QStringLiteral("web")), m_fx->folder().filePath(QStringLiteral("web"))));
 
         m_site = std::make_unique<LocalSite>();
         QVERIFY(m_site->start(0));
-        m_suite = std::make_unique<Suite>();
+        m_fx->suite(); // every window, before the test begins
     }
     void cleanup()
     {
-        m_suite.reset();
+        m_fx->endSuite();
         m_site.reset();
-        m_folder.reset();
+        m_fx.reset();
     }
 
     // Making every window starts no web engine: its helper processes come with the first page a
@@ -108,16 +108,16 @@ private slots:
     {
         QTest::qWait(500);
         QCOMPARE(childProcesses().filter(QStringLiteral("QtWebEngine")), QStringList{});
-        auto* fanyi = m_suite->get<Tffanyi>(WindowId::fanyi);
+        auto* fanyi = m_fx->window<TranslationAidWindow>(WindowId::TranslationAid);
         fanyi->show();
         QTRY_VERIFY_WITH_TIMEOUT(!childProcesses().filter(QStringLiteral("QtWebEngine")).isEmpty(), 20000);
     }
 
     void strokeOrderAnimatesOrFallsBack()
     {
-        auto* xuexi = m_suite->get<Tfxuexi>(WindowId::xuexi);
+        auto* xuexi = m_fx->window<StrokeOrderWindow>(WindowId::StrokeOrder);
         auto* view = xuexi->findChild<WebView*>(QStringLiteral("WebBrowser1"));
-        QSignalSpy settled(xuexi, &Tfxuexi::pageSettled);
+        QSignalSpy settled(xuexi, &StrokeOrderWindow::pageSettled);
         xuexi->show();
         QTRY_COMPARE(view->url().fileName(), QStringLiteral("nozi.html"));
         QTRY_COMPARE_WITH_TIMEOUT(settled.size(), 1, 20000); // the start page
@@ -135,7 +135,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(settled.size(), 3, 20000);
         QCOMPARE(settled.at(1).at(0).toBool(), false);
         QCOMPARE(view->url().fileName(), QStringLiteral("nozi.html"));
-        QVERIFY(m_doubles->messages->shown.isEmpty());
+        QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
     void kangxiPages_data()
@@ -151,7 +151,7 @@ private slots:
         QFETCH(QString, character);
         QFETCH(QString, id);
         QFETCH(QString, fact);
-        auto* kangxi = m_suite->get<Tfkangxi>(WindowId::kangxi);
+        auto* kangxi = m_fx->window<KangxiDictionaryWindow>(WindowId::KangxiDictionary);
         auto* view = kangxi->findChild<WebView*>(QStringLiteral("WebBrowser1"));
         kangxi->show();
         kangxi->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(character);
@@ -172,7 +172,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, glosses);
-        auto* fanyi = m_suite->get<Tffanyi>(WindowId::fanyi);
+        auto* fanyi = m_fx->window<TranslationAidWindow>(WindowId::TranslationAid);
         auto* view = fanyi->findChild<WebView*>(QStringLiteral("WebBrowser1"));
         fanyi->show();
         QTRY_COMPARE_WITH_TIMEOUT(view->url().toString(), m_site->base() + QStringLiteral("/fy/"), 20000);
@@ -184,16 +184,16 @@ private slots:
         for (const QString& gloss : glosses)
             QTRY_VERIFY_WITH_TIMEOUT(bodyText(view).contains(gloss), 20000);
         // The same page is the translation tab of the tools window.
-        auto* tools = m_suite->get<Tfpywb>(WindowId::pywb);
+        auto* tools = m_fx->window<LanguageToolsWindow>(WindowId::LanguageTools);
         tools->show();
-        tools->selectPage(Tfpywb::Translation);
-        QTRY_COMPARE_WITH_TIMEOUT(tools->page(Tfpywb::Translation)->url().toString(),
+        tools->selectPage(LanguageToolsWindow::Translation);
+        QTRY_COMPARE_WITH_TIMEOUT(tools->page(LanguageToolsWindow::Translation)->url().toString(),
                                   m_site->base() + QStringLiteral("/fy/"), 20000);
     }
 
     void introShowsWhatTheProgramHolds()
     {
-        auto* intro = m_suite->get<TForm3>(WindowId::form3);
+        auto* intro = m_fx->window<IntroDialog>(WindowId::Intro);
         auto* view = intro->findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
         QVERIFY(view);
         intro->show();

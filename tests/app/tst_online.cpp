@@ -4,11 +4,11 @@
 #include "TestMain.h"
 
 #include "app/OnlineServices.h"
-#include "app/Tfmmozhi.h"
-#include "app/Tfz.h"
+#include "app/MainWindow.h"
+#include "app/TickerWindow.h"
 #include "app/WebClient.h"
 #include "common/LinkLabel.h"
-#include "common/SiteSettings.h"
+#include "settings/SiteSettings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -58,13 +58,13 @@ private slots:
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
         m_server = std::make_unique<LocalServer>();
-        Tfz::setIntervals({10, 600, 40});
+        TickerWindow::setIntervals({10, 600, 40});
         ticker::reset();
     }
     void cleanup()
     {
-        Tfz::setIntervals({});
-        Tfmmozhi::setVersionCheckLimit(online::kMenuCheckLimitMs);
+        TickerWindow::setIntervals({});
+        MainWindow::setVersionCheckLimit(online::kMenuCheckLimitMs);
         ticker::reset();
         m_server.reset();
         m_folder.reset();
@@ -145,8 +145,8 @@ private slots:
         QFETCH(bool, homeOpened);
         m_server->answer(kVersion, LocalServer::Answer{status, answer, "text/html", silent});
         goOnline();
-        Tfmmozhi::setVersionCheckLimit(500);
-        Tfmmozhi main;
+        MainWindow::setVersionCheckLimit(500);
+        MainWindow main;
         trigger(main.findChild<QAction*>(item));
 
         QCOMPARE(plainTexts(), QStringList{message});
@@ -159,8 +159,8 @@ private slots:
     void offlineSendsNothing()
     {
         // No server set: the menus, the ticker and the activation ping stay quiet.
-        Tfmmozhi main;
-        Tfz ticker;
+        MainWindow main;
+        TickerWindow ticker;
         trigger(main.findChild<QAction*>(QStringLiteral("menuCheckUpdate")));
         main.show();
         main.activateWindow();
@@ -176,7 +176,7 @@ private slots:
     {
         goOnline();
         m_server->answer(QStringLiteral("/softtj.php?soft=kytindex&r=s&f=20260101"), QByteArray("ok"));
-        Tfmmozhi main;
+        MainWindow main;
         QCOMPARE(main.firstRunDate(), QStringLiteral("20260101"));
         main.show();
         main.activateWindow();
@@ -196,7 +196,7 @@ private slots:
         const QString design = first->text();
         QCOMPARE(ticker::link(), kHome);
 
-        Tfz z;
+        TickerWindow z;
         QTRY_VERIFY(z.rotating());
         QCOMPARE(z.pairCount(), 2);
         QTRY_COMPARE(first->text(), QStringLiteral("新 版本"));
@@ -218,7 +218,7 @@ private slots:
         goOnline();
         m_server->answer(kVersion, QByteArray("3091"));
         m_server->answer(kTicker, QByteArray("a|http://a"));
-        Tfz z;
+        TickerWindow z;
         QTRY_COMPARE(plainTexts(), QStringList{online::kNewVersionText});
         QCOMPARE(m_doubles->browser->opened, QStringList{kHome});
     }
@@ -231,7 +231,7 @@ private slots:
         QWidget window;
         LinkLabel* label = tickerLabel(&window);
         const QString design = label->text();
-        Tfz z;
+        TickerWindow z;
         QTRY_VERIFY(!z.findChild<QTimer*>(QStringLiteral("readerTimer"))->isActive());
         QTest::qWait(150);
         QVERIFY(!z.rotating());
@@ -255,7 +255,7 @@ private slots:
         goOnline();
         m_server->answer(kVersion, LocalServer::Answer{versionStatus, version});
         m_server->answer(kTicker, QByteArray("a|http://a|b|http://b"));
-        Tfz z;
+        TickerWindow z;
         QTRY_VERIFY(!z.findChild<QTimer*>(QStringLiteral("readerTimer"))->isActive());
         QTest::qWait(150);
         QVERIFY(!z.rotating());

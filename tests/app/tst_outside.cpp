@@ -5,7 +5,7 @@
 #include "app/OutsideLookup.h"
 #include "app/SingleInstance.h"
 #include "app/Suite.h"
-#include "app/Tfmmozhi.h"
+#include "app/MainWindow.h"
 #include "store/Catalogue.h"
 
 #include <QFile>
@@ -113,22 +113,22 @@ private slots:
     {
         m_folder->kit().allFiles().rows("chengyu.edt", "chengyu", "id|chengyu|py2", {"1|一心一意|yi"}).write();
         Suite suite;
-        QWidget* words = suite.window(WindowId::cidan);
+        QWidget* words = suite.window(WindowId::WordDictionary);
         lookupFromOutside(QStringLiteral("辞典"));
         QVERIFY(words->isVisible());
         QCOMPARE(child<QLineEdit>(words, "Edit1")->text(), QStringLiteral("辞典"));
 
-        QWidget* idioms = suite.window(WindowId::chengyu);
+        QWidget* idioms = suite.window(WindowId::IdiomDictionary);
         lookupFromOutside(QStringLiteral("一心一意"));
         QVERIFY(idioms->isVisible());
         QCOMPARE(child<QLineEdit>(idioms, "Edit1")->text(), QStringLiteral("一心一意"));
 
         lookupFromOutside(QStringLiteral("墨"));
-        QVERIFY(suite.window(WindowId::zid)->isVisible());
+        QVERIFY(suite.window(WindowId::CharacterDictionary)->isVisible());
         QCOMPARE(child<QLineEdit>(words, "Edit1")->text(), QStringLiteral("辞典"));
 
         lookupFromOutside(QStringLiteral("hello"));
-        QWidget* english = suite.window(WindowId::endan);
+        QWidget* english = suite.window(WindowId::EnglishDictionary);
         QVERIFY(english->isVisible());
         QCOMPARE(child<QLineEdit>(english, "Edit1")->text(), QStringLiteral("hello"));
         QVERIFY(m_doubles->messages->shown.isEmpty());

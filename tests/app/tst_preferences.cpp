@@ -5,9 +5,9 @@
 #include "app/FirstRun.h"
 #include "app/Registry.h"
 #include "app/Skins.h"
-#include "app/Tfmmozhi.h"
-#include "common/SiteSettings.h"
-#include "common/TtsIni.h"
+#include "app/MainWindow.h"
+#include "settings/SiteSettings.h"
+#include "settings/TtsIni.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,7 +112,7 @@ private slots:
     {
         useShippedSkins();
         QVERIFY(!QFile::exists(ttsini::path()));
-        Tfmmozhi w;
+        MainWindow w;
         QCOMPARE(windowColour(), skinWindowColour(1));
         QVERIFY(!qApp->styleSheet().isEmpty());
         QVERIFY(m_doubles->messages->shown.isEmpty());
@@ -122,13 +122,13 @@ private slots:
     {
         useShippedSkins();
         {
-            Tfmmozhi w;
+            MainWindow w;
             trigger(findAction(&w, QStringLiteral("淡青灰"), 0));
             QCOMPARE(windowColour(), skinWindowColour(7));
             QCOMPARE(QSettings(ttsini::path(), QSettings::IniFormat).value("set/pifu").toString(), QStringLiteral("7"));
         }
         resetSkin();
-        Tfmmozhi again;
+        MainWindow again;
         QCOMPARE(windowColour(), skinWindowColour(7));
         // No item is checked until the user picks one.
         QVERIFY(!findAction(&again, QStringLiteral("淡青灰"), 0)->isChecked());
@@ -152,7 +152,7 @@ private slots:
         }
         ttsini::writeString(QStringLiteral("set"), QStringLiteral("pifu"), QStringLiteral("3"));
         QVERIFY(loadSkin(skinFile(QStringLiteral("5")))); // a skin from before must not linger
-        Tfmmozhi w;
+        MainWindow w;
         QCOMPARE(qApp->styleSheet(), QString());
         QCOMPARE(windowColour(), qApp->style()->standardPalette().color(QPalette::Window));
         QVERIFY(m_doubles->messages->shown.isEmpty());
@@ -198,13 +198,13 @@ private slots:
         freshMachine();
         m_doubles->messages->answers.enqueue(QMessageBox::No);
         {
-            Tfmmozhi w;
+            MainWindow w;
             QCOMPARE(m_doubles->messages->texts(),
                      QStringList{QStringLiteral("初次运行墨知大辞典，是否生成桌面快捷方式？")});
             QCOMPARE(w.firstRunDate(), QStringLiteral("20261215")); // the clock's today
             QCOMPARE(w.toolKind(), 1);
         }
-        Tfmmozhi again;
+        MainWindow again;
         QCOMPARE(m_doubles->messages->shown.size(), 1);
         QCOMPARE(again.firstRunDate(), QStringLiteral("20261215"));
     }
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         Registry::setPath(m_folder->filePath(QStringLiteral("blocked/registry.ini")));
-        Tfmmozhi w;
+        MainWindow w;
         QCOMPARE(w.firstRunDate(), QString());
         QCOMPARE(w.toolKind(), 1);
         QVERIFY(m_doubles->messages->shown.isEmpty());

@@ -2,15 +2,15 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "app/Suite.h"
-#include "common/PageAddress.h"
-#include "common/SiteSettings.h"
-#include "site/Gloss.h"
+#include "settings/PageAddress.h"
+#include "settings/SiteSettings.h"
+#include "lookup/Gloss.h"
 #include "site/LocalSite.h"
 #include "site/SitePages.h"
-#include "windows/characters/Tfzid.h"
-#include "windows/english/EnglishSearch.h"
-#include "windows/idioms/Tfchengyu.h"
-#include "windows/words/WordSearch.h"
+#include "windows/characters/CharacterDictionaryWindow.h"
+#include "lookup/EnglishSearch.h"
+#include "windows/idioms/IdiomDictionaryWindow.h"
+#include "lookup/WordSearch.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -50,7 +50,7 @@ Answer request(const QString& address, const QByteArray& method = "GET", const Q
 }
 
 // Pieces as "E:hello O:  C:天下" for comparing a segmentation in one line.
-QString piecesText(const QList<site::gloss::Piece>& pieces) {
+QString piecesText(const QList<gloss::Piece>& pieces) {
     QStringList out;
     for (const auto& p : pieces)
         out << QString(QLatin1Char("ECO"[p.kind])) + QLatin1Char(':') + p.text;
@@ -249,7 +249,7 @@ private slots:
     void segment() {
         QFETCH(QString, text);
         QFETCH(QStringList, known);
-        QTEST(piecesText(site::gloss::segment(text, QSet<QString>(known.begin(), known.end()))), "pieces");
+        QTEST(piecesText(gloss::segment(text, QSet<QString>(known.begin(), known.end()))), "pieces");
     }
 
     void addressDecision() {
@@ -421,10 +421,10 @@ private slots:
         LocalSite siteServer;
         QVERIFY(siteServer.start(0));
         Suite suite;
-        auto* zid = suite.get<Tfzid>(WindowId::zid);
+        auto* zid = suite.get<CharacterDictionaryWindow>(WindowId::CharacterDictionary);
         zid->setQuickSearch(QStringLiteral("墨"));
         trigger(findAction(zid, QStringLiteral("网上查[墨]")));
-        auto* chengyu = suite.get<Tfchengyu>(WindowId::chengyu);
+        auto* chengyu = suite.get<IdiomDictionaryWindow>(WindowId::IdiomDictionary);
         chengyu->searchFromOutside(QStringLiteral("一"));
         trigger(findAction(chengyu, QStringLiteral("网上:一心一意")));
 

@@ -2,12 +2,12 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 
-#include "common/ReadAloud.h"
-#include "common/SiteSettings.h"
-#include "common/TtsIni.h"
+#include "speech/ReadAloud.h"
+#include "settings/SiteSettings.h"
+#include "settings/TtsIni.h"
 #include "speech/QtSpeechEngine.h"
 #include "speech/SpeechHost.h"
-#include "speech/Tftts.h"
+#include "windows/settings/SpeechSettingsWindow.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -114,7 +114,7 @@ private slots:
 
     void defaultsWithoutSettingsFile()
     {
-        Tftts tts;
+        SpeechSettingsWindow tts;
         QCOMPARE(logOf(0), (QStringList{"voice=0", "volume=80", "rate=0"}));
         // Without a stored choice the English voice is the first English one, not voice 0.
         QCOMPARE(logOf(1), (QStringList{"voice=1", "volume=80", "rate=0"}));
@@ -133,7 +133,7 @@ private slots:
         for (const auto& [key, value] : {std::pair{"spvcn/Voice", 0}, {"spvcn/Volume", 60}, {"spvcn/Rate", -3},
                                          {"spven/Voice", 2}, {"spven/Volume", 100}, {"spven/Rate", 4}})
             QSettings(ttsini::path(), QSettings::IniFormat).setValue(QString::fromLatin1(key), value);
-        Tftts tts;
+        SpeechSettingsWindow tts;
         QCOMPARE(logOf(0), (QStringList{"voice=0", "volume=60", "rate=-3"}));
         QCOMPARE(logOf(1), (QStringList{"voice=2", "volume=100", "rate=4"}));
         QCOMPARE(child<QComboBox>(&tts, "enVoices")->currentIndex(), 2);
@@ -144,7 +144,7 @@ private slots:
     {
         QSettings(ttsini::path(), QSettings::IniFormat).setValue(QStringLiteral("spvcn/Volume"), 30);
         QSettings(ttsini::path(), QSettings::IniFormat).setValue(QStringLiteral("spven/Voice"), 7);
-        Tftts tts;
+        SpeechSettingsWindow tts;
         QCOMPARE(logOf(0), (QStringList{"voice=0", "volume=30", "rate=0"})); // applied before the failure stays
         QCOMPARE(logOf(1), QStringList{});                                     // nothing after it
         QVERIFY(m_doubles->messages->shown.isEmpty());
@@ -152,7 +152,7 @@ private slots:
 
     void cancelAppliesAndWritesNothing()
     {
-        Tftts tts;
+        SpeechSettingsWindow tts;
         m_doubles->speechLog.clear();
         child<QSlider>(&tts, "cnVolume")->setValue(20);
         child<QSlider>(&tts, "enRate")->setValue(9);
@@ -167,7 +167,7 @@ private slots:
 
     void okAppliesAndWritesTheSixKeys()
     {
-        Tftts tts;
+        SpeechSettingsWindow tts;
         m_doubles->speechLog.clear();
         child<QComboBox>(&tts, "enVoices")->setCurrentIndex(1);
         child<QSlider>(&tts, "cnVolume")->setValue(55);
@@ -189,7 +189,7 @@ private slots:
 
     void testButtonsSpeakWithTheTestVoices()
     {
-        Tftts tts;
+        SpeechSettingsWindow tts;
         m_doubles->speechLog.clear();
         child<QSlider>(&tts, "cnVolume")->setValue(40);
         QTest::mouseClick(child<QPushButton>(&tts, "cnTest"), Qt::LeftButton);
@@ -205,7 +205,7 @@ private slots:
 
     void readingGoesThroughTheWindowsVoices()
     {
-        Tftts tts;
+        SpeechSettingsWindow tts;
         m_doubles->speechLog.clear();
         readaloud::speak(QStringLiteral("一心一意"));
         readaloud::speak(QStringLiteral("一马当先")); // cuts the first off
@@ -339,7 +339,7 @@ private slots:
         for (const auto& [key, value] : {std::pair{"spvcn/Voice", 2}, {"spvcn/Volume", 60}, {"spvcn/Rate", 3}})
             QSettings(ttsini::path(), QSettings::IniFormat).setValue(QString::fromLatin1(key), value);
         {
-            Tftts tts;
+            SpeechSettingsWindow tts;
             QTest::qWait(300);
             QCOMPARE(made.load(), 0);
             QVERIFY(!host.isStarted());
@@ -392,7 +392,7 @@ private slots:
         for (int i = 0; i < 13362; ++i)
             names << QStringLiteral("Chinese (Mandarin, latin as English)+Half-LifeAnnouncementSystem %1").arg(i);
         m_doubles->voiceNames = names;
-        Tftts tts;
+        SpeechSettingsWindow tts;
         const QRect screen = tts.screen()->availableGeometry();
         QVERIFY2(tts.width() <= 760, qPrintable(QString::number(tts.width())));
         QVERIFY(screen.contains(tts.frameGeometry()));
@@ -407,7 +407,7 @@ private slots:
         SiteSettings s;
         s.server = QStringLiteral("https://example.org");
         SiteSettings::setCurrent(s);
-        Tftts tts;
+        SpeechSettingsWindow tts;
         tts.show();
         QTest::mouseClick(tts.findChild<QWidget*>(QStringLiteral("downloadLabel")), Qt::LeftButton);
         QCOMPARE(m_doubles->browser->opened, QStringList{QStringLiteral("https://example.org/tts/")});

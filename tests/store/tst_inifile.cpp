@@ -2,8 +2,8 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "app/Registry.h"
-#include "common/SiteSettings.h"
-#include "common/TtsIni.h"
+#include "settings/SiteSettings.h"
+#include "settings/TtsIni.h"
 #include "store/Gbk.h"
 #include "store/IniFile.h"
 

@@ -1,8 +1,8 @@
 #include "FixtureKit.h"
 
 #include "app/Registry.h"
-#include "common/SiteSettings.h"
-#include "common/TtsIni.h"
+#include "settings/SiteSettings.h"
+#include "settings/TtsIni.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/Schema.h"

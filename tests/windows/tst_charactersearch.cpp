@@ -1,6 +1,6 @@
 #include "TestMain.h"
 #include "common/DesktopShortcut.h"
-#include "windows/characters/CharacterSearch.h"
+#include "lookup/CharacterSearch.h"
 #include "windows/characters/PickerGrid.h"
 
 #include <QDir>
@@ -32,7 +32,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("statement");
         QTest::addColumn<int>("columnMode");
-        QTest::addColumn<int>("notFoundMode");
+        QTest::addColumn<int>("notFound");
         QTest::newRow("letter: pinyin prefix, trimmed")
             << " y "
             << "select * from zipy where py like 'y%' order by py asc ,bhs asc" << 1 << 1;
@@ -61,12 +61,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, statement);
         QFETCH(int, columnMode);
-        QFETCH(int, notFoundMode);
+        QFETCH(int, notFound);
         const std::optional<ListSearch> s = quickSearch(text);
         QVERIFY(s);
         QCOMPARE(s->statement, statement);
         QCOMPARE(s->columnMode, columnMode);
-        QCOMPARE(s->notFoundMode, notFoundMode);
+        QCOMPARE(int(s->notFound), notFound);
     }
 
     void quickSearchOfBlankTextDoesNothing() {
@@ -76,7 +76,7 @@ private slots:
 
     void retryLooksUpTheCharacter() {
         QCOMPARE(characterRetry(QStringLiteral(" 墨'")),
-                 (ListSearch{QStringLiteral("select * from azi where zi='墨''' order by bhs asc"), 2, 1}));
+                 (ListSearch{QStringLiteral("select * from azi where zi='墨''' order by bhs asc"), 2, NotFound::Quiet}));
     }
 
     void mainSearches_data() {
@@ -89,19 +89,19 @@ private slots:
                                                       << "SELECT * FROM azi where zi='墨' limit 1" << ListSearch{};
         QTest::newRow("pinyin") << int(Field::Pinyin) << "mo"
                                 << ""
-                                << ListSearch{"select * from zipy where py like 'mo%' order by py asc ,bhs asc", 1, 2};
+                                << ListSearch{"select * from zipy where py like 'mo%' order by py asc ,bhs asc", 1, NotFound::Warn};
         QTest::newRow("wubi") << int(Field::Wubi) << "LFO"
-                              << "" << ListSearch{azi + "wu86 like 'LFO%' order by bhs asc limit 1000", 4, 2};
+                              << "" << ListSearch{azi + "wu86 like 'LFO%' order by bhs asc limit 1000", 4, NotFound::Warn};
         QTest::newRow("strokes") << int(Field::StrokeSequence) << "251"
-                                 << "" << ListSearch{azi + "bishun like '251%' order by bhs asc limit 1000", 4, 2};
+                                 << "" << ListSearch{azi + "bishun like '251%' order by bhs asc limit 1000", 4, NotFound::Warn};
         QTest::newRow("unicode: the pinyin column")
             << int(Field::Unicode) << "58A"
-            << "" << ListSearch{azi + "ucode like '58A%' order by bhs asc limit 1000", 1, 2};
+            << "" << ListSearch{azi + "ucode like '58A%' order by bhs asc limit 1000", 1, NotFound::Warn};
         QTest::newRow("quotes doubled") << int(Field::Character) << "a'"
                                         << "SELECT * FROM azi where zi='a''' limit 1" << ListSearch{};
         QTest::newRow("quotes doubled in a list")
             << int(Field::Wubi) << "'"
-            << "" << ListSearch{azi + "wu86 like '''%' order by bhs asc limit 1000", 4, 2};
+            << "" << ListSearch{azi + "wu86 like '''%' order by bhs asc limit 1000", 4, NotFound::Warn};
     }
     void mainSearches() {
         QFETCH(int, field);
@@ -113,18 +113,18 @@ private slots:
         QCOMPARE(s.list.statement, list.statement);
         if (!list.statement.isEmpty()) {
             QCOMPARE(s.list.columnMode, list.columnMode);
-            QCOMPARE(s.list.notFoundMode, list.notFoundMode);
+            QCOMPARE(s.list.notFound, list.notFound);
         }
     }
 
     void pickerStatements() {
         const QString azi = QStringLiteral("select id,py,bs,wu86,bhs,zi,ucode from azi where ");
         QCOMPARE(pinyinSyllable(QStringLiteral("mo")),
-                 (ListSearch{QStringLiteral("select * from zipy where py = 'mo' order by py asc ,bhs asc"), 1, 1}));
+                 (ListSearch{QStringLiteral("select * from zipy where py = 'mo' order by py asc ,bhs asc"), 1, NotFound::Quiet}));
         QCOMPARE(wubiPattern(QStringLiteral("G_H%")),
-                 (ListSearch{azi + QStringLiteral("wu86 like 'G_H%' order by bhs asc limit 1000"), 4, 1}));
+                 (ListSearch{azi + QStringLiteral("wu86 like 'G_H%' order by bhs asc limit 1000"), 4, NotFound::Quiet}));
         QCOMPARE(strokeSequence(QStringLiteral("25")),
-                 (ListSearch{azi + QStringLiteral("bishun like '25%' order by bhs asc limit 1000"), 4, 1}));
+                 (ListSearch{azi + QStringLiteral("bishun like '25%' order by bhs asc limit 1000"), 4, NotFound::Quiet}));
         QCOMPARE(entryByCode(QStringLiteral("58A8")), QStringLiteral("SELECT * FROM azi where ucode='58A8' limit 1"));
         QCOMPARE(explanationById(QStringLiteral("7'")), QStringLiteral("SELECT * FROM bzi where id='7''' limit 1"));
     }

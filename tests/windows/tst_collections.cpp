@@ -1,12 +1,13 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
+#include "WindowFixture.h"
 #include "app/Suite.h"
-#include "app/Tfdig.h"
+#include "app/SearchWordDialog.h"
 #include "common/SearchText.h"
 #include "common/Windows.h"
 #include "store/Catalogue.h"
-#include "windows/collections/Tfcollection.h"
+#include "windows/collections/CollectionWindow.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <memory>
 #include <optional>
 
 using namespace mozhi;
@@ -40,24 +40,21 @@ QStringList column(QTableView* view, int col) {
 
 class TestCollections : public QObject {
     Q_OBJECT
-    Doubles* m_doubles = nullptr;
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<Suite> m_suite;
+    std::optional<WindowFixture> m_fx;
     ScriptedSearchDialog m_dialog;
-    Tfdig* m_suiteDialog = nullptr;
+    SearchWordDialog* m_suiteDialog = nullptr;
 
-    Tfcollection* window(WindowId id) { return m_suite->get<Tfcollection>(id); }
+    CollectionWindow* window(WindowId id) { return m_fx->window<CollectionWindow>(id); }
     QTableView* list(QWidget* w, int i) { return w->findChild<QTableView*>(QStringLiteral("DBGridEh%1").arg(i + 1)); }
-    QString entry(Tfcollection* w) { return w->entryText(); }
+    QString entry(CollectionWindow* w) { return w->entryText(); }
     void click(QWidget* w, const QString& name) {
         QTest::mouseClick(child<QPushButton>(w, name.toLatin1()), Qt::LeftButton);
     }
 
 private slots:
     void init() {
-        m_doubles = &installDoubles();
-        m_folder = std::make_unique<ProgramFolder>();
-        m_folder->kit()
+        m_fx.emplace();
+        m_fx->kit()
             .allFiles()
             .rows("riched.dll", "my", "id|a|b",
                   {"1|孔子|学而时习之，不亦说乎。", "2|鲁迅|横眉冷对千夫指，俯首甘为孺子牛。"})
@@ -75,16 +72,14 @@ private slots:
             Database db = Catalogue::openBound(QStringLiteral("riched.dll"));
             db.execute(QStringLiteral("update meng set b='主|得财。' where id=1"));
         }
-        m_suite = std::make_unique<Suite>();
         m_dialog.captions.clear();
         m_dialog.answers.clear();
-        m_suiteDialog = m_suite->get<Tfdig>(WindowId::dig);
+        m_suiteDialog = m_fx->window<SearchWordDialog>(WindowId::SearchWord);
         QVERIFY(m_suiteDialog);
-        windows::set(WindowId::dig, &m_dialog);
+        windows::set(WindowId::SearchWord, &m_dialog);
     }
     void cleanup() {
-        m_suite.reset();
-        m_folder.reset();
+        m_fx.reset();
     }
 
     void entryFormats_data() {
@@ -169,38 +164,38 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("sayings") << WindowId::mingyan << "名人名言+谚语俗语　(名言25884条 谚语8189条)" << 0
+        QTest::newRow("sayings") << WindowId::Sayings << "名人名言+谚语俗语　(名言25884条 谚语8189条)" << 0
                                  << QStringList{"学而时习之，不亦说乎。", "横眉冷对千夫指，俯首甘为孺子牛。"} << 0
                                  << " 孺子 "
                                  << "名人名言" << QStringList{"横眉冷对千夫指，俯首甘为孺子牛。"}
                                  << "\r\n横眉冷对千夫指，俯首甘为孺子牛。\r\n\r\n　　　　　　　　－－ 鲁迅\r\n";
-        QTest::newRow("proverbs") << WindowId::mingyan << "名人名言+谚语俗语　(名言25884条 谚语8189条)" << 1
+        QTest::newRow("proverbs") << WindowId::Sayings << "名人名言+谚语俗语　(名言25884条 谚语8189条)" << 1
                                   << QStringList{"瑞雪兆丰年。", "三个臭皮匠，顶个诸葛亮。"} << 1 << "皮匠"
                                   << "谚语俗语" << QStringList{"三个臭皮匠，顶个诸葛亮。"}
                                   << "\r\n三个臭皮匠，顶个诸葛亮。\r\n\r\n　　　　　　　　－－ 俗语\r\n";
         QTest::newRow("two-part sayings, second part searched")
-            << WindowId::xhy << "歇后语大全　(歇后语19049条)" << 0 << QStringList{"外甥打灯笼", "孔夫子搬家"} << 0
+            << WindowId::TwoPartSayings << "歇后语大全　(歇后语19049条)" << 0 << QStringList{"外甥打灯笼", "孔夫子搬家"} << 0
             << "输"
             << "歇后语" << QStringList{"孔夫子搬家"} << "\r\n孔夫子搬家　　　－－ 净是书（输）\r\n";
-        QTest::newRow("riddles by answer") << WindowId::miyu << "谜语灯谜　(谜语76990条)" << 0
+        QTest::newRow("riddles by answer") << WindowId::Riddles << "谜语灯谜　(谜语76990条)" << 0
                                            << QStringList{"一口咬掉牛尾巴", "千里相逢"} << 2 << "告"
                                            << "谜语" << QStringList{"一口咬掉牛尾巴"}
                                            << "【谜面】：一口咬掉牛尾巴\r\n【谜目】：打一字\r\n【谜底】：告\r\n";
         QTest::newRow("dreams without 梦见")
-            << WindowId::meng << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"} << 0 << "梦见水"
+            << WindowId::DreamInterpretation << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"} << 0 << "梦见水"
             << "周公解梦" << QStringList{"水"} << "梦见水\r\n\r\n大吉。\r\n";
         QTest::newRow("dreams: a blank between two 梦见 is searched")
-            << WindowId::meng << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"} << 0 << "梦见 梦见"
+            << WindowId::DreamInterpretation << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"} << 0 << "梦见 梦见"
             << "周公解梦" << QStringList{"梦见 梦见"} << "梦见梦见 梦见\r\n\r\n空格\r\n";
         QTest::newRow("tongue twisters by their text")
-            << WindowId::naojin << "脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)" << 1
+            << WindowId::BrainTeasers << "脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)" << 1
             << QStringList{"吃葡萄", "四和十"} << 1 << "不吐"
             << "绕口令" << QStringList{"吃葡萄"} << "吃葡萄\r\n\r\n\r\n吃葡萄不吐葡萄皮\r\n不吃葡萄倒吐葡萄皮\r\n";
-        QTest::newRow("brain teasers") << WindowId::naojin << "脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)" << 0
+        QTest::newRow("brain teasers") << WindowId::BrainTeasers << "脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)" << 0
                                        << QStringList{"什么东西越洗越脏？", "什么路最窄？"} << 0 << "路"
                                        << "脑筋急转弯" << QStringList{"什么路最窄？"}
                                        << "什么路最窄？\r\n\r\n\r\n冤家路窄。\r\n";
-        QTest::newRow("jokes by title") << WindowId::xiaohua << "开心辞典 笑话大全　(笑话17911条)" << 0
+        QTest::newRow("jokes by title") << WindowId::Jokes << "开心辞典 笑话大全　(笑话17911条)" << 0
                                         << QStringList{"考试", "问路"} << 0 << "问"
                                         << "笑话大全" << QStringList{"问路"} << "问路\r\n\r\n有人问路。\r\n";
     }
@@ -214,7 +209,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QStringList, found);
         QFETCH(QString, entry);
-        Tfcollection* w = window(id);
+        CollectionWindow* w = window(id);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), title);
         QCOMPARE(this->entry(w), QString()); // creation shows no entry
@@ -239,11 +234,11 @@ private slots:
         click(w, QStringLiteral("search%1").arg(button));
         QCOMPARE(this->list(w, list)->model()->rowCount(), 0);
         QCOMPARE(this->entry(w), second);
-        QVERIFY(m_doubles->messages->shown.isEmpty());
+        QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
     void clickOnTheCurrentFirstRowShowsIt() {
-        Tfcollection* w = window(WindowId::xhy);
+        CollectionWindow* w = window(WindowId::TwoPartSayings);
         QCOMPARE(entry(w), QString());
         QTest::mouseClick(list(w, 0)->viewport(), Qt::LeftButton, {},
                           list(w, 0)->visualRect(list(w, 0)->model()->index(0, 1)).center());
@@ -251,7 +246,7 @@ private slots:
     }
 
     void riddleSearchShowsTextAndKindOnly() {
-        Tfcollection* w = window(WindowId::miyu);
+        CollectionWindow* w = window(WindowId::Riddles);
         m_dialog.answers.enqueue(QStringLiteral("重"));
         click(w, QStringLiteral("search2"));
         QCOMPARE(list(w, 0)->model()->columnCount(), 3);
@@ -260,7 +255,7 @@ private slots:
     }
 
     void cancelledOrEmptyDialogChangesNothing() {
-        Tfcollection* w = window(WindowId::xhy);
+        CollectionWindow* w = window(WindowId::TwoPartSayings);
         click(w, QStringLiteral("refresh"));
         const QString before = entry(w);
         m_dialog.answers.enqueue(std::nullopt);
@@ -272,7 +267,7 @@ private slots:
     }
 
     void refreshReloadsBothListsAndKeepsTheTab() {
-        Tfcollection* w = window(WindowId::mingyan);
+        CollectionWindow* w = window(WindowId::Sayings);
         auto* tabs = child<QTabWidget>(w, "tabs");
         QCOMPARE(tabs->currentIndex(), 0);
         m_dialog.answers.enqueue(QStringLiteral("孺子"));
@@ -292,26 +287,26 @@ private slots:
 
     void riddleWindowKeepsTheWindowColour() {
         const QColor pale(240, 251, 255);
-        QVERIFY(child<QPlainTextEdit>(window(WindowId::miyu), "Memo1")->palette().color(QPalette::Base) != pale);
-        for (WindowId id : {WindowId::mingyan, WindowId::xhy, WindowId::meng, WindowId::naojin, WindowId::xiaohua})
+        QVERIFY(child<QPlainTextEdit>(window(WindowId::Riddles), "Memo1")->palette().color(QPalette::Base) != pale);
+        for (WindowId id : {WindowId::Sayings, WindowId::TwoPartSayings, WindowId::DreamInterpretation, WindowId::BrainTeasers, WindowId::Jokes})
             QCOMPARE(child<QPlainTextEdit>(window(id), "Memo1")->palette().color(QPalette::Base), pale);
     }
 
     void menuItemsOpenTheSayingsWindowOnTheirTab() {
-        QWidget* main = windows::find(WindowId::mmozhi);
-        Tfcollection* w = window(WindowId::mingyan);
+        QWidget* main = windows::find(WindowId::Main);
+        CollectionWindow* w = window(WindowId::Sayings);
         trigger(findAction(main, QStringLiteral("谚语俗语")));
         QVERIFY(w->isVisible());
         QCOMPARE(child<QTabWidget>(w, "tabs")->currentIndex(), 1);
         trigger(findAction(main, QStringLiteral("名人名言")));
         QCOMPARE(child<QTabWidget>(w, "tabs")->currentIndex(), 0);
         trigger(findAction(main, QStringLiteral("绕口令大全")));
-        QCOMPARE(child<QTabWidget>(window(WindowId::naojin), "tabs")->currentIndex(), 1);
+        QCOMPARE(child<QTabWidget>(window(WindowId::BrainTeasers), "tabs")->currentIndex(), 1);
     }
 
     void theSuitesDialogAsksWithTheButtonsCaption() {
-        Tfdig* dig = m_suiteDialog;
-        windows::set(WindowId::dig, dig);
+        SearchWordDialog* dig = m_suiteDialog;
+        windows::set(WindowId::SearchWord, dig);
         dig->setPrompt(QStringLiteral("上次的提示"));
         QString seenCaption;
         QTimer::singleShot(0, dig, [dig, &seenCaption] {
@@ -319,7 +314,7 @@ private slots:
             child<QLineEdit>(dig, "Edit1")->setText(QStringLiteral("问"));
             QTest::keyClick(child<QLineEdit>(dig, "Edit1"), Qt::Key_Return);
         });
-        Tfcollection* w = window(WindowId::xiaohua);
+        CollectionWindow* w = window(WindowId::Jokes);
         click(w, QStringLiteral("search0"));
         QCOMPARE(seenCaption, QStringLiteral("笑话大全"));
         QCOMPARE(dig->prompt(), QStringLiteral("上次的提示"));

@@ -1,43 +1,46 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
+#include "WindowFixture.h"
 
 #include "common/CrossLookup.h"
-#include "common/EntryText.h"
+#include "lookup/EntryText.h"
+#include "common/EntryView.h"
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
 #include "common/RedMark.h"
 #include "common/ReferenceWindow.h"
-#include "common/SiteSettings.h"
+#include "settings/SiteSettings.h"
 
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
 
 #include <memory>
+#include <optional>
 
 using namespace mozhi;
 using namespace mozhi::test;
 
 class TestConventions : public QObject {
     Q_OBJECT
-    Doubles* m_doubles = nullptr;
-    std::unique_ptr<ProgramFolder> m_folder;
+    std::optional<WindowFixture> m_fx;
 
 private slots:
     void init()
     {
-        m_doubles = &installDoubles();
-        m_folder = std::make_unique<ProgramFolder>();
+        m_fx.emplace();
         windows::clear();
     }
     void cleanup()
     {
         windows::clear();
-        m_folder.reset();
+        m_fx.reset();
     }
 
     void lookupRules_data()
@@ -73,7 +76,7 @@ private slots:
     void routerHandsOverAndShows()
     {
         auto zid = std::make_unique<RecordingDictionary>();
-        windows::set(WindowId::zid, zid.get());
+        windows::set(WindowId::CharacterDictionary, zid.get());
         zid->showMinimized();
         QWidget sender;
         crossLookup(LookupDictionary::Character, LookupRule::Character, QStringLiteral("  一心一意 "), &sender);
@@ -138,9 +141,40 @@ private slots:
     {
         copyWholeEntry(nullptr, QStringLiteral("【成语】：一心一意\r\n"), QStringLiteral("墨知成语词典"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("【成语】：一心一意\r\n\r\n数据来源：墨知成语词典"));
-        QCOMPARE(m_doubles->messages->texts(), QStringList{QStringLiteral("已经成功复制到剪贴板！发给你的好友吧")});
+        QCOMPARE(m_fx->doubles().messages->texts(),
+                 QStringList{QStringLiteral("已经成功复制到剪贴板！发给你的好友吧")});
         copyWholeEntry(nullptr, QStringLiteral("x"), QStringLiteral("墨知大辞典"), false);
-        QCOMPARE(m_doubles->messages->shown.size(), 1);
+        QCOMPARE(m_fx->doubles().messages->shown.size(), 1);
+    }
+
+    // The entry menus open where the mouse is: a text view reports the request inside its frame.
+    void entryMenusOpenAtTheMouse()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        QPlainTextEdit* plain = makeEntryView(&window);
+        QTextEdit* rich = makeRichEntryView(&window, QStringLiteral("rc"));
+        rich->move(0, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint at(20, 30);
+        for (QAbstractScrollArea* view : {static_cast<QAbstractScrollArea*>(plain), static_cast<QAbstractScrollArea*>(rich)}) {
+            QVERIFY(view->frameWidth() > 0); // else the check below could not tell the two apart
+            QMenu* menu = nullptr;
+            if (auto* p = qobject_cast<QPlainTextEdit*>(view)) {
+                EntryMenuBuilder b(p, &window);
+                b.copy();
+                menu = b.install();
+            } else {
+                EntryMenuBuilder b(qobject_cast<QTextEdit*>(view), &window);
+                b.copy();
+                menu = b.install();
+            }
+            emit view->customContextMenuRequested(at);
+            QTRY_VERIFY(menu->isVisible());
+            QCOMPARE(menu->pos(), view->viewport()->mapToGlobal(at));
+            menu->hide();
+        }
     }
 
     void redMarking()
@@ -178,8 +212,8 @@ private slots:
         ticker::setCaption(QStringLiteral("新闻"));
         QCOMPARE(tick->text(), QStringLiteral("新闻"));
         QTest::mouseClick(tick, Qt::LeftButton);
-        QCOMPARE(m_doubles->browser->opened, (QStringList{"https://example.org/home", "https://example.org/home",
-                                                          "https://example.org/news"}));
+        QCOMPARE(m_fx->doubles().browser->opened, (QStringList{"https://example.org/home", "https://example.org/home",
+                                                               "https://example.org/news"}));
         QCOMPARE(onlinePage(QStringLiteral("/chengyu/1_yi.html")), QStringLiteral("https://example.org/chengyu/1_yi.html"));
         SiteSettings::setCurrent(SiteSettings{});
         QCOMPARE(onlinePage(QStringLiteral("/chengyu/1_yi.html")), QString()); // no server, no address

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "windows/english/EnglishSearch.h"
+#include "lookup/EnglishSearch.h"
 
 using namespace mozhi;
 using namespace mozhi::english;

@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "windows/idioms/IdiomSearch.h"
+#include "lookup/IdiomSearch.h"
 
 using namespace mozhi;
 using namespace mozhi::idioms;

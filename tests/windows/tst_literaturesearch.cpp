@@ -3,7 +3,7 @@
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/Gbk.h"
-#include "windows/literature/LiteratureSearch.h"
+#include "lookup/LiteratureSearch.h"
 
 #include <QRandomGenerator>
 #include <cstring>

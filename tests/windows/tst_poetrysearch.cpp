@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "windows/poetry/PoetrySearch.h"
+#include "lookup/PoetrySearch.h"
 
 using namespace mozhi;
 using namespace mozhi::poetry;

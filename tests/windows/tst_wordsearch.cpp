@@ -1,7 +1,7 @@
 #include "TestMain.h"
 
 #include "common/RedMark.h"
-#include "windows/words/WordSearch.h"
+#include "lookup/WordSearch.h"
 
 #include <QTextBlock>
 #include <QTextEdit>

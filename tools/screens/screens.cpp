@@ -6,34 +6,34 @@
 #include "app/Registry.h"
 #include "app/Skins.h"
 #include "app/Suite.h"
-#include "app/TForm3.h"
-#include "app/Tfdig.h"
-#include "app/Tfmmozhi.h"
-#include "app/Tfqueren.h"
-#include "app/Tfshowpic.h"
-#include "common/PageAddress.h"
+#include "app/IntroDialog.h"
+#include "app/SearchWordDialog.h"
+#include "app/MainWindow.h"
+#include "app/ExitDialog.h"
+#include "app/PictureDialog.h"
+#include "settings/PageAddress.h"
 #include "common/Platform.h"
 #include "common/WebView.h"
-#include "common/SiteSettings.h"
+#include "settings/SiteSettings.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
 #include "site/LocalSite.h"
-#include "windows/characters/Tfkangxi.h"
-#include "windows/characters/Tfpywb.h"
-#include "windows/characters/Tfshouxie.h"
-#include "windows/characters/Tfxuexi.h"
-#include "windows/characters/Tfzid.h"
-#include "windows/english/Tfendan.h"
-#include "windows/english/Tffanyi.h"
-#include "windows/collections/Tfcollection.h"
-#include "windows/idioms/Tfchengyu.h"
-#include "windows/idioms/Tftik.h"
-#include "windows/poetry/Tfsici.h"
-#include "windows/words/Tfcidan.h"
-#include "windows/words/Tfguyu.h"
-#include "windows/words/Tfjinyi.h"
-#include "windows/words/WordSearch.h"
-#include "windows/literature/Tfgdwx.h"
+#include "windows/kangxi/KangxiDictionaryWindow.h"
+#include "windows/tools/LanguageToolsWindow.h"
+#include "windows/characters/HandwritingInputWindow.h"
+#include "windows/characters/StrokeOrderWindow.h"
+#include "windows/characters/CharacterDictionaryWindow.h"
+#include "windows/english/EnglishDictionaryWindow.h"
+#include "windows/english/TranslationAidWindow.h"
+#include "windows/collections/CollectionWindow.h"
+#include "windows/idioms/IdiomDictionaryWindow.h"
+#include "windows/idioms/IdiomPuzzlesWindow.h"
+#include "windows/poetry/PoetryWindow.h"
+#include "windows/words/WordDictionaryWindow.h"
+#include "windows/words/ClassicalChineseWindow.h"
+#include "windows/words/SynonymsAntonymsWindow.h"
+#include "lookup/WordSearch.h"
+#include "windows/literature/LiteratureLibraryWindow.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -175,7 +175,7 @@ int main(int argc, char* argv[])
     save(suite.mainWindow(), outDir, QStringLiteral("main-window"));
 
     // The Kangxi dictionary on a character of the basic plane and one of Extension B.
-    auto* kangxi = suite.get<Tfkangxi>(WindowId::kangxi);
+    auto* kangxi = suite.get<KangxiDictionaryWindow>(WindowId::KangxiDictionary);
     auto* kangxiView = kangxi->findChild<WebView*>(QStringLiteral("WebBrowser1"));
     saveWithPage(kangxi, kangxiView, [] {}, outDir, QStringLiteral("kangxi-start"));
     for (const auto& [character, name] : {std::pair{QStringLiteral("墨"), "kangxi-mo"},
@@ -188,61 +188,61 @@ int main(int argc, char* argv[])
     kangxi->hide();
 
     // The stroke order of 墨, part-way through its animation.
-    auto* xuexi = suite.get<Tfxuexi>(WindowId::xuexi);
+    auto* xuexi = suite.get<StrokeOrderWindow>(WindowId::StrokeOrder);
     saveWithPage(xuexi, xuexi->findChild<WebView*>(QStringLiteral("WebBrowser1")),
                  [xuexi] { xuexi->lookUpStrokeOrder(QStringLiteral("墨")); }, outDir, QStringLiteral("stroke-order"));
 
     // The five tools, each with a conversion, and the Wubi keyboard.
-    auto* pywb = suite.get<Tfpywb>(WindowId::pywb);
+    auto* pywb = suite.get<LanguageToolsWindow>(WindowId::LanguageTools);
     pywb->show();
     settle(1500);
-    pywb->selectPage(Tfpywb::Wubi);
+    pywb->selectPage(LanguageToolsWindow::Wubi);
     // A real search: the search dialog is answered as a user would, then closes.
-    QTimer::singleShot(0, [dig = suite.get<Tfdig>(WindowId::dig)] {
+    QTimer::singleShot(0, [dig = suite.get<SearchWordDialog>(WindowId::SearchWord)] {
         dig->setText(QStringLiteral("墨"));
         dig->accept();
     });
     pywb->codesOfCharacter();
     save(pywb, outDir, QStringLiteral("tools-wubi"));
-    pywb->selectPage(Tfpywb::Pinyin);
-    saveConversion(pywb, pywb->page(Tfpywb::Pinyin), QStringLiteral("墨知大辞典，长风破浪会有时。"), {}, outDir,
+    pywb->selectPage(LanguageToolsWindow::Pinyin);
+    saveConversion(pywb, pywb->page(LanguageToolsWindow::Pinyin), QStringLiteral("墨知大辞典，长风破浪会有时。"), {}, outDir,
                    QStringLiteral("tools-pinyin"));
-    pywb->selectPage(Tfpywb::Script);
-    saveConversion(pywb, pywb->page(Tfpywb::Script), QStringLiteral("汉字简体转换为繁体，头发和面条。"), {}, outDir,
+    pywb->selectPage(LanguageToolsWindow::Script);
+    saveConversion(pywb, pywb->page(LanguageToolsWindow::Script), QStringLiteral("汉字简体转换为繁体，头发和面条。"), {}, outDir,
                    QStringLiteral("tools-script"));
-    pywb->selectPage(Tfpywb::Translation);
-    saveWithPage(pywb, pywb->page(Tfpywb::Translation), [pywb] {
-        pywb->page(Tfpywb::Translation)->load(QUrl(onlinePage(QStringLiteral("/fy/?q=") +
+    pywb->selectPage(LanguageToolsWindow::Translation);
+    saveWithPage(pywb, pywb->page(LanguageToolsWindow::Translation), [pywb] {
+        pywb->page(LanguageToolsWindow::Translation)->load(QUrl(onlinePage(QStringLiteral("/fy/?q=") +
                                                    QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("天下太平"))))));
     }, outDir, QStringLiteral("tools-translation"));
-    pywb->selectPage(Tfpywb::Vertical);
-    saveConversion(pywb, pywb->page(Tfpywb::Vertical),
+    pywb->selectPage(LanguageToolsWindow::Vertical);
+    saveConversion(pywb, pywb->page(LanguageToolsWindow::Vertical),
                    QStringLiteral("学而时习之，不亦说乎？有朋自远方来，不亦乐乎？人不知而不愠，不亦君子乎？"), {}, outDir,
                    QStringLiteral("tools-vertical"));
     pywb->hide();
-    if (auto* keyboard = suite.get<Tfshowpic>(WindowId::showpic)) {
+    if (auto* keyboard = suite.get<PictureDialog>(WindowId::Picture)) {
         keyboard->setPicture(QDir(programFolder).filePath(QStringLiteral("py/a.jpg")), QSize(835, 501));
         save(keyboard, outDir, QStringLiteral("wubi-keyboard"));
     }
 
-    auto* chengyu = suite.get<Tfchengyu>(WindowId::chengyu);
+    auto* chengyu = suite.get<IdiomDictionaryWindow>(WindowId::IdiomDictionary);
     chengyu->searchFromOutside(QStringLiteral("一"));
     save(chengyu, outDir, QStringLiteral("idiom-dictionary"));
 
-    auto* tik = suite.get<Tftik>(WindowId::tik);
+    auto* tik = suite.get<IdiomPuzzlesWindow>(WindowId::IdiomPuzzles);
     tik->findChild<QLineEdit*>(QStringLiteral("e1"))->setText(QStringLiteral("七"));
     tik->findChild<QLineEdit*>(QStringLiteral("e3"))->setText(QStringLiteral("八"));
     tik->findFillIn();
     save(tik, outDir, QStringLiteral("idiom-puzzles"));
 
-    auto* zid = suite.get<Tfzid>(WindowId::zid);
+    auto* zid = suite.get<CharacterDictionaryWindow>(WindowId::CharacterDictionary);
     zid->setQuickSearch(QStringLiteral("墨")); // no radical: the character itself, and its entry
     save(zid, outDir, QStringLiteral("character-dictionary"));
-    save(suite.window(WindowId::py), outDir, QStringLiteral("pinyin-index"));
+    save(suite.window(WindowId::PinyinIndex), outDir, QStringLiteral("pinyin-index"));
 
     // The word dictionary after a meaning search, its hits in red. Shown (and so activated)
     // first, so that its introduction does not take the entry's place.
-    auto* cidan = suite.get<Tfcidan>(WindowId::cidan);
+    auto* cidan = suite.get<WordDictionaryWindow>(WindowId::WordDictionary);
     cidan->show();
     QCoreApplication::processEvents();
     cidan->findChild<QRadioButton*>(QStringLiteral("RadioButton4"))->setChecked(true);
@@ -251,7 +251,7 @@ int main(int argc, char* argv[])
     save(cidan, outDir, QStringLiteral("word-dictionary"));
 
     // A common word, so that the entry has meanings to show.
-    auto* jinyi = suite.get<Tfjinyi>(WindowId::jinyi);
+    auto* jinyi = suite.get<SynonymsAntonymsWindow>(WindowId::SynonymsAntonyms);
     if (auto* list = jinyi->findChild<QTableView*>(QStringLiteral("DBGridEh1"))) {
         auto* query = qobject_cast<BoundQuery*>(list->model());
         const int rows = query ? query->totalRowCount() : 0;
@@ -267,15 +267,15 @@ int main(int argc, char* argv[])
     }
     save(jinyi, outDir, QStringLiteral("synonyms-antonyms"));
 
-    auto* guyu = suite.get<Tfguyu>(WindowId::guyu);
+    auto* guyu = suite.get<ClassicalChineseWindow>(WindowId::ClassicalChinese);
     if (auto* list = guyu->findChild<QTableView*>(QStringLiteral("DBGridEh1")); list && list->model()->rowCount() > 5)
         list->setCurrentIndex(list->model()->index(5, 1));
     save(guyu, outDir, QStringLiteral("classical-chinese"));
-    save(suite.window(WindowId::bs), outDir, QStringLiteral("radical-index"));
-    save(suite.window(WindowId::wb), outDir, QStringLiteral("wubi-search"));
-    save(suite.window(WindowId::bshun), outDir, QStringLiteral("stroke-sequence-search"));
-    save(suite.window(WindowId::bh), outDir, QStringLiteral("stroke-count-index"));
-    if (auto* shouxie = suite.get<Tfshouxie>(WindowId::shouxie)) {
+    save(suite.window(WindowId::RadicalIndex), outDir, QStringLiteral("radical-index"));
+    save(suite.window(WindowId::WubiSearch), outDir, QStringLiteral("wubi-search"));
+    save(suite.window(WindowId::StrokeSequenceSearch), outDir, QStringLiteral("stroke-sequence-search"));
+    save(suite.window(WindowId::StrokeCountIndex), outDir, QStringLiteral("stroke-count-index"));
+    if (auto* shouxie = suite.get<HandwritingInputWindow>(WindowId::HandwritingInput)) {
         shouxie->show();
         // 林 on the 300-pixel pad, as a hand writes it: 横 竖 撇 点, twice.
         write(shouxie->findChild<QWidget*>(QStringLiteral("pad")),
@@ -284,12 +284,12 @@ int main(int argc, char* argv[])
         save(shouxie, outDir, QStringLiteral("handwriting-input"));
     }
 
-    auto* endan = suite.get<Tfendan>(WindowId::endan);
+    auto* endan = suite.get<EnglishDictionaryWindow>(WindowId::EnglishDictionary);
     saveWithPage(endan, endan->findChild<WebView*>(QStringLiteral("WebBrowser1")),
                  [endan] { endan->searchFromOutside(QStringLiteral("light")); }, outDir, QStringLiteral("english-dictionary"));
 
     // The library after a full-text search, a volume of the first book open with the word in red.
-    auto* gdwx = suite.get<Tfgdwx>(WindowId::gdwx);
+    auto* gdwx = suite.get<LiteratureLibraryWindow>(WindowId::LiteratureLibrary);
     gdwx->resize(960, 640);
     gdwx->loadsj();
     gdwx->findChild<QRadioButton*>(QStringLiteral("modeTexts"))->setChecked(true);
@@ -307,19 +307,19 @@ int main(int argc, char* argv[])
     save(gdwx, outDir, QStringLiteral("literature-library"));
 
     // The intro's web area shows the local about page: give it time to paint once shown.
-    suite.window(WindowId::form3)->show();
+    suite.window(WindowId::Intro)->show();
     settle(2000);
-    save(suite.window(WindowId::form3), outDir, QStringLiteral("intro"));
-    save(suite.window(WindowId::queren), outDir, QStringLiteral("exit-dialog"));
-    auto* dig = suite.get<Tfdig>(WindowId::dig);
+    save(suite.window(WindowId::Intro), outDir, QStringLiteral("intro"));
+    save(suite.window(WindowId::Exit), outDir, QStringLiteral("exit-dialog"));
+    auto* dig = suite.get<SearchWordDialog>(WindowId::SearchWord);
     dig->setWindowTitle(QStringLiteral("名人名言"));
     dig->setText(QStringLiteral("读书"));
     save(dig, outDir, QStringLiteral("search-dialog"));
-    auto* pic = suite.get<Tfshowpic>(WindowId::showpic);
+    auto* pic = suite.get<PictureDialog>(WindowId::Picture);
     pic->setPicture(QStringLiteral(":/images/splash.png"), QSize(450, 300));
     save(pic, outDir, QStringLiteral("picture-window"));
     // The speech engine lists its voices on its own thread: show the window once they are in.
-    QWidget* tts = suite.window(WindowId::tts);
+    QWidget* tts = suite.window(WindowId::SpeechSettings);
     tts->show(); // a first show starts the engine
     QElapsedTimer waited;
     waited.start();
@@ -339,7 +339,7 @@ int main(int argc, char* argv[])
     save(standard.get(), outDir, QStringLiteral("text-box-menu"));
 
     // The poetry collection: a content search, so that the search word shows in red.
-    auto* sici = suite.get<Tfsici>(WindowId::sici);
+    auto* sici = suite.get<PoetryWindow>(WindowId::Poetry);
     sici->show(); // the first activation shows the introduction; the poem comes after it
     sici->activateWindow();
     QCoreApplication::processEvents();
@@ -348,10 +348,10 @@ int main(int argc, char* argv[])
     sici->quickSearch();
     save(sici, outDir, QStringLiteral("poetry"));
 
-    auto* riddles = suite.get<Tfcollection>(WindowId::miyu);
+    auto* riddles = suite.get<CollectionWindow>(WindowId::Riddles);
     riddles->refreshAll();
     save(riddles, outDir, QStringLiteral("riddles"));
-    auto* sayings = suite.get<Tfcollection>(WindowId::mingyan);
+    auto* sayings = suite.get<CollectionWindow>(WindowId::Sayings);
     sayings->refreshAll();
     save(sayings, outDir, QStringLiteral("sayings"));
 

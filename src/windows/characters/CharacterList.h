@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookup/NotFound.h"
+
 #include "common/Windows.h"
 
 #include <QString>
@@ -10,15 +12,15 @@ namespace mozhi {
 class CharacterList {
 public:
     virtual ~CharacterList() = default;
-    // Fills the list from a statement on hanzi.edt (see characters::ColumnMode, NotFoundMode).
-    virtual void showxx(const QString& statement, int columnMode, int notFoundMode) = 0;
+    // Fills the list from a statement on hanzi.edt (see characters::ColumnMode and NotFound).
+    virtual void showxx(const QString& statement, int columnMode, NotFound notFound) = 0;
     // Puts a text into the quick-search box, which runs its search.
     virtual void setQuickSearch(const QString& text) = 0;
 };
 
 // The character dictionary, when it is part of the program.
 inline CharacterList* characterDictionary() {
-    return windows::get<CharacterList>(WindowId::zid);
+    return windows::get<CharacterList>(WindowId::CharacterDictionary);
 }
 
 // The stroke-order window, as the character dictionary hands it a character.

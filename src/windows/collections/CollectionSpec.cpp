@@ -1,6 +1,6 @@
 #include "windows/collections/CollectionSpec.h"
 
-#include "common/EntryText.h"
+#include "lookup/EntryText.h"
 #include "store/Sql.h"
 
 namespace mozhi::collections {
@@ -15,7 +15,7 @@ const QString kFullWidthDash = QStringLiteral("－－ ");
 
 const QList<CollectionSpec>& all() {
     static const QList<CollectionSpec> specs = {
-        {WindowId::mingyan,
+        {WindowId::Sayings,
          QStringLiteral("fmingyan"),
          QStringLiteral("名人名言+谚语俗语　(名言25884条 谚语8189条)"),
          QStringLiteral("名言+谚语"),
@@ -43,7 +43,7 @@ const QList<CollectionSpec>& all() {
            QStringLiteral("select id,b as 谚语俗语 from yanyu where b like '%{t}%'"),
            1,
            {168}}}},
-        {WindowId::xhy,
+        {WindowId::TwoPartSayings,
          QStringLiteral("fxhy"),
          QStringLiteral("歇后语大全　(歇后语19049条)"),
          QStringLiteral("歇后语"),
@@ -60,7 +60,7 @@ const QList<CollectionSpec>& all() {
            QStringLiteral("select id,a as 歇后语 from xhy where a like '%{t}%' or  b like '%{t}%'"),
            0,
            {178}}}},
-        {WindowId::miyu,
+        {WindowId::Riddles,
          QStringLiteral("fmiyu"),
          QStringLiteral("谜语灯谜　(谜语76990条)"),
          QStringLiteral("谜语灯谜"),
@@ -88,7 +88,7 @@ const QList<CollectionSpec>& all() {
            0,
            {118, 60}}},
          true},
-        {WindowId::meng,
+        {WindowId::DreamInterpretation,
          QStringLiteral("fmeng"),
          QStringLiteral("周公解梦"),
          QStringLiteral("周公解梦"),
@@ -102,7 +102,7 @@ const QList<CollectionSpec>& all() {
            {178}}},
          false,
          true},
-        {WindowId::naojin,
+        {WindowId::BrainTeasers,
          QStringLiteral("fnaojin"),
          QStringLiteral("脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)"),
          QStringLiteral("急转弯+绕口令"),
@@ -130,7 +130,7 @@ const QList<CollectionSpec>& all() {
            QStringLiteral("select id,a as 绕口令 from rkouling where b like '%{t}%'"),
            1,
            {168}}}},
-        {WindowId::xiaohua,
+        {WindowId::Jokes,
          QStringLiteral("fxiaohua"),
          QStringLiteral("开心辞典 笑话大全　(笑话17911条)"),
          QStringLiteral("笑话大全"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookup/NotFound.h"
+
 #include <QString>
 
 namespace mozhi {
@@ -10,7 +12,7 @@ public:
     virtual ~IdiomList() = default;
     // Fills the list from a statement on the idiom index and shows the first entry; mode 1 is
     // quiet, 2 warns when nothing is found.
-    virtual void showxx(const QString& statement, int mode) = 0;
+    virtual void showxx(const QString& statement, NotFound mode) = 0;
 };
 
 } // namespace mozhi

@@ -1,0 +1,126 @@
+#include "lookup/EnglishSearch.h"
+
+#include "store/Gbk.h"
+#include "store/Sql.h"
+
+namespace mozhi::english {
+
+namespace {
+
+// Rows of the full file that follow a short first result.
+constexpr int kSecondPassBelow = 150;
+
+QString limited(const QString& statement, int rows) {
+    return statement + QStringLiteral(" limit ") + QString::number(rows);
+}
+
+} // namespace
+
+bool needsFullFile(const QString& text) {
+    return gbk::containsDoubleByte(text) || gbk::byteLength(text) > 6;
+}
+
+QString typeAheadStatement(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || (t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')))
+        return {};
+    return QStringLiteral("SELECT * FROM enci where title like '") + sqlEscape(t) +
+           QStringLiteral("%' order by id asc ");
+}
+
+QString quickStatement(QuickMode mode, const QString& text) {
+    const QString t = sqlEscape(text);
+    switch (mode) {
+    case QuickMode::Start:
+        return QStringLiteral("SELECT * FROM enci where title like '") + t + QStringLiteral("%' order by id asc ");
+    case QuickMode::End:
+        return QStringLiteral("select * from enci where title like '%") + t + QStringLiteral("' order by id asc  ");
+    case QuickMode::Fuzzy:
+        return QStringLiteral("select * from enci where title like '%") + t + QStringLiteral("%' order by id asc ");
+    case QuickMode::Exact:
+        return QStringLiteral("select * from enci where title = '") + t + QStringLiteral("' order by id asc ");
+    }
+    return {};
+}
+
+QString entryStatement(const QString& id) {
+    return QStringLiteral("SELECT * FROM enci where id='") + sqlEscape(id) + QStringLiteral("' limit 1");
+}
+
+QString startStatement(int above) {
+    return QStringLiteral("select * from enci2 where id>") + QString::number(above);
+}
+
+QString listWord(const QString& title) {
+    return gbk::cutToBytes(QLatin1Char(' ') + title, 25);
+}
+
+ListFill fillList(const Query& query, const QString& statement, const QString& searchWord, bool twoFiles) {
+    ListFill fill;
+    const RowTable first = query(twoFiles ? kIndexFile : kFullFile, limited(statement, 800));
+    if (first.isEmpty())
+        return fill;
+    const int id = first.columnIndex(QStringLiteral("id"));
+    const int title = first.columnIndex(QStringLiteral("title"));
+    fill.rows.reserve(first.rowCount());
+    for (int r = 0; r < first.rowCount(); ++r) {
+        const QString t = first.valueAt(r, title);
+        fill.rows << ListRow{first.valueAt(r, id), listWord(t)};
+        if (t == searchWord)
+            fill.pick = first.valueAt(r, id);
+    }
+    if (fill.pick.isEmpty())
+        fill.pick = fill.rows.first().id;
+    if (twoFiles && first.rowCount() < kSecondPassBelow) {
+        const RowTable more = query(kFullFile, limited(statement, 400));
+        const int moreId = more.isEmpty() ? 0 : more.columnIndex(QStringLiteral("id"));
+        const int moreTitle = more.isEmpty() ? 0 : more.columnIndex(QStringLiteral("title"));
+        for (int r = 0; r < more.rowCount(); ++r)
+            fill.rows << ListRow{more.valueAt(r, moreId), listWord(more.valueAt(r, moreTitle))};
+    }
+    return fill;
+}
+
+QString expandShorthand(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("C="), QStringLiteral("class="));
+    t.replace(QStringLiteral("</S"), QStringLiteral("</span"));
+    t.replace(QStringLiteral("<S"), QStringLiteral("<span"));
+    t.replace(QStringLiteral("||"), QStringLiteral("<br>"));
+    return t;
+}
+
+QString pageText(const QString& word, const QString& body) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString page =
+        QStringLiteral("<html><head><meta http-equiv=\"content-type\" content=\"text/html;charset=gbk\">"
+                       "<link href=\"./encd.css\" rel=\"stylesheet\" type=\"text/css\" /></head><body>") +
+        QLatin1Char('\t') + QStringLiteral("<div class=\"post\"><div class=\"content\" style=\"padding-top:2px;\">") +
+        crlf + QStringLiteral("<p class=\"word\">") + word + QStringLiteral("</p>") + crlf + body + crlf +
+        QStringLiteral("<br></div></div></body></html>");
+    return expandShorthand(page);
+}
+
+QByteArray pageBytes(const QString& page) {
+    QByteArray out;
+    out.reserve(page.size() * 2);
+    for (const char32_t cp : page.toUcs4()) {
+        if (cp < 0x80) {
+            out += char(cp);
+            continue;
+        }
+        const QByteArray bytes = gbk::encode(QString::fromUcs4(&cp, 1));
+        if (bytes.size() == 2)
+            out += bytes;
+        else
+            out += "&#" + QByteArray::number(uint(cp)) + ';';
+    }
+    return out;
+}
+
+QString detailPath(const QString& word) {
+    QString path = QStringLiteral("/en/") + word + QStringLiteral(".html");
+    return path.replace(QLatin1Char(' '), QLatin1Char('+'));
+}
+
+} // namespace mozhi::english

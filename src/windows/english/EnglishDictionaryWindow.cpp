@@ -1,0 +1,272 @@
+#include "windows/english/EnglishDictionaryWindow.h"
+
+#include "common/Action.h"
+#include "common/EntryView.h"
+#include "common/LinkLabel.h"
+#include "common/PlaceholderBox.h"
+#include "common/Platform.h"
+#include "speech/ReadAloud.h"
+#include "common/WebView.h"
+#include "common/Widgets.h"
+#include "common/Windows.h"
+#include "store/Catalogue.h"
+#include "store/ResultList.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace mozhi {
+
+namespace {
+
+const QList<ResultColumn> kColumns = {{QStringLiteral("id"), QStringLiteral("id"), 8},
+                                      {QStringLiteral("word"), QStringLiteral("单词"), 25}};
+
+RowTable listRows(const QList<english::ListRow>& rows) {
+    QList<QStringList> values;
+    values.reserve(rows.size());
+    for (const english::ListRow& r : rows)
+        values << QStringList{r.id, r.word};
+    // The words are already cut to their capacity, a character never split.
+    return RowTable({QStringLiteral("id"), QStringLiteral("word")}, std::move(values));
+}
+
+} // namespace
+
+EnglishDictionaryWindow::EnglishDictionaryWindow(QWidget* parent) : ReferenceWindow(parent) {
+    setObjectName(QStringLiteral("fendan"));
+    setWindowTitle(QStringLiteral("墨知英语词典 (英汉-汉英 双解词典)　(词条55万)"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/bar/english.png")));
+
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    root->addLayout(top);
+    buildSearchFrames(top);
+
+    auto* middle = new QHBoxLayout;
+    root->addLayout(middle, 1);
+    auto* listFrame = new QGroupBox(QStringLiteral("检索结果"), this);
+    auto* listLayout = new QVBoxLayout(listFrame);
+    m_edit1 = new QLineEdit(listFrame);
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    m_edit1->setToolTip(QStringLiteral("请输入英语或汉字"));
+    installPlaceholder(m_edit1, QStringLiteral("请输入英语或汉字"), PlaceholderClick::B);
+    onAction(m_edit1, &QLineEdit::textChanged, this, &EnglishDictionaryWindow::typeAhead);
+    m_model = new ResultList(this);
+    m_model->reset(kColumns);
+    m_list = makeResultView(m_model, listFrame);
+    m_list->setColumnHidden(0, true);
+    onAction(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+             [this](const QModelIndex& current) { showRow(current.row(), false); });
+    onAction(m_list, &QTableView::clicked, this, [this](const QModelIndex& index) { showRow(index.row(), true); });
+    listLayout->addWidget(m_edit1);
+    listLayout->addWidget(m_list, 1);
+    listFrame->setFixedWidth(190);
+    middle->addWidget(listFrame);
+
+    m_entryFrame = new QGroupBox(QStringLiteral("英语单词"), this);
+    m_entryFrame->setObjectName(QStringLiteral("entryFrame"));
+    auto* entryLayout = new QVBoxLayout(m_entryFrame);
+    auto* tools = new QToolBar(m_entryFrame);
+    tools->setObjectName(QStringLiteral("tools"));
+    // The English voice; a failing engine is simply not heard.
+    addToolAction(tools, QStringLiteral("朗读单词"), QStringLiteral("readWord"), this,
+                  [this] { readaloud::speakOrStop(currentWord(), Voice::English); });
+    addToolAction(tools, QStringLiteral("复制整个词条"), QStringLiteral("copyEntry"), this, [this] { copyEntry(); });
+    m_web = new WebView(m_entryFrame);
+    m_web->setObjectName(QStringLiteral("WebBrowser1"));
+    entryLayout->addWidget(tools);
+    entryLayout->addWidget(m_web, 1);
+    middle->addWidget(m_entryFrame, 1);
+    buildEntryMenu();
+
+    m_label2 = addLinkBar(root, this, QStringLiteral("Label2"), QStringLiteral("当前单词："), QStringLiteral("官方主页"),
+                          [this] { openAddress(detailAddress()); })
+                   .entry;
+
+    setFixedSize(720, 547);
+    windows::centreOnDesktop(this);
+
+    // The start page: up to 800 headwords of the browsing list from a random number on.
+    showxx2(english::startStatement(platform::clock().random(60000)), NotFound::Quiet);
+}
+
+EnglishDictionaryWindow::~EnglishDictionaryWindow() = default;
+
+void EnglishDictionaryWindow::buildSearchFrames(QHBoxLayout* top) {
+    QWidget* parent = this;
+    auto* modeFrame = new QGroupBox(QStringLiteral("检索方式"), parent);
+    modeFrame->setObjectName(QStringLiteral("modeFrame"));
+    auto* modes = new QGridLayout(modeFrame);
+    auto radio = [modeFrame](const QString& text, const char* name) {
+        auto* b = new QRadioButton(text, modeFrame);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    m_start = radio(QStringLiteral("词首"), "modeStart");
+    m_end = radio(QStringLiteral("词尾"), "modeEnd");
+    m_exact = radio(QStringLiteral("精确"), "modeExact");
+    m_fuzzy = radio(QStringLiteral("模糊"), "modeFuzzy");
+    m_start->setChecked(true);
+    modes->addWidget(m_start, 0, 0);
+    modes->addWidget(m_end, 0, 1);
+    modes->addWidget(m_exact, 1, 0);
+    modes->addWidget(m_fuzzy, 1, 1);
+
+    const QuickSearch quick = makeQuickSearch(parent, QStringLiteral("sobtn"), this, [this] { search(); });
+    quick.frame->setObjectName(QStringLiteral("quickFrame"));
+    m_eso = quick.box;
+    m_eso->setToolTip(QStringLiteral("请输入英语或汉语"));
+    QPushButton* translate = namedButton(QStringLiteral("翻译句子"), QStringLiteral("fybtn"), quick.frame);
+    onAction(translate, &QPushButton::clicked, this, [] { windows::showIfPresent(WindowId::TranslationAid); });
+    quick.column->insertWidget(0, helpLabel(QStringLiteral("soHelp"), english::kHelp, this), 0, Qt::AlignRight);
+    quick.row->addWidget(translate);
+    top->addWidget(modeFrame);
+    top->addWidget(quick.frame, 1);
+}
+
+void EnglishDictionaryWindow::buildEntryMenu() {
+    EntryMenuBuilder b(m_web, this);
+    b.copy();
+    b.selectAll();
+    m_detailItem = b.add(QStringLiteral("查看详细词条"), [this] { openAddress(detailAddress()); });
+    b.separator();
+    b.add(QStringLiteral("选中查英语词典"), [this] { m_edit1->setText(m_web->selectedText().trimmed()); });
+    b.lookup(QStringLiteral("选中查新华字典"), LookupDictionary::Character, LookupRule::Character);
+    b.lookup(QStringLiteral("选中查汉语词典"), LookupDictionary::Word, LookupRule::Word);
+    b.separator();
+    b.about();
+    b.install();
+}
+
+QString EnglishDictionaryWindow::detailAddress() const {
+    return onlinePage(english::detailPath(currentWord()));
+}
+
+void EnglishDictionaryWindow::typeAhead(const QString& text) {
+    const QString statement = english::typeAheadStatement(text);
+    if (statement.isEmpty())
+        return;
+    searchText(statement, text.trimmed(), NotFound::Quiet);
+}
+
+void EnglishDictionaryWindow::search() {
+    const QString text = m_eso->text().trimmed();
+    m_searchWord = text;
+    if (text.isEmpty()) {
+        warn(this, QStringLiteral("请输入要查询的内容?"));
+        return;
+    }
+    english::QuickMode mode = english::QuickMode::Start;
+    if (m_end->isChecked())
+        mode = english::QuickMode::End;
+    else if (m_fuzzy->isChecked())
+        mode = english::QuickMode::Fuzzy;
+    else if (m_exact->isChecked())
+        mode = english::QuickMode::Exact;
+    searchText(english::quickStatement(mode, text), text, NotFound::Warn);
+}
+
+void EnglishDictionaryWindow::searchText(const QString& statement, const QString& text, NotFound mode) {
+    m_searchWord = text;
+    if (english::needsFullFile(text))
+        showxx2(statement, mode);
+    else
+        showxx(statement, mode);
+}
+
+void EnglishDictionaryWindow::showxx(const QString& statement, NotFound mode) {
+    fill(statement, mode, true);
+}
+
+void EnglishDictionaryWindow::showxx2(const QString& statement, NotFound mode) {
+    fill(statement, mode, false);
+}
+
+void EnglishDictionaryWindow::fill(const QString& statement, NotFound mode, bool twoFiles) {
+    const english::ListFill found = english::fillList(&Catalogue::query, statement, m_searchWord, twoFiles);
+    if (found.rows.isEmpty()) {
+        showeno(mode);
+        return;
+    }
+    m_model->fill(kColumns, listRows(found.rows));
+    // The first row becomes current, but the entry shown is the fill's pick: one page per search,
+    // so the start-up entry is page 1 and six entries in a row are six different files.
+    m_filling = true;
+    m_list->setCurrentIndex(m_model->index(0, 1));
+    m_filling = false;
+    m_list->setColumnHidden(0, true);
+    m_list->setColumnWidth(1, 148);
+    shownr(english::entryStatement(found.pick));
+}
+
+void EnglishDictionaryWindow::showeno(NotFound mode) {
+    if (mode == NotFound::Warn)
+        warn(this, QStringLiteral("没有检索结果,请检查输入内容是否有误?"));
+}
+
+void EnglishDictionaryWindow::showRow(int row, bool clicked) {
+    const QString id = m_model->key(row);
+    if (m_filling || id.isEmpty() || (clicked && id == m_number))
+        return;
+    shownr(english::entryStatement(id));
+}
+
+void EnglishDictionaryWindow::shownr(const QString& statement) {
+    const RowTable index = Catalogue::query(english::kIndexFile, statement);
+    const RowTable full = Catalogue::query(english::kFullFile, statement);
+    if (full.isEmpty())
+        return;
+    const RowTable& named = index.isEmpty() ? full : index;
+    const QString word = named.value(QStringLiteral("title"));
+    m_entryFrame->setTitle(QStringLiteral("单词: ") + word);
+    setCurrentHeadword(word);
+    m_number = named.value(QStringLiteral("id"));
+    m_detailItem->setText(QStringLiteral("超详细:") + word);
+
+    m_counter = english::nextPage(m_counter);
+    // Absolute: the folder is the working directory unless set, and the view needs a full path.
+    const QString file = QDir(Catalogue::folder()).absoluteFilePath(english::pageFile(m_counter));
+    if (!writePage(file, english::pageText(word, full.value(QStringLiteral("a")))))
+        return;
+    m_web->loadWhenShown(QUrl::fromLocalFile(file)); // the start entry waits for the first show
+
+    showOnlineLabel(m_label2, word);
+}
+
+bool EnglishDictionaryWindow::writePage(const QString& file, const QString& text) {
+    // The file is complete and closed before the view loads it.
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(english::pageBytes(text)) < 0 ||
+        !out.flush()) {
+        showError(this, QStringLiteral("无法创建文件“%1”。%2").arg(QDir::toNativeSeparators(file), out.errorString()));
+        return false;
+    }
+    out.close();
+    return true;
+}
+
+void EnglishDictionaryWindow::copyEntry() {
+    m_web->selectAllAndCopy();
+    inform(this, QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
+}
+
+void EnglishDictionaryWindow::searchFromOutside(const QString& text) {
+    m_eso->setText(text);
+    m_edit1->setText(text);
+}
+
+} // namespace mozhi
