@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QString>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -19,8 +18,7 @@ namespace mozhi::bench {
 
 // The options every bench program takes: --folder (the program folder, which the store then
 // reads) and --runs (timed runs per figure). Returns the number of runs.
-inline int setUp(const QCoreApplication& app, int defaultRuns)
-{
+inline int setUp(const QCoreApplication& app, int defaultRuns) {
     QCommandLineParser parser;
     QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Program folder."), QStringLiteral("dir"),
                               QStringLiteral("build/app"));
@@ -38,15 +36,13 @@ struct Figure {
     qint64 count; // rows, links, candidates: what the run produced
 };
 
-inline Figure figureOf(std::vector<double> ms, qint64 count)
-{
+inline Figure figureOf(std::vector<double> ms, qint64 count) {
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))], count};
 }
 
 // once() is timed whole after one warm-up call; prepare() (not timed) runs before each call.
-inline Figure measure(int runs, const std::function<qint64()>& once, const std::function<void()>& prepare = {})
-{
+inline Figure measure(int runs, const std::function<qint64()>& once, const std::function<void()>& prepare = {}) {
     std::vector<double> ms;
     if (prepare)
         prepare();
@@ -63,8 +59,7 @@ inline Figure measure(int runs, const std::function<qint64()>& once, const std::
 }
 
 // One line of the table; with megabytes, the rate at the median too.
-inline void report(const QString& what, const Figure& f, const char* unit = "rows", double megabytes = 0)
-{
+inline void report(const QString& what, const Figure& f, const char* unit = "rows", double megabytes = 0) {
     std::printf("%-58s %9.2f ms median %9.2f ms p95 %9lld %s", qPrintable(what), f.median, f.p95,
                 static_cast<long long>(f.count), unit);
     if (megabytes > 0)

@@ -4,12 +4,11 @@
 //
 //   bench_english [--folder DIR] [--runs N]
 
+#include "Figures.h"
 #include "app/Application.h"
 #include "common/WebView.h"
-#include "store/Catalogue.h"
 #include "lookup/EnglishSearch.h"
-
-#include "Figures.h"
+#include "store/Catalogue.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -28,7 +27,6 @@ using namespace mozhi::bench;
 using namespace mozhi::english;
 
 namespace {
-
 
 // What shownr reads and writes for one headword number; the page file's path.
 QString writeEntry(const QString& id, const QString& file) {

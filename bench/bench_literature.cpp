@@ -7,14 +7,13 @@
 //
 // The searches write the catalogue's work tables: run it on a folder whose zclb.db is yours.
 
+#include "Figures.h"
+#include "lookup/LiteratureSearch.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/Gbk.h"
 #include "store/WorkTable.h"
-#include "lookup/LiteratureSearch.h"
 #include "windows/literature/LiteratureLibraryWindow.h"
-
-#include "Figures.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -39,7 +38,6 @@ using namespace mozhi::bench;
 using namespace mozhi::literature;
 
 namespace {
-
 
 QTreeWidget* tree(LiteratureLibraryWindow* w, const char* name) {
     return w->findChild<QTreeWidget*>(QLatin1String(name));

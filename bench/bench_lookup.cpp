@@ -3,18 +3,16 @@
 //
 //   bench_lookup [--folder DIR] [--runs N]
 
-#include "store/Catalogue.h"
-#include "store/Database.h"
+#include "Figures.h"
 #include "lookup/CharacterSearch.h"
 #include "lookup/IdiomSearch.h"
-
-#include "Figures.h"
+#include "store/Catalogue.h"
+#include "store/Database.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -23,13 +21,9 @@
 using namespace mozhi;
 using namespace mozhi::bench;
 
-namespace {
+namespace {} // namespace
 
-
-} // namespace
-
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const int n = setUp(app, 30);
 
@@ -41,19 +35,22 @@ int main(int argc, char* argv[])
 
     report("open chengyu.edt with its key (no cache)", measure(std::max(5, n / 5), [&] {
                const CatalogueEntry& e = Catalogue::entry(idx);
-               Database db = Database::open(Catalogue::path(idx), idx, Catalogue::keyFor(e, AccessPath::Direct), e.encoding);
+               Database db =
+                   Database::open(Catalogue::path(idx), idx, Catalogue::keyFor(e, AccessPath::Direct), e.encoding);
                return 1;
            }));
     report("idiom type-ahead \"y\"", measure(n, rows(idx, idioms::typeAheadStatement(QStringLiteral("y")))));
     report("idiom type-ahead \"yz\"", measure(n, rows(idx, idioms::typeAheadStatement(QStringLiteral("yz")))));
-    report("idiom type-ahead \"一\" (400 rows)", measure(n, rows(idx, idioms::typeAheadStatement(QStringLiteral("一")))));
+    report("idiom type-ahead \"一\" (400 rows)",
+           measure(n, rows(idx, idioms::typeAheadStatement(QStringLiteral("一")))));
     report("idiom fuzzy \"%心%\"", measure(n, rows(idx, idioms::modeStatement(idioms::Fuzzy, QStringLiteral("心")))));
     report("idiom explanation \"%比喻%\" (detail file)",
            measure(n, rows(det, idioms::modeStatement(idioms::Explanation, QStringLiteral("比喻")))));
-    report("idiom entry (index + detail)", measure(n, [&] {
-               return Catalogue::query(idx, QStringLiteral("SELECT * FROM chengyu where id='12000' limit 1")).rowCount() +
-                      Catalogue::query(det, QStringLiteral("SELECT * FROM chengyu where id='12000' limit 1")).rowCount();
-           }));
+    report(
+        "idiom entry (index + detail)", measure(n, [&] {
+            return Catalogue::query(idx, QStringLiteral("SELECT * FROM chengyu where id='12000' limit 1")).rowCount() +
+                   Catalogue::query(det, QStringLiteral("SELECT * FROM chengyu where id='12000' limit 1")).rowCount();
+        }));
     report("idiom start page (1000 rows)",
            measure(n, rows(idx, QStringLiteral("select id,chengyu,py2 from chengyu where id>2000 limit 1000"))));
 
@@ -67,7 +64,8 @@ int main(int argc, char* argv[])
             const RowTable list = Catalogue::query(hz, s.statement);
             if (list.isEmpty())
                 return 0;
-            const RowTable entry = Catalogue::query(hz, characters::entryByCode(list.valueAt(0, QStringLiteral("ucode"))));
+            const RowTable entry =
+                Catalogue::query(hz, characters::entryByCode(list.valueAt(0, QStringLiteral("ucode"))));
             Catalogue::query(hzd, characters::explanationById(entry.value(QStringLiteral("id"))));
             return list.rowCount();
         };
@@ -80,11 +78,16 @@ int main(int argc, char* argv[])
     report("character quick search \"墨\" (radical retry)", measure(n, [&] {
                const characters::ListSearch s = *characters::quickSearch(QStringLiteral("墨"));
                const int found = Catalogue::query(hz, s.statement).rowCount();
-               return found ? found : Catalogue::query(hz, characters::characterRetry(QStringLiteral("墨")).statement).rowCount();
+               return found
+                          ? found
+                          : Catalogue::query(hz, characters::characterRetry(QStringLiteral("墨")).statement).rowCount();
            }));
-    report("character Wubi picker \"L_O%\"", measure(n, rows(hz, characters::wubiPattern(QStringLiteral("L_O%")).statement)));
-    report("character stroke picker \"25\"", measure(n, rows(hz, characters::strokeSequence(QStringLiteral("25")).statement)));
-    report("character pinyin grid (py)", measure(n, rows(hz, QStringLiteral("select * from py order by p asc,py asc"))));
+    report("character Wubi picker \"L_O%\"",
+           measure(n, rows(hz, characters::wubiPattern(QStringLiteral("L_O%")).statement)));
+    report("character stroke picker \"25\"",
+           measure(n, rows(hz, characters::strokeSequence(QStringLiteral("25")).statement)));
+    report("character pinyin grid (py)",
+           measure(n, rows(hz, QStringLiteral("select * from py order by p asc,py asc"))));
 
     // The large lists: a prefix search scans the table with our GBK-aware LIKE, where SQLite's own
     // LIKE (wrong on GBK text) could have used the NOCASE index. Both, for the figure.

@@ -4,18 +4,17 @@
 //
 //   bench_poetry [--folder DIR] [--runs N]
 
+#include "Figures.h"
+#include "FixedAnswer.h"
 #include "common/SearchText.h"
 #include "common/Windows.h"
+#include "lookup/PoetrySearch.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/WorkTable.h"
 #include "windows/collections/CollectionWindow.h"
-#include "lookup/PoetrySearch.h"
 #include "windows/poetry/PoetryWindow.h"
-
-#include "Figures.h"
-#include "FixedAnswer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -35,8 +34,6 @@ using namespace mozhi;
 using namespace mozhi::bench;
 
 namespace {
-
-
 
 int listRows(QWidget* w, const char* name) {
     return w->findChild<QTableView*>(QString::fromLatin1(name))->model()->rowCount();
@@ -117,9 +114,12 @@ int main(int argc, char* argv[]) {
         const char* search;
     };
     const Window windows[] = {
-        {"sayings", [] { return new SayingsWindow; }, "人生"},      {"two-part sayings", [] { return new TwoPartSayingsWindow; }, "老虎"},
-        {"riddles", [] { return new RiddlesWindow; }, "月"},           {"dreams", [] { return new DreamInterpretationWindow; }, "水"},
-        {"brain teasers", [] { return new BrainTeasersWindow; }, "什么"}, {"jokes", [] { return new JokesWindow; }, "老师"},
+        {"sayings", [] { return new SayingsWindow; }, "人生"},
+        {"two-part sayings", [] { return new TwoPartSayingsWindow; }, "老虎"},
+        {"riddles", [] { return new RiddlesWindow; }, "月"},
+        {"dreams", [] { return new DreamInterpretationWindow; }, "水"},
+        {"brain teasers", [] { return new BrainTeasersWindow; }, "什么"},
+        {"jokes", [] { return new JokesWindow; }, "老师"},
     };
     for (const Window& w : windows) {
         const QByteArray create = QByteArray("create the ") + w.name + " window";

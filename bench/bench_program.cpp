@@ -9,23 +9,23 @@
 // The figures are in one table meant to be compared between commits. Times are wall clock on
 // the user-interface thread; the web engine draws its pages in other processes afterwards.
 
+#include "Figures.h"
 #include "app/Application.h"
-#include "app/Registry.h"
-#include "app/Suite.h"
-#include "app/SplashScreen.h"
 #include "app/MainWindow.h"
-#include "settings/PageAddress.h"
+#include "app/Registry.h"
+#include "app/SplashScreen.h"
+#include "app/Suite.h"
 #include "common/Platform.h"
-#include "settings/SiteSettings.h"
 #include "common/Windows.h"
+#include "settings/PageAddress.h"
+#include "settings/SiteSettings.h"
 #include "site/LocalSite.h"
 #include "store/Catalogue.h"
-
-#include "Figures.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
@@ -33,12 +33,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QEventLoop>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 using namespace mozhi;
@@ -50,8 +47,7 @@ namespace {
 class SilentMessages final : public MessageBoxes {
 public:
     QMessageBox::StandardButton show(MessageKind, QWidget*, const QString&, const QString&,
-                                     QMessageBox::StandardButtons) override
-    {
+                                     QMessageBox::StandardButtons) override {
         return QMessageBox::No;
     }
 };
@@ -64,8 +60,7 @@ struct ProcessFigures {
 
 // Time on a CPU of a process's live threads, from the scheduler's own counters: the tick counts
 // of /proc/PID/stat are too coarse to tell a quiet 100 ms from a busy one.
-double runSecondsOf(const QString& dir)
-{
+double runSecondsOf(const QString& dir) {
     double total = 0;
     QDirIterator tasks(dir + QStringLiteral("/task"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (tasks.hasNext()) {
@@ -77,8 +72,7 @@ double runSecondsOf(const QString& dir)
 }
 
 // A process and every process below it (the web engine's helpers), from /proc.
-ProcessFigures processTree(qint64 root, bool withRoot = true, bool withMemory = true)
-{
+ProcessFigures processTree(qint64 root, bool withRoot = true, bool withMemory = true) {
     ProcessFigures total;
     const long ticks = sysconf(_SC_CLK_TCK);
     const long page = sysconf(_SC_PAGESIZE);
@@ -131,23 +125,20 @@ ProcessFigures processTree(qint64 root, bool withRoot = true, bool withMemory = 
     return total;
 }
 
-void line(const char* what, double value, const char* unit)
-{
+void line(const char* what, double value, const char* unit) {
     std::printf("%-62s %9.2f %s\n", what, value, unit);
     std::fflush(stdout);
 }
 
 // Runs the event loop for a while, as the program would, sleeping when there is nothing to do.
-void pump(int milliseconds)
-{
+void pump(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
 // One key as typed: a letter through its key code, anything else as text.
-void typeKey(QWidget* box, QChar c)
-{
+void typeKey(QWidget* box, QChar c) {
     if (c.unicode() < 0x80 && c.isLetterOrNumber())
         QTest::keyClick(box, char(c.unicode()));
     else
@@ -163,8 +154,7 @@ struct Typing {
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -234,8 +224,8 @@ int main(int argc, char* argv[])
     for (int i = 0; i < int(WindowId::count); ++i) {
         const auto id = WindowId(i);
         QWidget* w = windows::find(id);
-        if (!w || id == WindowId::Main || id == WindowId::Exit || id == WindowId::SearchWord || id == WindowId::Picture ||
-            id == WindowId::Ticker)
+        if (!w || id == WindowId::Main || id == WindowId::Exit || id == WindowId::SearchWord ||
+            id == WindowId::Picture || id == WindowId::Ticker)
             continue;
         QElapsedTimer s;
         s.start();

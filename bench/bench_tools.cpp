@@ -5,22 +5,20 @@
 //
 //   bench_tools [--folder DIR] [--runs N]
 
+#include "Figures.h"
+#include "FixedAnswer.h"
 #include "common/SearchText.h"
 #include "common/Windows.h"
 #include "store/BoundQuery.h"
+#include "windows/characters/StrokeOrderWindow.h"
 #include "windows/kangxi/KangxiDictionaryWindow.h"
 #include "windows/kangxi/KangxiRadicalIndexWindow.h"
 #include "windows/tools/LanguageToolsWindow.h"
-#include "windows/characters/StrokeOrderWindow.h"
-
-#include "Figures.h"
-#include "FixedAnswer.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
-
 #include <memory>
 
 using namespace mozhi;
@@ -28,25 +26,25 @@ using namespace mozhi::bench;
 
 namespace {
 
-
-int rows(QWidget* window)
-{
+int rows(QWidget* window) {
     return window->findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()->rowCount();
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = setUp(app, 30);
 
-    report("Kangxi radical index created (grid of 214 radicals)", measure(std::max(5, n / 3), [] {
-               KangxiRadicalIndexWindow picker;
-               return qint64(picker.findChildren<QWidget*>().size());
-           }), "widgets");
+    report("Kangxi radical index created (grid of 214 radicals)",
+           measure(std::max(5, n / 3),
+                   [] {
+                       KangxiRadicalIndexWindow picker;
+                       return qint64(picker.findChildren<QWidget*>().size());
+                   }),
+           "widgets");
     auto picker = std::make_unique<KangxiRadicalIndexWindow>();
     windows::set(WindowId::KangxiRadicalIndex, picker.get());
     report("Kangxi window created (index list, first heading)", measure(std::max(5, n / 3), [] {
@@ -84,37 +82,52 @@ int main(int argc, char* argv[])
            }));
 
     auto xuexi = std::make_unique<StrokeOrderWindow>();
-    report("stroke-order window created", measure(std::max(5, n / 3), [] {
-               StrokeOrderWindow w;
-               return qint64(1);
-           }), "windows");
+    report("stroke-order window created",
+           measure(std::max(5, n / 3),
+                   [] {
+                       StrokeOrderWindow w;
+                       return qint64(1);
+                   }),
+           "windows");
     auto* input = xuexi->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-    report("查笔顺 墨 (lookup, page asked for)", measure(n, [&] {
-               input->setText(QStringLiteral("墨"));
-               xuexi->search();
-               return qint64(1);
-           }), "pages");
+    report("查笔顺 墨 (lookup, page asked for)",
+           measure(n,
+                   [&] {
+                       input->setText(QStringLiteral("墨"));
+                       xuexi->search();
+                       return qint64(1);
+                   }),
+           "pages");
 
     FixedAnswer answer;
     windows::set(WindowId::SearchWord, &answer);
-    report("tools window created (five tabs, four pages asked for)", measure(std::max(5, n / 3), [] {
-               LanguageToolsWindow w;
-               return qint64(1);
-           }), "windows");
+    report("tools window created (five tabs, four pages asked for)",
+           measure(std::max(5, n / 3),
+                   [] {
+                       LanguageToolsWindow w;
+                       return qint64(1);
+                   }),
+           "windows");
     auto pywb = std::make_unique<LanguageToolsWindow>();
     auto* result = pywb->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     const auto lines = [result] { return qint64(result->document()->blockCount()); };
     answer.answer = QStringLiteral("墨");
-    report("汉字查五笔编码 墨", measure(n, [&] {
-               pywb->codesOfCharacter();
-               return lines();
-           }), "lines");
+    report("汉字查五笔编码 墨",
+           measure(n,
+                   [&] {
+                       pywb->codesOfCharacter();
+                       return lines();
+                   }),
+           "lines");
     for (const char* code : {"g", "gg", "lfof"}) {
         answer.answer = QString::fromLatin1(code);
-        report(QStringLiteral("五笔编码查汉字 %1").arg(answer.answer), measure(n, [&] {
-                   pywb->charactersOfCode();
-                   return lines();
-               }), "lines");
+        report(QStringLiteral("五笔编码查汉字 %1").arg(answer.answer),
+               measure(n,
+                       [&] {
+                           pywb->charactersOfCode();
+                           return lines();
+                       }),
+               "lines");
     }
     windows::clear();
     return 0;

@@ -5,15 +5,14 @@
 //
 // The meaning search writes tmpid into the folder's ciyu.edt: give it a folder of its own.
 
+#include "Figures.h"
 #include "common/Windows.h"
+#include "lookup/WordSearch.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
-#include "windows/words/WordDictionaryWindow.h"
 #include "windows/words/ClassicalChineseWindow.h"
 #include "windows/words/SynonymsAntonymsWindow.h"
-#include "lookup/WordSearch.h"
-
-#include "Figures.h"
+#include "windows/words/WordDictionaryWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -23,7 +22,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTextEdit>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -36,20 +34,17 @@ using namespace mozhi::bench;
 namespace {
 
 // The words bench names what it prepares first.
-Figure measureAfter(int runs, const std::function<void()>& prepare, const std::function<qint64()>& once)
-{
+Figure measureAfter(int runs, const std::function<void()>& prepare, const std::function<qint64()>& once) {
     return measure(runs, once, prepare);
 }
 
-int listedRows(QWidget* window, const char* list = "DBGridEh1")
-{
+int listedRows(QWidget* window, const char* list = "DBGridEh1") {
     return window->findChild<QTableView*>(QLatin1String(list))->model()->rowCount();
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -93,7 +88,8 @@ int main(int argc, char* argv[])
     };
     report("word end \"%天\"", measureAfter(n, nothing, quick(2, QStringLiteral("天"))));
     report("word middle \"%天%\"", measureAfter(n, nothing, quick(3, QStringLiteral("天"))));
-    report("meaning search \"天下\" (scan, tmpid, list, entry)", measureAfter(n, nothing, quick(4, QStringLiteral("天下"))));
+    report("meaning search \"天下\" (scan, tmpid, list, entry)",
+           measureAfter(n, nothing, quick(4, QStringLiteral("天下"))));
     report("meaning search \"比喻\"", measureAfter(n, nothing, quick(4, QStringLiteral("比喻"))));
     {
         QTableView* list = cidan->findChild<QTableView*>(QStringLiteral("DBGridEh1"));

@@ -1,12 +1,12 @@
 #include "app/Application.h"
-#include "app/Program.h"
 #include "app/OutsideLookup.h"
+#include "app/Program.h"
 #include "app/Registry.h"
 #include "app/SingleInstance.h"
 #include "common/Platform.h"
+#include "common/Windows.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
-#include "common/Windows.h"
 
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -14,11 +14,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -26,8 +24,7 @@ namespace {
 class PrintedMessages final : public mozhi::MessageBoxes {
 public:
     QMessageBox::StandardButton show(mozhi::MessageKind, QWidget*, const QString& title, const QString& text,
-                                     QMessageBox::StandardButtons) override
-    {
+                                     QMessageBox::StandardButtons) override {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         return QMessageBox::NoButton;
     }
@@ -35,8 +32,7 @@ public:
 
 // A smoke check reads the user's settings but never writes them: tts.ini and the registry file
 // are copied into a folder of the run's own, and the program writes there.
-void keepSettingsAside(const QTemporaryDir& aside)
-{
+void keepSettingsAside(const QTemporaryDir& aside) {
     const QString tts = aside.filePath(QStringLiteral("tts.ini"));
     QFile::copy(mozhi::ttsini::path(), tts);
     mozhi::ttsini::setPath(tts);
@@ -56,8 +52,7 @@ struct CommandLine {
     QString helpText;
 };
 
-CommandLine parseCommandLine(const QStringList& arguments)
-{
+CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "墨知大辞典: characters, idioms, words, English, poetry and classical books.\n"
@@ -70,9 +65,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption folder(QStringLiteral("folder"),
                                     QStringLiteral("Program folder (default: the working directory)."),
                                     QStringLiteral("dir"));
-    const QCommandLineOption clipboard(QStringLiteral("clipboard"), QStringLiteral("Look up the selected or copied text."));
+    const QCommandLineOption clipboard(QStringLiteral("clipboard"),
+                                       QStringLiteral("Look up the selected or copied text."));
     parser.addOptions({lookup, clipboard, smoke, folder});
-    parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("Text to look up."), QStringLiteral("[TEXT...]"));
+    parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("Text to look up."),
+                                 QStringLiteral("[TEXT...]"));
 
     CommandLine c;
     if (!parser.parse(arguments)) {
@@ -91,8 +88,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     mozhi::Application::prepare();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -125,8 +121,9 @@ int main(int argc, char* argv[])
     // A program already running takes the request, and this start ends there.
     const QString socketPath = mozhi::SingleInstance::defaultSocketPath();
     if (!command.smoke) {
-        const QByteArray request = command.lookup.trimmed().isEmpty() ? mozhi::SingleInstance::activateRequest()
-                                                                      : mozhi::SingleInstance::lookupRequest(command.lookup);
+        const QByteArray request = command.lookup.trimmed().isEmpty()
+                                       ? mozhi::SingleInstance::activateRequest()
+                                       : mozhi::SingleInstance::lookupRequest(command.lookup);
         if (mozhi::SingleInstance::handOver(socketPath, request))
             return 0;
     }

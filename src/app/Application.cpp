@@ -12,8 +12,7 @@
 
 namespace mozhi {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
-{
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setDatabaseErrorSink(&reportActionError);
     QFont ui = font();
     ui.setFamilies({ui.family(), chineseUiFamily()});
@@ -31,23 +30,20 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     }
 }
 
-Application::~Application()
-{
+Application::~Application() {
     // The speech thread is joined while the application object still exists.
     SpeechHost::shutdownShared();
     setDatabaseErrorSink(nullptr);
 }
 
-void Application::prepare()
-{
+void Application::prepare() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("MoZhiKyt"));
     QCoreApplication::setApplicationName(QStringLiteral("mozhi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MOZHI_VERSION));
 }
 
-bool Application::notify(QObject* receiver, QEvent* event)
-{
+bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const DatabaseError& e) {

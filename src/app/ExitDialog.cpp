@@ -2,9 +2,9 @@
 
 #include "app/MainWindow.h"
 #include "common/Action.h"
-#include "settings/TtsIni.h"
-#include "common/Windows.h"
 #include "common/Widgets.h"
+#include "common/Windows.h"
+#include "settings/TtsIni.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,8 +14,7 @@
 
 namespace mozhi {
 
-ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent)
-{
+ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fqueren"));
     setWindowTitle(QStringLiteral("墨知大辞典"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -38,8 +37,7 @@ ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent)
     windows::centreOnDesktop(this);
 }
 
-void ExitDialog::confirm()
-{
+void ExitDialog::confirm() {
     if (m_remember->isChecked()) { // failures to write are ignored; the choice still happens
         ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("quit"), m_hide->isChecked() ? 0 : 1);
         ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("noask"), 1);

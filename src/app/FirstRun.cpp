@@ -12,16 +12,14 @@ namespace {
 
 using Root = Registry::Root;
 
-void write(Root root, const QString& key, const QString& name, const QString& value)
-{
+void write(Root root, const QString& key, const QString& name, const QString& value) {
     if (!Registry::writeString(root, key, name, value))
         throw FirstRunError("the registry cannot be written");
 }
 
 } // namespace
 
-QString runFirstRunSteps(const QDate& today, const QString& lookupPage, const std::function<void()>& askShortcut)
-{
+QString runFirstRunSteps(const QDate& today, const QString& lookupPage, const std::function<void()>& askShortcut) {
     const QString stamp = today.toString(QStringLiteral("yyyyMMdd"));
     QString firstRun;
 
@@ -45,13 +43,11 @@ QString runFirstRunSteps(const QDate& today, const QString& lookupPage, const st
     return firstRun;
 }
 
-void makeDesktopShortcut()
-{
+void makeDesktopShortcut() {
     shortcut::create(QCoreApplication::applicationFilePath(), appTitle(), -1, QString()); // result not examined
 }
 
-void askShortcut(QWidget* parent, const std::function<void()>& make)
-{
+void askShortcut(QWidget* parent, const std::function<void()>& make) {
     const QString question = QStringLiteral("初次运行") + appTitle() + QStringLiteral("，是否生成桌面快捷方式？");
     if (askYesNo(parent, appTitle(), question))
         make();

@@ -4,8 +4,8 @@
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
 #include "common/WebView.h"
-#include "settings/SiteSettings.h"
 #include "common/Windows.h"
+#include "settings/SiteSettings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,17 +23,22 @@
 
 namespace mozhi {
 
-QString IntroDialog::description()
-{
+QString IntroDialog::description() {
     static const char* paragraphs[] = {
-        "墨知大辞典一部辞典包含18部字典词典，总超过9000万字。数据量大，内容丰富，检索方便快捷。一次性下载，18部词典终身免费使用。",
+        "墨知大辞典一部辞典包含18部字典词典，总超过9000万字。数据量大，内容丰富，检索方便快捷。一次性下载，18部词典终身"
+        "免费使用。",
         "新华字典收录了GBK全部汉字21000多个，可查询汉字的拼音、部首、五笔、笔画、详细解释、例句、用法等。",
-        "成语词典收录成语56620条，成语中包含有拼音、解释、出处、示例、近义词、反义词、语法 、歇后语、成语故事等内容。可进行成语接龙，成语填空等游戏。",
+        "成语词典收录成语56620条，成语中包含有拼音、解释、出处、示例、近义词、反义词、语法 "
+        "、歇后语、成语故事等内容。可进行成语接龙，成语填空等游戏。",
         "汉语词典收录词条41万多条。每个词条都有详细的拼音和解释；可按词首、词尾、词中、词义检索。",
-        "英语词典为英汉-汉英双解词典，收录词条73万条。每个词条都有详细的例句与用法以及词形变化和短语词组等，同时支持句子翻译。",
-        "诗词大全收录诗词104862首，每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带有详细的注释、译文、赏析等信息。",
-        "康熙字典收录汉字48709个，文言文字典收录古汉字4000个，近义词18343组，反义词15280组，名人名言25884条，歇后语19049条，谚语俗语8189条，谜语灯谜76990条，脑筋急转弯1065个，绕口令564个，笑话17911条。 ",
-        "字典词典中的词条可以进行真人语音朗读。另外还有五笔字典、汉字笔顺学习、汉字转拼音、繁简转换、古文排版器、周公解梦等。更多功能等待你的发现，至于本辞典墨不墨知，你们说了算。 ",
+        "英语词典为英汉-"
+        "汉英双解词典，收录词条73万条。每个词条都有详细的例句与用法以及词形变化和短语词组等，同时支持句子翻译。",
+        "诗词大全收录诗词104862首，每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带有详细的注"
+        "释、译文、赏析等信息。",
+        "康熙字典收录汉字48709个，文言文字典收录古汉字4000个，近义词18343组，反义词15280组，名人名言25884条，歇后语1904"
+        "9条，谚语俗语8189条，谜语灯谜76990条，脑筋急转弯1065个，绕口令564个，笑话17911条。 ",
+        "字典词典中的词条可以进行真人语音朗读。另外还有五笔字典、汉字笔顺学习、汉字转拼音、繁简转换、古文排版器、周公解"
+        "梦等。更多功能等待你的发现，至于本辞典墨不墨知，你们说了算。 ",
     };
     QStringList lines;
     for (const char* p : paragraphs)
@@ -41,8 +46,7 @@ QString IntroDialog::description()
     return lines.join(QStringLiteral("\r\n"));
 }
 
-IntroDialog::IntroDialog(QWidget* parent) : QDialog(parent)
-{
+IntroDialog::IntroDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("墨知大辞典 V2.8.0"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -114,8 +118,7 @@ IntroDialog::~IntroDialog() = default;
 
 RightButtonFilter::RightButtonFilter(QWidget* area, QObject* parent) : QObject(parent), m_area(area) {}
 
-bool RightButtonFilter::swallows(QObject* receiver, QEvent* event) const
-{
+bool RightButtonFilter::swallows(QObject* receiver, QEvent* event) const {
     // The event's type first: an application-wide filter sees every event of every object,
     // among them objects of the web engine's own that are better not looked into.
     bool rightButton = false;
@@ -137,8 +140,7 @@ bool RightButtonFilter::swallows(QObject* receiver, QEvent* event) const
     return widget && m_area && (widget == m_area || m_area->isAncestorOf(widget));
 }
 
-bool RightButtonFilter::eventFilter(QObject* watched, QEvent* event)
-{
+bool RightButtonFilter::eventFilter(QObject* watched, QEvent* event) {
     return swallows(watched, event) || QObject::eventFilter(watched, event);
 }
 

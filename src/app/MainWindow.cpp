@@ -1,19 +1,19 @@
 #include "app/MainWindow.h"
 
-#include "common/Action.h"
-#include "settings/SiteSettings.h"
 #include "app/FirstRun.h"
 #include "app/OnlineServices.h"
 #include "app/Skins.h"
 #include "app/WebClient.h"
-#include "settings/TtsIni.h"
+#include "common/Action.h"
 #include "common/Platform.h"
 #include "common/SuiteWindow.h"
+#include "settings/SiteSettings.h"
+#include "settings/TtsIni.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QCursor>
+#include <QDialog>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,10 +36,11 @@ struct SkinItem {
 const SkinItem kSkins[] = {{"默认蓝", 1}, {"淡青灰", 7}, {"W-P-8", 8}, {"宝石绿", 2},
                            {"太空灰", 3}, {"雪山白", 4}, {"神秘X", 5}, {"哈那综", 6}};
 
-QIcon barIcon(const char* key) { return QIcon(QStringLiteral(":/images/bar/%1.png").arg(QLatin1String(key))); }
+QIcon barIcon(const char* key) {
+    return QIcon(QStringLiteral(":/images/bar/%1.png").arg(QLatin1String(key)));
+}
 
-QToolButton* makeButton(QWidget* bar, const BarButton& b, QSize size, int left, bool withCaption)
-{
+QToolButton* makeButton(QWidget* bar, const BarButton& b, QSize size, int left, bool withCaption) {
     const char* hint = withCaption ? b.bigHint : b.smallHint;
     auto* button = new QToolButton(bar);
     button->setObjectName(QStringLiteral("%1_%2").arg(bar->objectName(), QLatin1String(b.key)));
@@ -60,12 +61,13 @@ QToolButton* makeButton(QWidget* bar, const BarButton& b, QSize size, int left, 
 
 using windows::restoreAndShow;
 using windows::showIfPresent;
-void showOnly(QWidget* w) { windows::showInFront(w); }
+void showOnly(QWidget* w) {
+    windows::showInFront(w);
+}
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
-{
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("fmmozhi"));
     setWindowTitle(QStringLiteral("墨知大辞典 V3.1 － 最墨知最受欢迎的大辞典"));
     setWindowIcon(QIcon(QStringLiteral(":/images/mozhi.png")));
@@ -93,8 +95,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::buildToolBars()
-{
+void MainWindow::buildToolBars() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("client"));
     m_p2 = new QWidget(central);
@@ -118,8 +119,9 @@ void MainWindow::buildToolBars()
             m_openers.append({button, id});
         }
         onAction(place(kSettingsButton), &QToolButton::clicked, this, [this] { popUpSettings(); });
-        const QList<BarButton> hidden = big ? QList<BarButton>{{"fulu", "其他附录", "其他附录", "附录"}}
-                                            : QList<BarButton>{{"chunlian", "", "", "春联对联"}, {"fulu", "", "", "附录"}};
+        const QList<BarButton> hidden =
+            big ? QList<BarButton>{{"fulu", "其他附录", "其他附录", "附录"}}
+                : QList<BarButton>{{"chunlian", "", "", "春联对联"}, {"fulu", "", "", "附录"}};
         for (const BarButton& b : hidden)
             makeButton(bar, b, size, std::exchange(left, left + step), big)->hide();
     };
@@ -131,8 +133,7 @@ void MainWindow::buildToolBars()
     m_p1->hide();
     setCentralWidget(central);
 }
-void MainWindow::buildMenus()
-{
+void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
     auto item = [this](QMenu* menu, const char* caption, auto&& slot) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
@@ -178,7 +179,8 @@ void MainWindow::buildMenus()
     opener(more, "汉字转拼音", WindowId::LanguageTools, 1);
     opener(more, "五笔字典", WindowId::LanguageTools, 0);
     opener(more, "繁简体转换", WindowId::LanguageTools, 2);
-    windowItem(more, "英汉翻译", [] { showIfPresent(WindowId::TranslationAid); }, WindowId::TranslationAid);
+    windowItem(
+        more, "英汉翻译", [] { showIfPresent(WindowId::TranslationAid); }, WindowId::TranslationAid);
     more->addSeparator();
     opener(more, "近义词", WindowId::SynonymsAntonyms, 0);
     opener(more, "反义词", WindowId::SynonymsAntonyms, 1);
@@ -196,7 +198,8 @@ void MainWindow::buildMenus()
     item(more, "其他附录", [this] { popUpSettings(); })->setVisible(false);
 
     QMenu* settings = bar->addMenu(QStringLiteral("软件设置"));
-    windowItem(settings, "语音引擎设置", [] { showIfPresent(WindowId::SpeechSettings); }, WindowId::SpeechSettings);
+    windowItem(
+        settings, "语音引擎设置", [] { showIfPresent(WindowId::SpeechSettings); }, WindowId::SpeechSettings);
     settings->addSeparator();
     QMenu* bars = settings->addMenu(QStringLiteral("工具条设置"));
     m_bigBarItems << item(bars, "大工具条", [this] { showbar(1); });
@@ -219,12 +222,12 @@ void MainWindow::buildMenus()
         a->setCheckable(true);
 }
 
-void MainWindow::buildSettingsMenu()
-{
+void MainWindow::buildSettingsMenu() {
     m_settingsMenu = new QMenu(this);
     m_settingsMenu->setObjectName(QStringLiteral("settingsMenu"));
     QMenu* m = m_settingsMenu;
-    onAction(m->addAction(QStringLiteral("语音设置")), &QAction::triggered, this, [] { showIfPresent(WindowId::SpeechSettings); });
+    onAction(m->addAction(QStringLiteral("语音设置")), &QAction::triggered, this,
+             [] { showIfPresent(WindowId::SpeechSettings); });
     m->addSeparator();
     QAction* check = m->addAction(QStringLiteral("检查更新"));
     check->setObjectName(QStringLiteral("popupCheckUpdate"));
@@ -244,8 +247,7 @@ void MainWindow::buildSettingsMenu()
     onAction(m->addAction(QStringLiteral("退出程序")), &QAction::triggered, this, [this] { exitWithConfirmation(); });
 }
 
-void MainWindow::addSkinItems(QMenu* menu)
-{
+void MainWindow::addSkinItems(QMenu* menu) {
     for (const SkinItem& s : kSkins) {
         QAction* a = menu->addAction(QString::fromUtf8(s.caption));
         a->setCheckable(true);
@@ -261,8 +263,7 @@ void MainWindow::addSkinItems(QMenu* menu)
     }
 }
 
-void MainWindow::buildTray()
-{
+void MainWindow::buildTray() {
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
     auto item = [this](const char* caption, auto&& slot) {
@@ -301,10 +302,11 @@ void MainWindow::buildTray()
     m_tray->show();
 }
 
-void MainWindow::popUpSettings() { m_settingsMenu->popup(QCursor::pos() + QPoint(-30, 12)); }
+void MainWindow::popUpSettings() {
+    m_settingsMenu->popup(QCursor::pos() + QPoint(-30, 12));
+}
 
-void MainWindow::run(WindowId window, int page)
-{
+void MainWindow::run(WindowId window, int page) {
     const std::optional<Opening> opening = windowEntry(window).opening;
     QWidget* w = windows::find(window);
     if (!w || !opening) // not part of this build, or not opened from here
@@ -322,8 +324,7 @@ void MainWindow::run(WindowId window, int page)
         paged->selectPage(page);
 }
 
-void MainWindow::updateAvailable()
-{
+void MainWindow::updateAvailable() {
     for (const auto& [control, window] : std::as_const(m_openers)) {
         const bool present = windows::find(window) != nullptr;
         if (auto* button = qobject_cast<QToolButton*>(control))
@@ -333,15 +334,13 @@ void MainWindow::updateAvailable()
     }
 }
 
-void MainWindow::closeall()
-{
+void MainWindow::closeall() {
     for (const WindowEntry& entry : windowTable())
         if (QWidget* w = entry.inGroup ? windows::find(entry.id) : nullptr)
             w->close();
 }
 
-void MainWindow::showbar(int kind)
-{
+void MainWindow::showbar(int kind) {
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     int width = 0;
     if (kind == 1) {
@@ -364,8 +363,7 @@ void MainWindow::showbar(int kind)
     ttsini::writeInt(QStringLiteral("set"), QStringLiteral("tool"), kind); // a failure is ignored
 }
 
-void MainWindow::setClientSize(int width, int height)
-{
+void MainWindow::setClientSize(int width, int height) {
     const int total = height + menuBar()->sizeHint().height();
     setMinimumHeight(total);
     setMaximumHeight(total);
@@ -373,8 +371,7 @@ void MainWindow::setClientSize(int width, int height)
     resize(width, total);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event)
-{
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // The window may change width but never height.
     const int total = m_barHeight + menuBar()->sizeHint().height();
@@ -382,27 +379,23 @@ void MainWindow::resizeEvent(QResizeEvent* event)
         resize(width(), total);
 }
 
-void MainWindow::placeOnScreen()
-{
+void MainWindow::placeOnScreen() {
     const int screenWidth = platform::screen().size().width();
     move((screenWidth - width()) / 2, 4);
 }
 
-void MainWindow::cpifu(int number)
-{
+void MainWindow::cpifu(int number) {
     for (QAction* a : std::as_const(m_skinItems))
         a->setChecked(false);
     ttsini::writeString(QStringLiteral("set"), QStringLiteral("pifu"), QString::number(number)); // failure ignored
 }
 
-void MainWindow::exitWithConfirmation()
-{
+void MainWindow::exitWithConfirmation() {
     if (askYesNo(this, appTitle(), QStringLiteral("确定要退出吗?")))
         emit quitRequested();
 }
 
-QString MainWindow::contactText(const SiteSettings& s)
-{
+QString MainWindow::contactText(const SiteSettings& s) {
     // Only the lines this installation has; empty "作者QQ:" lines tell the user nothing.
     QStringList lines;
     if (!s.qq.isEmpty())
@@ -416,20 +409,18 @@ QString MainWindow::contactText(const SiteSettings& s)
     return lines.join(QStringLiteral("\r\n\r\n")) + QStringLiteral("\r\n");
 }
 
-void MainWindow::showContact()
-{
+void MainWindow::showContact() {
     inform(this, contactText(SiteSettings::current()));
 }
 
-void MainWindow::checkVersion()
-{
+void MainWindow::checkVersion() {
     const SiteSettings& site = SiteSettings::current();
     // The window waits for the answer; a second request while it waits would nest a second wait.
     if (!site.online() || m_checking)
         return;
     m_checking = true;
-    const std::optional<QString> answer = web::fetchWaiting(*network(), QUrl(site.address(online::kVersionPath)),
-                                                            web::clientUserAgent(), s_checkLimitMs);
+    const std::optional<QString> answer =
+        web::fetchWaiting(*network(), QUrl(site.address(online::kVersionPath)), web::clientUserAgent(), s_checkLimitMs);
     m_checking = false;
     QCoreApplication::processEvents();
     const std::optional<int> version = answer ? online::parseVersion(*answer) : std::nullopt;
@@ -443,30 +434,28 @@ void MainWindow::checkVersion()
 
 int MainWindow::s_checkLimitMs = online::kMenuCheckLimitMs;
 
-void MainWindow::setVersionCheckLimit(int ms) { s_checkLimitMs = ms; }
+void MainWindow::setVersionCheckLimit(int ms) {
+    s_checkLimitMs = ms;
+}
 
-QNetworkAccessManager* MainWindow::network()
-{
+QNetworkAccessManager* MainWindow::network() {
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     return m_network;
 }
 
-void MainWindow::sendActivationPing()
-{
+void MainWindow::sendActivationPing() {
     const SiteSettings& site = SiteSettings::current();
     if (site.online())
         web::ping(*network(), QUrl(site.address(online::kActivationPingPath + m_firstRunDate)), web::clientUserAgent());
 }
 
-void MainWindow::hideToTray()
-{
+void MainWindow::hideToTray() {
     closeall();
     hide();
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
-{
+void MainWindow::closeEvent(QCloseEvent* event) {
     // The window never closes itself: it asks, ends the program or hides to the tray.
     event->ignore();
     const int quit = ttsini::readInt(QStringLiteral("quren"), QStringLiteral("quit"), 0);
@@ -483,8 +472,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
 }
 
-void MainWindow::changeEvent(QEvent* event)
-{
+void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         sendActivationPing();

@@ -2,8 +2,7 @@
 
 namespace mozhi::online {
 
-std::optional<int> parseVersion(const QString& answer)
-{
+std::optional<int> parseVersion(const QString& answer) {
     bool ok = false;
     const int v = answer.trimmed().toInt(&ok, 10);
     if (!ok)
@@ -12,11 +11,12 @@ std::optional<int> parseVersion(const QString& answer)
 }
 
 namespace {
-bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 0x20; }
+bool isBlank(QChar c) {
+    return c.unicode() >= 1 && c.unicode() <= 0x20;
+}
 } // namespace
 
-QStringList splitTickerItems(const QString& text)
-{
+QStringList splitTickerItems(const QString& text) {
     const QChar delimiter = QLatin1Char('|');
     const QChar quote = QLatin1Char('"');
     QStringList items;
@@ -63,8 +63,7 @@ QStringList splitTickerItems(const QString& text)
     return items;
 }
 
-QList<TickerPair> tickerPairs(const QStringList& items)
-{
+QList<TickerPair> tickerPairs(const QStringList& items) {
     QList<TickerPair> pairs;
     for (qsizetype k = 0; k + 1 < items.size(); k += 2)
         pairs.append({items[k], items[k + 1]});

@@ -11,12 +11,13 @@ namespace mozhi {
 
 namespace {
 
-bool isHan(char32_t c) { return QChar::script(c) == QChar::Script_Han; }
+bool isHan(char32_t c) {
+    return QChar::script(c) == QChar::Script_Han;
+}
 
 } // namespace
 
-std::optional<LookupRoute> routeLookup(const QString& text, const std::function<bool(const QString&)>& isIdiomText)
-{
+std::optional<LookupRoute> routeLookup(const QString& text, const std::function<bool(const QString&)>& isIdiomText) {
     QList<char32_t> chars;
     for (char32_t c : text.toUcs4()) {
         if (QChar::category(c) == QChar::Other_Control)
@@ -42,15 +43,13 @@ std::optional<LookupRoute> routeLookup(const QString& text, const std::function<
     return LookupRoute{LookupDictionary::Word, clean};
 }
 
-bool isIdiom(const QString& text)
-{
+bool isIdiom(const QString& text) {
     return Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select id from chengyu where chengyu='") +
                                                                sqlEscape(text) + QStringLiteral("' limit 1"))
                .rowCount() > 0;
 }
 
-void lookupFromOutside(const QString& text)
-{
+void lookupFromOutside(const QString& text) {
     runAction([&] {
         const std::optional<LookupRoute> route = routeLookup(text, isIdiom);
         QList<LookupDictionary> order;

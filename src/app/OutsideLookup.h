@@ -3,7 +3,6 @@
 #include "common/CrossLookup.h"
 
 #include <QString>
-
 #include <functional>
 #include <optional>
 

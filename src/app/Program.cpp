@@ -1,25 +1,23 @@
 #include "app/Program.h"
 
-#include "settings/SiteSettings.h"
-#include "app/Suite.h"
-#include "site/LocalSite.h"
-#include "app/SplashScreen.h"
 #include "app/MainWindow.h"
+#include "app/SplashScreen.h"
+#include "app/Suite.h"
 #include "common/Platform.h"
+#include "settings/SiteSettings.h"
+#include "site/LocalSite.h"
 #include "store/Catalogue.h"
 #include "store/DatabaseError.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
-
 #include <cstdio>
 #include <memory>
 
 namespace mozhi {
 
-int runProgram(const ProgramOptions& options)
-{
+int runProgram(const ProgramOptions& options) {
     const QString folder = options.programFolder.isEmpty() ? QDir::currentPath() : options.programFolder;
     Catalogue::setFolder(folder);
 
@@ -53,7 +51,8 @@ int runProgram(const ProgramOptions& options)
     MainWindow* main = suite->mainWindow();
     // exit(), not quit(): quit() first asks every window to close, and the main window answers
     // a close with the exit dialog.
-    QObject::connect(main, &MainWindow::quitRequested, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QObject::connect(
+        main, &MainWindow::quitRequested, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 
     int code = 0;
     if (splashResult == QDialog::Accepted) {

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 namespace mozhi {
 
 struct ProgramOptions {
-    QString programFolder;         // where the content, assets and settings lie
-    bool quitAfterStart = false;   // smoke check: start, show the main window, end
+    QString programFolder;       // where the content, assets and settings lie
+    bool quitAfterStart = false; // smoke check: start, show the main window, end
     // Runs the user-interface loop; tests replace it to see whether it ran.
     std::function<int()> runLoop;
     // Runs once the main window is up (a lookup asked for on the command line).

@@ -1,8 +1,8 @@
 #include "app/SearchWordDialog.h"
 
 #include "common/PlaceholderBox.h"
-#include "common/Windows.h"
 #include "common/Widgets.h"
+#include "common/Windows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,8 +12,7 @@
 
 namespace mozhi {
 
-SearchWordDialog::SearchWordDialog(QWidget* parent) : QDialog(parent)
-{
+SearchWordDialog::SearchWordDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fdig"));
     setWindowTitle(QStringLiteral("墨知大辞典"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -35,12 +34,20 @@ SearchWordDialog::SearchWordDialog(QWidget* parent) : QDialog(parent)
     windows::centreOnDesktop(this);
 }
 
-void SearchWordDialog::setPrompt(const QString& prompt) { findChild<QLabel*>(QStringLiteral("Label1"))->setText(prompt); }
+void SearchWordDialog::setPrompt(const QString& prompt) {
+    findChild<QLabel*>(QStringLiteral("Label1"))->setText(prompt);
+}
 
-QString SearchWordDialog::prompt() const { return findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
+QString SearchWordDialog::prompt() const {
+    return findChild<QLabel*>(QStringLiteral("Label1"))->text();
+}
 
-QString SearchWordDialog::text() const { return findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(); }
+QString SearchWordDialog::text() const {
+    return findChild<QLineEdit*>(QStringLiteral("Edit1"))->text();
+}
 
-void SearchWordDialog::setText(const QString& text) { findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(text); }
+void SearchWordDialog::setText(const QString& text) {
+    findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(text);
+}
 
 } // namespace mozhi

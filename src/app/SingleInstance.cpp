@@ -11,25 +11,24 @@ SingleInstance::SingleInstance(QString socketPath, QObject* parent) : QObject(pa
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::defaultSocketPath()
-{
+QString SingleInstance::defaultSocketPath() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
     return QDir(folder).filePath(QStringLiteral("mozhi.socket"));
 }
 
-QByteArray SingleInstance::activateRequest() { return QByteArrayLiteral("activate\n"); }
+QByteArray SingleInstance::activateRequest() {
+    return QByteArrayLiteral("activate\n");
+}
 
-QByteArray SingleInstance::lookupRequest(const QString& text)
-{
+QByteArray SingleInstance::lookupRequest(const QString& text) {
     QString oneLine = text;
     oneLine.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     return QByteArrayLiteral("lookup\t") + oneLine.toUtf8() + '\n';
 }
 
-bool SingleInstance::handOver(const QString& socketPath, const QByteArray& request, int timeoutMs)
-{
+bool SingleInstance::handOver(const QString& socketPath, const QByteArray& request, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(timeoutMs))
@@ -46,8 +45,7 @@ bool SingleInstance::handOver(const QString& socketPath, const QByteArray& reque
     return true;
 }
 
-bool SingleInstance::listen()
-{
+bool SingleInstance::listen() {
     if (m_server)
         return true;
     {
@@ -70,8 +68,7 @@ bool SingleInstance::listen()
     return true;
 }
 
-void SingleInstance::serve()
-{
+void SingleInstance::serve() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {

@@ -36,8 +36,7 @@ const Role kRoles[] = {
     {"link-visited", QPalette::LinkVisited},
 };
 
-std::optional<QPalette::ColorRole> roleNamed(const QString& name)
-{
+std::optional<QPalette::ColorRole> roleNamed(const QString& name) {
     for (const Role& r : kRoles)
         if (name == QLatin1String(r.name))
             return r.role;
@@ -46,8 +45,7 @@ std::optional<QPalette::ColorRole> roleNamed(const QString& name)
 
 } // namespace
 
-std::optional<Skin> parseSkin(const QString& text, const QPalette& base)
-{
+std::optional<Skin> parseSkin(const QString& text, const QPalette& base) {
     const qsizetype styleAt = text.indexOf(QStringLiteral("\n[style]"));
     if (styleAt < 0)
         return std::nullopt;
@@ -81,10 +79,11 @@ std::optional<Skin> parseSkin(const QString& text, const QPalette& base)
     return skin;
 }
 
-QString skinFile(const QString& number) { return QStringLiteral("skin/%1.skn").arg(number); }
+QString skinFile(const QString& number) {
+    return QStringLiteral("skin/%1.skn").arg(number);
+}
 
-bool loadSkin(const QString& file)
-{
+bool loadSkin(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -98,8 +97,7 @@ bool loadSkin(const QString& file)
     return true;
 }
 
-void resetSkin()
-{
+void resetSkin() {
     qApp->setStyleSheet(QString());
     QApplication::setPalette(qApp->style()->standardPalette());
 }

@@ -2,7 +2,6 @@
 
 #include <QPalette>
 #include <QString>
-
 #include <optional>
 
 namespace mozhi {

@@ -11,8 +11,7 @@
 namespace mozhi {
 
 SplashScreen::SplashScreen(const QString& programFolder, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-{
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("SplashForm"));
     setFixedSize(450, 300);
     auto* picture = new QLabel(this);
@@ -35,8 +34,7 @@ SplashScreen::SplashScreen(const QString& programFolder, QWidget* parent)
     m_timer->start();
 }
 
-void SplashScreen::mousePressEvent(QMouseEvent* event)
-{
+void SplashScreen::mousePressEvent(QMouseEvent* event) {
     QDialog::mousePressEvent(event);
     accept();
 }

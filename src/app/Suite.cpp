@@ -1,34 +1,34 @@
 #include "app/Suite.h"
 
-#include "app/IntroDialog.h"
-#include "app/SearchWordDialog.h"
-#include "app/MainWindow.h"
 #include "app/ExitDialog.h"
+#include "app/IntroDialog.h"
+#include "app/MainWindow.h"
 #include "app/PictureDialog.h"
+#include "app/SearchWordDialog.h"
 #include "app/TickerWindow.h"
 #include "common/Action.h"
-#include "windows/settings/SpeechSettingsWindow.h"
-#include "windows/characters/StrokeCountIndexWindow.h"
-#include "windows/characters/RadicalIndexWindow.h"
-#include "windows/characters/StrokeSequenceSearchWindow.h"
-#include "windows/kangxi/KangxiDictionaryWindow.h"
-#include "windows/kangxi/KangxiRadicalIndexWindow.h"
-#include "windows/characters/PinyinIndexWindow.h"
-#include "windows/tools/LanguageToolsWindow.h"
-#include "windows/characters/HandwritingInputWindow.h"
-#include "windows/characters/WubiSearchWindow.h"
-#include "windows/characters/StrokeOrderWindow.h"
 #include "windows/characters/CharacterDictionaryWindow.h"
+#include "windows/characters/HandwritingInputWindow.h"
+#include "windows/characters/PinyinIndexWindow.h"
+#include "windows/characters/RadicalIndexWindow.h"
+#include "windows/characters/StrokeCountIndexWindow.h"
+#include "windows/characters/StrokeOrderWindow.h"
+#include "windows/characters/StrokeSequenceSearchWindow.h"
+#include "windows/characters/WubiSearchWindow.h"
+#include "windows/collections/CollectionWindow.h"
 #include "windows/english/EnglishDictionaryWindow.h"
 #include "windows/english/TranslationAidWindow.h"
 #include "windows/idioms/IdiomDictionaryWindow.h"
-#include "windows/collections/CollectionWindow.h"
 #include "windows/idioms/IdiomPuzzlesWindow.h"
+#include "windows/kangxi/KangxiDictionaryWindow.h"
+#include "windows/kangxi/KangxiRadicalIndexWindow.h"
+#include "windows/literature/LiteratureLibraryWindow.h"
 #include "windows/poetry/PoetryWindow.h"
-#include "windows/words/WordDictionaryWindow.h"
+#include "windows/settings/SpeechSettingsWindow.h"
+#include "windows/tools/LanguageToolsWindow.h"
 #include "windows/words/ClassicalChineseWindow.h"
 #include "windows/words/SynonymsAntonymsWindow.h"
-#include "windows/literature/LiteratureLibraryWindow.h"
+#include "windows/words/WordDictionaryWindow.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -38,8 +38,7 @@ namespace mozhi {
 namespace {
 
 // Each window of the table, made by its class.
-QWidget* make(WindowId id)
-{
+QWidget* make(WindowId id) {
     switch (id) {
 #define MOZHI_MAKE_WINDOW(id, cls)                                                                                     \
     case WindowId::id:                                                                                                 \
@@ -56,10 +55,9 @@ Suite* g_instance = nullptr;
 // How long each window takes to create: "mozhi.startup.debug=true" in QT_LOGGING_RULES.
 Q_LOGGING_CATEGORY(lcStartup, "mozhi.startup", QtWarningMsg)
 QElapsedTimer g_sinceLast;
-}
+} // namespace
 
-Suite::Suite()
-{
+Suite::Suite() {
     g_instance = this;
     windows::clear();
     g_sinceLast.start();
@@ -79,27 +77,28 @@ Suite::Suite()
     }
 }
 
-Suite::~Suite()
-{
+Suite::~Suite() {
     release();
     if (g_instance == this)
         g_instance = nullptr;
 }
 
-void Suite::release()
-{
+void Suite::release() {
     for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
         delete *it;
     m_created.clear();
     windows::clear();
 }
 
-Suite* Suite::instance() { return g_instance; }
+Suite* Suite::instance() {
+    return g_instance;
+}
 
-MainWindow* Suite::mainWindow() const { return get<MainWindow>(WindowId::Main); }
+MainWindow* Suite::mainWindow() const {
+    return get<MainWindow>(WindowId::Main);
+}
 
-void Suite::adopt(WindowId id, QWidget* window)
-{
+void Suite::adopt(WindowId id, QWidget* window) {
     // The same in every build: a second window for one place is a fault of the caller.
     if (windows::find(id))
         qFatal("Suite::adopt: window %d is already part of the suite", int(id));
@@ -108,8 +107,7 @@ void Suite::adopt(WindowId id, QWidget* window)
         main->updateAvailable();
 }
 
-void Suite::replace(WindowId id, QWidget* standIn)
-{
+void Suite::replace(WindowId id, QWidget* standIn) {
     if (QWidget* old = windows::find(id))
         old->hide();
     add(id, standIn);
@@ -117,8 +115,7 @@ void Suite::replace(WindowId id, QWidget* standIn)
         main->updateAvailable();
 }
 
-void Suite::add(WindowId id, QWidget* window)
-{
+void Suite::add(WindowId id, QWidget* window) {
     qCDebug(lcStartup, "%-12s %7.1f ms", qPrintable(window->objectName()), double(g_sinceLast.nsecsElapsed()) / 1e6);
     g_sinceLast.start();
     windows::set(id, window);

@@ -13,14 +13,12 @@
 namespace mozhi {
 
 namespace {
-TickerWindow::Intervals& configured()
-{
+TickerWindow::Intervals& configured() {
     static TickerWindow::Intervals i;
     return i;
 }
 
-QTimer* singleTimer(QObject* parent, const char* name, int interval, bool singleShot)
-{
+QTimer* singleTimer(QObject* parent, const char* name, int interval, bool singleShot) {
     auto* t = new QTimer(parent);
     t->setObjectName(QString::fromLatin1(name));
     t->setInterval(interval);
@@ -29,15 +27,18 @@ QTimer* singleTimer(QObject* parent, const char* name, int interval, bool single
 }
 } // namespace
 
-void TickerWindow::setIntervals(const Intervals& intervals) { configured() = intervals; }
-TickerWindow::Intervals TickerWindow::intervals() { return configured(); }
+void TickerWindow::setIntervals(const Intervals& intervals) {
+    configured() = intervals;
+}
+TickerWindow::Intervals TickerWindow::intervals() {
+    return configured();
+}
 
 TickerWindow::TickerWindow(QWidget* parent)
     : QWidget(parent), m_network(new QNetworkAccessManager(this)),
       m_loader(singleTimer(this, "loaderTimer", configured().loader, true)),
       m_reader(singleTimer(this, "readerTimer", configured().reader, true)),
-      m_rotation(singleTimer(this, "rotationTimer", configured().rotation, false))
-{
+      m_rotation(singleTimer(this, "rotationTimer", configured().rotation, false)) {
     setObjectName(QStringLiteral("fz"));
     onAction(m_loader, &QTimer::timeout, this, &TickerWindow::load);
     onAction(m_reader, &QTimer::timeout, this, &TickerWindow::read);
@@ -50,10 +51,11 @@ TickerWindow::TickerWindow(QWidget* parent)
 
 TickerWindow::~TickerWindow() = default;
 
-bool TickerWindow::rotating() const { return m_rotation->isActive(); }
+bool TickerWindow::rotating() const {
+    return m_rotation->isActive();
+}
 
-void TickerWindow::load()
-{
+void TickerWindow::load() {
     m_loader->stop();
     const SiteSettings& site = SiteSettings::current();
     // The list is asked for only once the version page answered.
@@ -68,8 +70,7 @@ void TickerWindow::load()
                });
 }
 
-void TickerWindow::read()
-{
+void TickerWindow::read() {
     m_reader->stop();
     // The pages have had the gap between the timers to arrive; one that has not is a failure.
     if (!m_versionText || !m_tickerText)
@@ -87,8 +88,7 @@ void TickerWindow::read()
         m_rotation->start();
 }
 
-void TickerWindow::rotate()
-{
+void TickerWindow::rotate() {
     if (m_next >= m_pairs.size())
         m_next = 0;
     const online::TickerPair& pair = m_pairs[m_next];
@@ -97,8 +97,7 @@ void TickerWindow::rotate()
     ++m_next;
 }
 
-void TickerWindow::stop()
-{
+void TickerWindow::stop() {
     m_rotation->stop();
     m_reader->stop();
 }

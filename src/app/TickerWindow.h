@@ -3,7 +3,6 @@
 #include "app/OnlineServices.h"
 
 #include <QWidget>
-
 #include <optional>
 
 class QNetworkAccessManager;

@@ -14,8 +14,7 @@ namespace mozhi::web {
 
 namespace {
 
-QNetworkRequest request(const QUrl& address, const QByteArray& userAgent)
-{
+QNetworkRequest request(const QUrl& address, const QByteArray& userAgent) {
     QNetworkRequest r(address);
     r.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/html"));
     r.setRawHeader("Accept", "text/html, */*");
@@ -24,8 +23,7 @@ QNetworkRequest request(const QUrl& address, const QByteArray& userAgent)
     return r;
 }
 
-std::optional<QString> answerOf(QNetworkReply* reply)
-{
+std::optional<QString> answerOf(QNetworkReply* reply) {
     if (reply->error() != QNetworkReply::NoError)
         return std::nullopt;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -34,8 +32,7 @@ std::optional<QString> answerOf(QNetworkReply* reply)
     return pageText(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
 }
 
-QString decode(const QByteArray& body, const QByteArray& contentType)
-{
+QString decode(const QByteArray& body, const QByteArray& contentType) {
     static const QRegularExpression charsetRx(QStringLiteral("charset\\s*=\\s*\"?([A-Za-z0-9_\\-]+)"),
                                               QRegularExpression::CaseInsensitiveOption);
     QString charset = charsetRx.match(QString::fromLatin1(contentType)).captured(1).toLower();
@@ -49,17 +46,18 @@ QString decode(const QByteArray& body, const QByteArray& contentType)
 
 } // namespace
 
-QByteArray clientUserAgent()
-{
-    return QByteArrayLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0; SLCC2; .NET CLR 2.0.50727; "
-                             ".NET CLR 3.5.30729; .NET CLR 3.0.30729; Media Center PC 6.0; Tablet PC 2.0; .NET4.0C; "
-                             ".NET4.0E)");
+QByteArray clientUserAgent() {
+    return QByteArrayLiteral(
+        "Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0; SLCC2; .NET CLR 2.0.50727; "
+        ".NET CLR 3.5.30729; .NET CLR 3.0.30729; Media Center PC 6.0; Tablet PC 2.0; .NET4.0C; "
+        ".NET4.0E)");
 }
 
-QByteArray tickerUserAgent() { return QByteArrayLiteral("Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 6.1; Trident/4.0)"); }
+QByteArray tickerUserAgent() {
+    return QByteArrayLiteral("Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 6.1; Trident/4.0)");
+}
 
-QString pageText(const QByteArray& body, const QByteArray& contentType)
-{
+QString pageText(const QByteArray& body, const QByteArray& contentType) {
     const QString text = decode(body, contentType);
     if (!contentType.toLower().contains("html") && !text.trimmed().startsWith(QLatin1Char('<')))
         return text;
@@ -72,8 +70,7 @@ QString pageText(const QByteArray& body, const QByteArray& contentType)
 }
 
 std::optional<QString> fetchWaiting(QNetworkAccessManager& network, const QUrl& address, const QByteArray& userAgent,
-                                    int limitMs)
-{
+                                    int limitMs) {
     QNetworkReply* reply = network.get(request(address, userAgent));
     QEventLoop loop;
     QTimer limit;
@@ -93,8 +90,7 @@ std::optional<QString> fetchWaiting(QNetworkAccessManager& network, const QUrl& 
 }
 
 void fetch(QNetworkAccessManager& network, const QUrl& address, const QByteArray& userAgent, QObject* context,
-           std::function<void(std::optional<QString>)> done)
-{
+           std::function<void(std::optional<QString>)> done) {
     QNetworkReply* reply = network.get(request(address, userAgent));
     QObject::connect(reply, &QNetworkReply::finished, context,
                      [reply, done = std::move(done)] { done(answerOf(reply)); });
@@ -102,8 +98,7 @@ void fetch(QNetworkAccessManager& network, const QUrl& address, const QByteArray
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
-void ping(QNetworkAccessManager& network, const QUrl& address, const QByteArray& userAgent)
-{
+void ping(QNetworkAccessManager& network, const QUrl& address, const QByteArray& userAgent) {
     QNetworkReply* reply = network.get(request(address, userAgent));
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }

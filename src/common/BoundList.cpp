@@ -10,14 +10,12 @@
 namespace mozhi {
 
 BoundList::BoundList(Database& db, QWidget* parent)
-    : m_query(std::make_unique<BoundQuery>(db)), m_view(makeResultView(m_query.get(), parent))
-{
+    : m_query(std::make_unique<BoundQuery>(db)), m_view(makeResultView(m_query.get(), parent)) {
     // The display columns keep the widths each search gives them.
     m_view->horizontalHeader()->setStretchLastSection(false);
 }
 
-BoundList::~BoundList()
-{
+BoundList::~BoundList() {
     for (const QMetaObject::Connection& c : std::as_const(m_choices))
         QObject::disconnect(c);
     // The view outlives the model by a moment (it is the window's child): let it forget the
@@ -25,8 +23,7 @@ BoundList::~BoundList()
     m_view->setModel(nullptr);
 }
 
-bool BoundList::reopen(const QString& sql, const QList<int>& widths, const QVariantList& params)
-{
+bool BoundList::reopen(const QString& sql, const QList<int>& widths, const QVariantList& params) {
     m_reopening = true;
     struct Done {
         bool& flag;
@@ -41,12 +38,15 @@ bool BoundList::reopen(const QString& sql, const QList<int>& widths, const QVari
     return true;
 }
 
-void BoundList::close() { m_query->close(); }
+void BoundList::close() {
+    m_query->close();
+}
 
-QString BoundList::key(int row) const { return m_query->valueAt(row, QStringLiteral("id")); }
+QString BoundList::key(int row) const {
+    return m_query->valueAt(row, QStringLiteral("id"));
+}
 
-std::function<void(int)> BoundList::rowHandler(std::function<void(const QString& id)> chosen)
-{
+std::function<void(int)> BoundList::rowHandler(std::function<void(const QString& id)> chosen) {
     return [this, chosen](int row) {
         if (m_reopening)
             return;
@@ -56,27 +56,24 @@ std::function<void(int)> BoundList::rowHandler(std::function<void(const QString&
     };
 }
 
-void BoundList::onRowMoved(QObject* context, std::function<void(const QString& id)> moved)
-{
-    m_choices << onAction(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, context,
-                          [choose = rowHandler(std::move(moved))](const QModelIndex& current) { choose(current.row()); });
+void BoundList::onRowMoved(QObject* context, std::function<void(const QString& id)> moved) {
+    m_choices << onAction(
+        m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, context,
+        [choose = rowHandler(std::move(moved))](const QModelIndex& current) { choose(current.row()); });
 }
 
-void BoundList::onRowClicked(QObject* context, std::function<void(const QString& id)> clicked)
-{
+void BoundList::onRowClicked(QObject* context, std::function<void(const QString& id)> clicked) {
     m_choices << onAction(m_view, &QTableView::clicked, context,
                           [choose = rowHandler(std::move(clicked))](const QModelIndex& index) { choose(index.row()); });
 }
 
-void BoundList::onRowChosen(QObject* context, std::function<void(const QString& id)> chosen, bool keyboardToo)
-{
+void BoundList::onRowChosen(QObject* context, std::function<void(const QString& id)> chosen, bool keyboardToo) {
     if (keyboardToo)
         onRowMoved(context, chosen);
     onRowClicked(context, std::move(chosen));
 }
 
-QTableView* makeBoundView(BoundQuery* model, const QString& name, QWidget* parent)
-{
+QTableView* makeBoundView(BoundQuery* model, const QString& name, QWidget* parent) {
     QTableView* view = makeResultView(model, parent);
     view->setObjectName(name);
     QObject::connect(model, &BoundQuery::modelReset, view, [view, model] {
@@ -92,8 +89,7 @@ QTableView* makeBoundView(BoundQuery* model, const QString& name, QWidget* paren
     return view;
 }
 
-void setListColumns(QTableView* view, bool hasKey, const QList<int>& widths)
-{
+void setListColumns(QTableView* view, bool hasKey, const QList<int>& widths) {
     const int first = hasKey ? 1 : 0;
     view->setColumnHidden(0, hasKey);
     for (int i = 0; i < widths.size(); ++i)

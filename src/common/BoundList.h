@@ -4,7 +4,6 @@
 #include <QMetaObject>
 #include <QString>
 #include <QVariantList>
-
 #include <functional>
 #include <memory>
 

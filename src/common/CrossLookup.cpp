@@ -4,8 +4,7 @@
 
 namespace mozhi {
 
-std::optional<QString> lookupText(LookupRule rule, const QString& selection)
-{
+std::optional<QString> lookupText(LookupRule rule, const QString& selection) {
     const int chars = gbk::charCount(selection);
     switch (rule) {
     case LookupRule::Character: {
@@ -28,8 +27,7 @@ std::optional<QString> lookupText(LookupRule rule, const QString& selection)
     return std::nullopt;
 }
 
-void crossLookup(LookupDictionary target, LookupRule rule, const QString& selection, const QWidget* sender)
-{
+void crossLookup(LookupDictionary target, LookupRule rule, const QString& selection, const QWidget* sender) {
     const std::optional<QString> text = lookupText(rule, selection.trimmed());
     if (!text)
         return;

@@ -3,7 +3,6 @@
 #include "common/Windows.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace mozhi {

@@ -2,11 +2,11 @@
 
 #include "common/Action.h"
 #include "common/CrossLookup.h"
-#include "lookup/EntryText.h"
 #include "common/Fonts.h"
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
 #include "common/WebView.h"
+#include "lookup/EntryText.h"
 #include "speech/ReadAloud.h"
 #include "store/ResultList.h"
 
@@ -73,8 +73,7 @@ QString entryViewText(const QTextEdit* view) {
     return withCrLf(view->toPlainText());
 }
 
-void copyWholeEntry(QWidget* parent, const QString& entryText, const QString& sourceName, bool tell)
-{
+void copyWholeEntry(QWidget* parent, const QString& entryText, const QString& sourceName, bool tell) {
     QGuiApplication::clipboard()->setText(entryWithSource(entryText, sourceName));
     if (tell)
         inform(parent, QStringLiteral("已经成功复制到剪贴板！发给你的好友吧"));
@@ -103,17 +102,20 @@ QAction* addToolAction(QToolBar* bar, const QString& hint, const QString& name, 
 }
 
 EntryMenuBuilder::EntryMenuBuilder(QPlainTextEdit* view, QWidget* window)
-    : EntryMenuBuilder(view, window, [view] { return entrySelection(view); }, [view] { view->copy(); },
-                       [view] { view->selectAll(); }) {}
+    : EntryMenuBuilder(
+          view, window, [view] { return entrySelection(view); }, [view] { view->copy(); },
+          [view] { view->selectAll(); }) {}
 
 EntryMenuBuilder::EntryMenuBuilder(QTextEdit* view, QWidget* window)
-    : EntryMenuBuilder(view, window, [view] { return entrySelection(view); }, [view] { view->copy(); },
-                       [view] { view->selectAll(); }) {}
+    : EntryMenuBuilder(
+          view, window, [view] { return entrySelection(view); }, [view] { view->copy(); },
+          [view] { view->selectAll(); }) {}
 
 EntryMenuBuilder::EntryMenuBuilder(WebView* view, QWidget* window)
-    : EntryMenuBuilder(view, window, [view] { return view->selectedText(); },
-                       [view] { view->runDocumentCommand(QStringLiteral("Copy")); },
-                       [view] { view->runDocumentCommand(QStringLiteral("selectall")); }) {
+    : EntryMenuBuilder(
+          view, window, [view] { return view->selectedText(); },
+          [view] { view->runDocumentCommand(QStringLiteral("Copy")); },
+          [view] { view->runDocumentCommand(QStringLiteral("selectall")); }) {
     m_page = view;
     m_menu->setObjectName(QStringLiteral("webMenu"));
 }
@@ -131,25 +133,34 @@ QAction* EntryMenuBuilder::add(const QString& text, std::function<void()> slot) 
     return a;
 }
 
-void EntryMenuBuilder::separator() { m_menu->addSeparator(); }
+void EntryMenuBuilder::separator() {
+    m_menu->addSeparator();
+}
 
-void EntryMenuBuilder::copy(const QString& caption) { add(caption, m_copy); }
+void EntryMenuBuilder::copy(const QString& caption) {
+    add(caption, m_copy);
+}
 
-void EntryMenuBuilder::selectAll() { add(QStringLiteral("全选"), m_selectAll); }
+void EntryMenuBuilder::selectAll() {
+    add(QStringLiteral("全选"), m_selectAll);
+}
 
 void EntryMenuBuilder::readSelection() {
     add(QStringLiteral("朗读所选内容"), [selection = m_selection] { readaloud::speakOrStop(selection()); });
 }
 
-void EntryMenuBuilder::stopReading(const QString& caption) { add(caption, [] { readaloud::stop(); }); }
-
-void EntryMenuBuilder::lookup(const QString& caption, LookupDictionary target, LookupRule rule) {
-    add(caption, [selection = m_selection, window = m_window, target, rule] {
-        crossLookup(target, rule, selection(), window);
-    });
+void EntryMenuBuilder::stopReading(const QString& caption) {
+    add(caption, [] { readaloud::stop(); });
 }
 
-void EntryMenuBuilder::about(const QString& caption) { add(caption, [] { showIntro(); }); }
+void EntryMenuBuilder::lookup(const QString& caption, LookupDictionary target, LookupRule rule) {
+    add(caption,
+        [selection = m_selection, window = m_window, target, rule] { crossLookup(target, rule, selection(), window); });
+}
+
+void EntryMenuBuilder::about(const QString& caption) {
+    add(caption, [] { showIntro(); });
+}
 
 QMenu* EntryMenuBuilder::install() {
     if (m_page) {

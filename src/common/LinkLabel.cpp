@@ -2,44 +2,40 @@
 
 #include "common/Action.h"
 #include "common/Platform.h"
-#include "settings/SiteSettings.h"
 #include "common/Windows.h"
+#include "settings/SiteSettings.h"
 
 #include <QBoxLayout>
 #include <QDialog>
-#include <QList>
 #include <QEnterEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QPointer>
 
 namespace mozhi {
 
-LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
-{
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
     QPalette p = palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 255));
     setPalette(p);
 }
 
-void LinkLabel::enterEvent(QEnterEvent* event)
-{
+void LinkLabel::enterEvent(QEnterEvent* event) {
     QLabel::enterEvent(event);
     QFont f = font();
     f.setUnderline(true);
     setFont(f);
 }
 
-void LinkLabel::leaveEvent(QEvent* event)
-{
+void LinkLabel::leaveEvent(QEvent* event) {
     QLabel::leaveEvent(event);
     QFont f = font();
     f.setUnderline(false);
     setFont(f);
 }
 
-void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
-{
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
@@ -53,27 +49,30 @@ struct State {
     bool set = false;
     QList<QPointer<QLabel>> labels;
 };
-State& state()
-{
+State& state() {
     static State s;
     return s;
 }
 } // namespace
 
-QString link() { return state().set ? state().link : SiteSettings::current().homePage; }
+QString link() {
+    return state().set ? state().link : SiteSettings::current().homePage;
+}
 
-void setLink(const QString& address)
-{
+void setLink(const QString& address) {
     state().link = address;
     state().set = true;
 }
 
-void reset() { state() = State{}; }
+void reset() {
+    state() = State{};
+}
 
-void addLabel(QLabel* label) { state().labels << label; }
+void addLabel(QLabel* label) {
+    state().labels << label;
+}
 
-void setCaption(const QString& caption)
-{
+void setCaption(const QString& caption) {
     for (const QPointer<QLabel>& l : std::as_const(state().labels))
         if (l)
             l->setText(caption);
@@ -81,16 +80,14 @@ void setCaption(const QString& caption)
 
 } // namespace ticker
 
-LinkLabel* homePageLabel(const QString& caption, QWidget* parent)
-{
+LinkLabel* homePageLabel(const QString& caption, QWidget* parent) {
     auto* label = new LinkLabel(caption, parent);
     label->setObjectName(QStringLiteral("homeLabel"));
     onAction(label, &LinkLabel::clicked, label, [] { openAddress(SiteSettings::current().homePage); });
     return label;
 }
 
-LinkLabel* tickerLabel(QWidget* parent)
-{
+LinkLabel* tickerLabel(QWidget* parent) {
     auto* label = new LinkLabel(QStringLiteral("软件主页：") + SiteSettings::current().web, parent);
     label->setObjectName(QStringLiteral("tickerLabel"));
     onAction(label, &LinkLabel::clicked, label, [] { openAddress(ticker::link()); });
@@ -99,8 +96,7 @@ LinkLabel* tickerLabel(QWidget* parent)
 }
 
 LinkBar addLinkBar(QBoxLayout* root, QWidget* window, const QString& entryName, const QString& entryCaption,
-                   const QString& homeCaption, std::function<void()> openEntry)
-{
+                   const QString& homeCaption, std::function<void()> openEntry) {
     auto* bar = new QHBoxLayout;
     root->addLayout(bar);
     LinkBar links;
@@ -115,31 +111,29 @@ LinkBar addLinkBar(QBoxLayout* root, QWidget* window, const QString& entryName, 
     return links;
 }
 
-void showOnlineLabel(LinkLabel* label, const QString& headword)
-{
+void showOnlineLabel(LinkLabel* label, const QString& headword) {
     label->show();
     flipNavyRed(label);
     label->setText(QStringLiteral("联网查看:") + headword);
 }
 
-LinkLabel* helpLabel(const QString& name, const QString& helpText, QWidget* parent)
-{
+LinkLabel* helpLabel(const QString& name, const QString& helpText, QWidget* parent) {
     auto* label = new LinkLabel(QStringLiteral("使用说明"), parent);
     label->setObjectName(name);
     onAction(label, &LinkLabel::clicked, parent, [parent, helpText] { inform(parent, helpText); });
     return label;
 }
 
-void showIntro()
-{
+void showIntro() {
     if (auto* dialog = windows::get<QDialog>(WindowId::Intro))
         dialog->exec();
 }
 
-QColor labelColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+QColor labelColour(const QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
 
-void flipNavyRed(QLabel* label)
-{
+void flipNavyRed(QLabel* label) {
     const QColor navy(0, 0, 128);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, labelColour(label) == navy ? QColor(Qt::red) : navy);

@@ -3,7 +3,6 @@
 #include "settings/PageAddress.h"
 
 #include <QLabel>
-
 #include <functional>
 
 class QBoxLayout;

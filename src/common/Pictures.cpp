@@ -8,8 +8,7 @@
 
 namespace mozhi {
 
-void showPicture(const QString& relativePath, const QSize& size)
-{
+void showPicture(const QString& relativePath, const QSize& size) {
     auto* dialog = windows::get<QDialog>(WindowId::Picture);
     auto* window = dynamic_cast<PictureWindow*>(dialog);
     if (!window)

@@ -15,8 +15,7 @@ namespace {
 const char* kPlaceholder = "mozhiPlaceholder";
 const QColor kPurple(128, 0, 128);
 
-void setTextColour(QLineEdit* box, const QColor& colour)
-{
+void setTextColour(QLineEdit* box, const QColor& colour) {
     QPalette p = box->palette();
     p.setColor(QPalette::Text, colour);
     box->setPalette(p);
@@ -27,16 +26,14 @@ public:
     ClickFilter(QLineEdit* box, PlaceholderClick behaviour) : QObject(box), m_box(box), m_behaviour(behaviour) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_box && event->type() == QEvent::MouseButtonPress)
             onClick();
         return false;
     }
 
 private:
-    void onClick()
-    {
+    void onClick() {
         const bool showing = showsPlaceholder(m_box);
         const QColor normal = m_box->style() ? m_box->style()->standardPalette().color(QPalette::Text) : Qt::black;
         switch (m_behaviour) {
@@ -65,29 +62,27 @@ private:
 
 } // namespace
 
-void installPlaceholder(QLineEdit* box, const QString& placeholder, PlaceholderClick behaviour)
-{
+void installPlaceholder(QLineEdit* box, const QString& placeholder, PlaceholderClick behaviour) {
     box->setProperty(kPlaceholder, placeholder);
     box->setText(placeholder);
     setTextColour(box, kPurple);
     box->installEventFilter(new ClickFilter(box, behaviour));
 }
 
-QString placeholderOf(const QLineEdit* box) { return box->property(kPlaceholder).toString(); }
+QString placeholderOf(const QLineEdit* box) {
+    return box->property(kPlaceholder).toString();
+}
 
-bool showsPlaceholder(const QLineEdit* box)
-{
+bool showsPlaceholder(const QLineEdit* box) {
     const QString p = placeholderOf(box);
     return !p.isEmpty() && box->text() == p;
 }
 
-void enterClicks(QLineEdit* box, QAbstractButton* button)
-{
+void enterClicks(QLineEdit* box, QAbstractButton* button) {
     QObject::connect(box, &QLineEdit::returnPressed, button, &QAbstractButton::click);
 }
 
-void limitBytes(QLineEdit* box, int capacity)
-{
+void limitBytes(QLineEdit* box, int capacity) {
     QObject::connect(box, &QLineEdit::textChanged, box, [box, capacity](const QString& text) {
         if (gbk::byteLength(text) > capacity)
             box->setText(gbk::cutToBytes(text, capacity));

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QPointer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSoundEffect>
@@ -17,8 +17,7 @@ namespace {
 class RealMessageBoxes final : public MessageBoxes {
 public:
     QMessageBox::StandardButton show(MessageKind kind, QWidget* parent, const QString& title, const QString& text,
-                                     QMessageBox::StandardButtons buttons) override
-    {
+                                     QMessageBox::StandardButtons buttons) override {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         switch (kind) {
         case MessageKind::Warning:
@@ -45,8 +44,8 @@ public:
         // cuts off: keep room for the title and the frame's buttons.
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
             const int titleWidth = box.fontMetrics().horizontalAdvance(title) + 140;
-            grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
-                          0, 1, grid->columnCount());
+            grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                          1, grid->columnCount());
         }
         const auto answer = QMessageBox::StandardButton(box.exec());
         if (active && active->isVisible()) {
@@ -64,8 +63,7 @@ public:
 
 class RealSound final : public Sound {
 public:
-    void play(const QString& file) override
-    {
+    void play(const QString& file) override {
         if (!QFileInfo::exists(file))
             return;
         if (!m_effect)
@@ -86,8 +84,7 @@ public:
 
 class RealScreen final : public Screen {
 public:
-    QSize size() override
-    {
+    QSize size() override {
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().size() : QSize(1024, 768);
     }
@@ -101,14 +98,12 @@ struct Seams {
     std::unique_ptr<Screen> screen;
 };
 
-Seams& seams()
-{
+Seams& seams() {
     static Seams s;
     return s;
 }
 
-template <typename Real, typename Seam> Seam& getOr(std::unique_ptr<Seam>& slot)
-{
+template <typename Real, typename Seam> Seam& getOr(std::unique_ptr<Seam>& slot) {
     if (!slot)
         slot = std::make_unique<Real>();
     return *slot;
@@ -118,50 +113,66 @@ template <typename Real, typename Seam> Seam& getOr(std::unique_ptr<Seam>& slot)
 
 namespace platform {
 
-MessageBoxes& messages() { return getOr<RealMessageBoxes>(seams().messages); }
-Browser& browser() { return getOr<RealBrowser>(seams().browser); }
-Sound& sound() { return getOr<RealSound>(seams().sound); }
-Clock& clock() { return getOr<RealClock>(seams().clock); }
-Screen& screen() { return getOr<RealScreen>(seams().screen); }
+MessageBoxes& messages() {
+    return getOr<RealMessageBoxes>(seams().messages);
+}
+Browser& browser() {
+    return getOr<RealBrowser>(seams().browser);
+}
+Sound& sound() {
+    return getOr<RealSound>(seams().sound);
+}
+Clock& clock() {
+    return getOr<RealClock>(seams().clock);
+}
+Screen& screen() {
+    return getOr<RealScreen>(seams().screen);
+}
 
-void setMessages(std::unique_ptr<MessageBoxes> seam) { seams().messages = std::move(seam); }
-void setBrowser(std::unique_ptr<Browser> seam) { seams().browser = std::move(seam); }
-void setSound(std::unique_ptr<Sound> seam) { seams().sound = std::move(seam); }
-void setClock(std::unique_ptr<Clock> seam) { seams().clock = std::move(seam); }
-void setScreen(std::unique_ptr<Screen> seam) { seams().screen = std::move(seam); }
+void setMessages(std::unique_ptr<MessageBoxes> seam) {
+    seams().messages = std::move(seam);
+}
+void setBrowser(std::unique_ptr<Browser> seam) {
+    seams().browser = std::move(seam);
+}
+void setSound(std::unique_ptr<Sound> seam) {
+    seams().sound = std::move(seam);
+}
+void setClock(std::unique_ptr<Clock> seam) {
+    seams().clock = std::move(seam);
+}
+void setScreen(std::unique_ptr<Screen> seam) {
+    seams().screen = std::move(seam);
+}
 
-void reset() { seams() = Seams{}; }
+void reset() {
+    seams() = Seams{};
+}
 
 } // namespace platform
 
-void warn(QWidget* parent, const QString& text)
-{
+void warn(QWidget* parent, const QString& text) {
     platform::messages().show(MessageKind::Warning, parent, appTitle(), text, QMessageBox::Ok);
 }
 
-void inform(QWidget* parent, const QString& text)
-{
+void inform(QWidget* parent, const QString& text) {
     platform::messages().show(MessageKind::Information, parent, appTitle(), text, QMessageBox::Ok);
 }
 
-void plainMessage(QWidget* parent, const QString& text)
-{
+void plainMessage(QWidget* parent, const QString& text) {
     platform::messages().show(MessageKind::Plain, parent, appTitle(), text, QMessageBox::Ok);
 }
 
-bool askYesNo(QWidget* parent, const QString& title, const QString& text)
-{
+bool askYesNo(QWidget* parent, const QString& title, const QString& text) {
     return platform::messages().show(MessageKind::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
-void showError(QWidget* parent, const QString& text)
-{
+void showError(QWidget* parent, const QString& text) {
     platform::messages().show(MessageKind::Error, parent, appTitle(), text, QMessageBox::Ok);
 }
 
-void openAddress(const QString& address)
-{
+void openAddress(const QString& address) {
     if (address.trimmed().isEmpty())
         return;
     platform::browser().open(QUrl(address));

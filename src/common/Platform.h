@@ -5,7 +5,6 @@
 #include <QSize>
 #include <QString>
 #include <QUrl>
-
 #include <memory>
 
 class QWidget;
@@ -70,7 +69,9 @@ void reset();
 } // namespace platform
 
 // The application title, used for the task bar and as the caption of the shell's message boxes.
-inline QString appTitle() { return QStringLiteral("墨知大辞典"); }
+inline QString appTitle() {
+    return QStringLiteral("墨知大辞典");
+}
 
 // Shorthands for the message boxes every window uses.
 void warn(QWidget* parent, const QString& text);

@@ -7,8 +7,7 @@
 
 namespace mozhi {
 
-QList<int> RearchAndReplace(QTextEdit* view, const QString& word, const QString& replacement)
-{
+QList<int> RearchAndReplace(QTextEdit* view, const QString& word, const QString& replacement) {
     QList<int> positions;
     if (word.isEmpty())
         return positions;

@@ -18,8 +18,12 @@ std::optional<QString> ask(const QString& caption, const QString* prompt) {
 }
 } // namespace
 
-std::optional<QString> askSearchText(const QString& caption) { return ask(caption, nullptr); }
+std::optional<QString> askSearchText(const QString& caption) {
+    return ask(caption, nullptr);
+}
 
-std::optional<QString> askSearchText(const QString& caption, const QString& prompt) { return ask(caption, &prompt); }
+std::optional<QString> askSearchText(const QString& caption, const QString& prompt) {
+    return ask(caption, &prompt);
+}
 
 } // namespace mozhi

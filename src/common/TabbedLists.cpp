@@ -13,8 +13,7 @@
 namespace mozhi {
 
 TabbedLists buildTabbedLists(QWidget* window, const QStringList& buttonCaptions, const QString& frameTitle,
-                             const QStringList& tabCaptions, const QList<QWidget*>& lists)
-{
+                             const QStringList& tabCaptions, const QList<QWidget*>& lists) {
     TabbedLists t;
     auto* root = new QVBoxLayout(window);
     auto* top = new QHBoxLayout;

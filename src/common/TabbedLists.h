@@ -15,8 +15,8 @@ namespace mozhi {
 // buttons at the top right, two tabs of lists in a frame on the left, and in a frame on the
 // right a plain-text view the user may type into (nothing typed is kept).
 struct TabbedLists {
-    QList<QPushButton*> buttons; // "Button1", "Button2", ...
-    QTabWidget* tabs = nullptr;  // "PageControl1"
+    QList<QPushButton*> buttons;    // "Button1", "Button2", ...
+    QTabWidget* tabs = nullptr;     // "PageControl1"
     QPlainTextEdit* memo = nullptr; // "Memo1"
 };
 

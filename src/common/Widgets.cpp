@@ -5,24 +5,22 @@
 
 #include <QDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace mozhi {
 
-QPushButton* namedButton(const QString& text, const QString& name, QWidget* parent)
-{
+QPushButton* namedButton(const QString& text, const QString& name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     return b;
 }
 
-OkCancel okCancelRow(QWidget* parent)
-{
+OkCancel okCancelRow(QWidget* parent) {
     OkCancel r{new QHBoxLayout, namedButton(QStringLiteral("确定"), QStringLiteral("okButton"), parent),
                namedButton(QStringLiteral("取消"), QStringLiteral("cancelButton"), parent)};
     r.row->addStretch(1);
@@ -39,8 +37,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parent() && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -52,10 +49,12 @@ protected:
 
 } // namespace
 
-void enterOnlyWhereGiven(QDialog* dialog) { dialog->installEventFilter(new EnterFilter(dialog)); }
+void enterOnlyWhereGiven(QDialog* dialog) {
+    dialog->installEventFilter(new EnterFilter(dialog));
+}
 
-QuickSearch makeQuickSearch(QWidget* parent, const QString& buttonName, QObject* context, std::function<void()> search)
-{
+QuickSearch makeQuickSearch(QWidget* parent, const QString& buttonName, QObject* context,
+                            std::function<void()> search) {
     QuickSearch q;
     q.frame = new QGroupBox(QStringLiteral("快速检索"), parent);
     q.column = new QVBoxLayout(q.frame);

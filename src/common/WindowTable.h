@@ -9,46 +9,46 @@ namespace mozhi {
 // The class is named here so that the suite (app/Suite.cpp) can make each window from this list;
 // everything else about a window is its row in windowTable(). Adding a window is one line here,
 // one row in WindowTable.cpp, and the window's own folder.
-#define MOZHI_WINDOWS(X)                                                                                \
-    X(Main, MainWindow)                                                                                 \
-    X(WordDictionary, WordDictionaryWindow)                                                             \
-    X(Poetry, PoetryWindow)                                                                             \
-    X(IdiomDictionary, IdiomDictionaryWindow)                                                           \
-    X(IdiomPuzzles, IdiomPuzzlesWindow)                                                                 \
-    X(Intro, IntroDialog)                                                                               \
-    X(EnglishDictionary, EnglishDictionaryWindow)                                                       \
-    X(StrokeCountIndex, StrokeCountIndexWindow)                                                         \
-    X(StrokeSequenceSearch, StrokeSequenceSearchWindow)                                                 \
-    X(KangxiRadicalIndex, KangxiRadicalIndexWindow)                                                     \
-    X(PinyinIndex, PinyinIndexWindow)                                                                   \
-    X(WubiSearch, WubiSearchWindow)                                                                     \
-    X(StrokeOrder, StrokeOrderWindow)                                                                   \
-    X(CharacterDictionary, CharacterDictionaryWindow)                                                   \
-    X(SearchWord, SearchWordDialog)                                                                     \
-    X(Riddles, RiddlesWindow)                                                                           \
-    X(ClassicalChinese, ClassicalChineseWindow)                                                         \
-    X(Jokes, JokesWindow)                                                                               \
-    X(BrainTeasers, BrainTeasersWindow)                                                                 \
-    X(TwoPartSayings, TwoPartSayingsWindow)                                                             \
-    X(SynonymsAntonyms, SynonymsAntonymsWindow)                                                         \
-    X(DreamInterpretation, DreamInterpretationWindow)                                                   \
-    X(LanguageTools, LanguageToolsWindow)                                                               \
-    X(Picture, PictureDialog)                                                                           \
-    X(TranslationAid, TranslationAidWindow)                                                             \
-    X(Sayings, SayingsWindow)                                                                           \
-    X(KangxiDictionary, KangxiDictionaryWindow)                                                         \
-    X(RadicalIndex, RadicalIndexWindow)                                                                 \
-    X(HandwritingInput, HandwritingInputWindow)                                                         \
-    X(SpeechSettings, SpeechSettingsWindow)                                                             \
-    X(Ticker, TickerWindow)                                                                             \
-    X(LiteratureLibrary, LiteratureLibraryWindow)                                                       \
+#define MOZHI_WINDOWS(X)                                                                                               \
+    X(Main, MainWindow)                                                                                                \
+    X(WordDictionary, WordDictionaryWindow)                                                                            \
+    X(Poetry, PoetryWindow)                                                                                            \
+    X(IdiomDictionary, IdiomDictionaryWindow)                                                                          \
+    X(IdiomPuzzles, IdiomPuzzlesWindow)                                                                                \
+    X(Intro, IntroDialog)                                                                                              \
+    X(EnglishDictionary, EnglishDictionaryWindow)                                                                      \
+    X(StrokeCountIndex, StrokeCountIndexWindow)                                                                        \
+    X(StrokeSequenceSearch, StrokeSequenceSearchWindow)                                                                \
+    X(KangxiRadicalIndex, KangxiRadicalIndexWindow)                                                                    \
+    X(PinyinIndex, PinyinIndexWindow)                                                                                  \
+    X(WubiSearch, WubiSearchWindow)                                                                                    \
+    X(StrokeOrder, StrokeOrderWindow)                                                                                  \
+    X(CharacterDictionary, CharacterDictionaryWindow)                                                                  \
+    X(SearchWord, SearchWordDialog)                                                                                    \
+    X(Riddles, RiddlesWindow)                                                                                          \
+    X(ClassicalChinese, ClassicalChineseWindow)                                                                        \
+    X(Jokes, JokesWindow)                                                                                              \
+    X(BrainTeasers, BrainTeasersWindow)                                                                                \
+    X(TwoPartSayings, TwoPartSayingsWindow)                                                                            \
+    X(SynonymsAntonyms, SynonymsAntonymsWindow)                                                                        \
+    X(DreamInterpretation, DreamInterpretationWindow)                                                                  \
+    X(LanguageTools, LanguageToolsWindow)                                                                              \
+    X(Picture, PictureDialog)                                                                                          \
+    X(TranslationAid, TranslationAidWindow)                                                                            \
+    X(Sayings, SayingsWindow)                                                                                          \
+    X(KangxiDictionary, KangxiDictionaryWindow)                                                                        \
+    X(RadicalIndex, RadicalIndexWindow)                                                                                \
+    X(HandwritingInput, HandwritingInputWindow)                                                                        \
+    X(SpeechSettings, SpeechSettingsWindow)                                                                            \
+    X(Ticker, TickerWindow)                                                                                            \
+    X(LiteratureLibrary, LiteratureLibraryWindow)                                                                      \
     X(Exit, ExitDialog)
 
 enum class WindowId {
 #define MOZHI_WINDOW_ID(id, cls) id,
     MOZHI_WINDOWS(MOZHI_WINDOW_ID)
 #undef MOZHI_WINDOW_ID
-    count
+        count
 };
 
 // The four dictionaries that receive cross-lookups.
@@ -75,7 +75,7 @@ struct WindowEntry {
     const char* formName; // the design's name; the window's object name is this without the "T"
     std::optional<Opening> opening = std::nullopt; // opened from the main window's buttons and items
     BarButton button = {};
-    bool inGroup = false; // hidden when another window of the group is opened
+    bool inGroup = false;                                  // hidden when another window of the group is opened
     std::optional<LookupDictionary> lookup = std::nullopt; // receives this kind of cross-lookup
 };
 

@@ -12,7 +12,9 @@ namespace mozhi {
 namespace windows {
 
 QWidget* find(WindowId id);
-template <typename T> T* get(WindowId id) { return dynamic_cast<T*>(find(id)); }
+template <typename T> T* get(WindowId id) {
+    return dynamic_cast<T*>(find(id));
+}
 void set(WindowId id, QWidget* window);
 void clear();
 

@@ -171,19 +171,16 @@ const QString kIntro = QStringLiteral(
     "3. 使用\"拼音索引\"、\"部首检字\"、\"总笔画检字\"、\"五笔检字\"、\"笔顺检字\"逐步找到汉字。\r\n\r\n"
     "带有书写笔顺动画的汉字，点击右边的大字即可观看笔顺演示；\"笔顺学习\"可练习汉字的书写笔顺。");
 
-QString wubiOfCharacter(const QString& text)
-{
+QString wubiOfCharacter(const QString& text) {
     return QStringLiteral("select id,zi,wu86,wu98 from azi where zi = '") + sqlEscape(text) + QStringLiteral("'");
 }
 
-QString charactersOfWubi(const QString& code)
-{
+QString charactersOfWubi(const QString& code) {
     return QStringLiteral("select id,zi,wu86,wu98 from azi where wu86 like  '") + sqlEscape(code) +
            QStringLiteral("%' order by wu86 asc limit 100");
 }
 
-QString wubiLine(const QString& zi, const QString& wu86, const QString& wu98)
-{
+QString wubiLine(const QString& zi, const QString& wu86, const QString& wu98) {
     return QStringLiteral("【汉字】") + zi + QStringLiteral("  【86版】") + wu86 + QStringLiteral("  【98版】") + wu98;
 }
 

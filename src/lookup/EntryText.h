@@ -7,7 +7,9 @@ namespace mozhi {
 inline const QString kCrLf = QStringLiteral("\r\n");
 
 // One labelled entry line: label, value, CR LF.
-inline QString entryLine(const QString& label, const QString& value) { return label + value + kCrLf; }
+inline QString entryLine(const QString& label, const QString& value) {
+    return label + value + kCrLf;
+}
 
 // The curly double quotes become the plain one.
 QString plainQuotes(const QString& text);
@@ -21,8 +23,7 @@ QString entryWithSource(const QString& entryText, const QString& sourceName);
 // leave the program with CR LF.
 QString withCrLf(const QString& viewText);
 // The other way: CR LF line breaks as a text view wants them.
-inline QString forView(const QString& text)
-{
+inline QString forView(const QString& text) {
     QString t = text;
     return t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }

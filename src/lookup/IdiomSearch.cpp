@@ -10,8 +10,7 @@ namespace {
 
 const QString kList = QStringLiteral("select id,chengyu,py2 from chengyu where ");
 
-QString pinyinStatement(const QString& s)
-{
+QString pinyinStatement(const QString& s) {
     if (gbk::byteLength(s) < 2)
         return kList + QStringLiteral("py2 like '") + s + QStringLiteral("%'");
     return kList + QStringLiteral("py2 like '") + s + QStringLiteral("%' or sp like '") + s + QStringLiteral("%'");
@@ -19,8 +18,7 @@ QString pinyinStatement(const QString& s)
 
 } // namespace
 
-QString typeAheadStatement(const QString& text)
-{
+QString typeAheadStatement(const QString& text) {
     const QString s = sqlEscape(text.trimmed());
     if (s.isEmpty())
         return {};
@@ -29,15 +27,15 @@ QString typeAheadStatement(const QString& text)
     return kList + QStringLiteral("chengyu like '") + s + QStringLiteral("%' limit 400");
 }
 
-int effectiveMode(int chosenMode, const QString& text)
-{
+int effectiveMode(int chosenMode, const QString& text) {
     return gbk::containsDoubleByte(text) ? chosenMode : Pinyin;
 }
 
-bool isDetailMode(int mode) { return mode >= Explanation && mode <= Example; }
+bool isDetailMode(int mode) {
+    return mode >= Explanation && mode <= Example;
+}
 
-QString modeStatement(int mode, const QString& t)
-{
+QString modeStatement(int mode, const QString& t) {
     switch (mode) {
     case Fuzzy:
         return kList + QStringLiteral("chengyu like '%") + t + QStringLiteral("%'");
@@ -59,14 +57,12 @@ QString modeStatement(int mode, const QString& t)
     return {};
 }
 
-QString detailListStatement()
-{
+QString detailListStatement() {
     return QStringLiteral("select chengyu.id as id,chengyu.chengyu as chengyu,chengyu.py2 as py2 from chengyu ,yy "
                           "where yy.id=chengyu.id");
 }
 
-QString formatEntry(const IdiomEntry& e, EntryFormat format)
-{
+QString formatEntry(const IdiomEntry& e, EntryFormat format) {
     const bool full = format == EntryFormat::Full;
     QString text;
     text += entryLine(QStringLiteral("【成语】："), e.chengyu);
@@ -82,8 +78,7 @@ QString formatEntry(const IdiomEntry& e, EntryFormat format)
     return replaceDashPairs(plainQuotes(text), QStringLiteral(" -- "));
 }
 
-QString lastChar(const QString& text)
-{
+QString lastChar(const QString& text) {
     if (text.isEmpty())
         return {};
     if (text.size() >= 2 && text.back().isLowSurrogate() && text.at(text.size() - 2).isHighSurrogate())
@@ -91,8 +86,7 @@ QString lastChar(const QString& text)
     return text.right(1);
 }
 
-QStringList chain(const QString& startChar, int count, const Candidates& candidates)
-{
+QStringList chain(const QString& startChar, int count, const Candidates& candidates) {
     QStringList lines;
     int found = 0;
     int attempts = 0;
@@ -123,8 +117,7 @@ QStringList chain(const QString& startChar, int count, const Candidates& candida
     return lines;
 }
 
-bool fillInMatches(const QString& idiom, const QStringList& boxes)
-{
+bool fillInMatches(const QString& idiom, const QStringList& boxes) {
     const QList<uint> chars = idiom.toUcs4();
     for (qsizetype i = 0; i < boxes.size() && i < 4; ++i) {
         const QString box = boxes.at(i).trimmed();
@@ -137,8 +130,7 @@ bool fillInMatches(const QString& idiom, const QStringList& boxes)
     return true;
 }
 
-QString puzzleSummary(const QString& label, const QStringList& idioms)
-{
+QString puzzleSummary(const QString& label, const QStringList& idioms) {
     if (idioms.isEmpty())
         return {};
     QString text = label + QStringLiteral(" 成语共") + QString::number(idioms.size()) + QStringLiteral("个：") + kCrLf;
@@ -147,8 +139,7 @@ QString puzzleSummary(const QString& label, const QStringList& idioms)
     return text;
 }
 
-IdiomEntry entryOf(const RowTable& index, const RowTable& detail)
-{
+IdiomEntry entryOf(const RowTable& index, const RowTable& detail) {
     IdiomEntry e;
     e.chengyu = index.value(QStringLiteral("chengyu"));
     e.pingyin = index.value(QStringLiteral("pingyin"));

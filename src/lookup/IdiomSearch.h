@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 namespace mozhi::idioms {
@@ -28,7 +27,7 @@ QString detailListStatement();
 
 // One idiom's columns, index and detail.
 struct IdiomEntry {
-    QString chengyu, pingyin, sp; // index
+    QString chengyu, pingyin, sp;                    // index
     QString diangu, chuchu, lizi, jinyi, fanyi, oth; // detail
 };
 // The entry of an index row (chengyu.edt) and its detail row (chengyu.dbf; may be empty).
@@ -44,7 +43,9 @@ QString formatEntry(const IdiomEntry& entry, EntryFormat format);
 using Candidates = std::function<QStringList(const QString& startChar)>;
 QStringList chain(const QString& startChar, int count, const Candidates& candidates);
 // The chain as the entry view shows it.
-inline QString chainText(const QStringList& idioms) { return idioms.join(QStringLiteral(" --> ")).trimmed(); }
+inline QString chainText(const QStringList& idioms) {
+    return idioms.join(QStringLiteral(" --> ")).trimmed();
+}
 // The last character (code point) of a text.
 QString lastChar(const QString& text);
 
@@ -53,14 +54,16 @@ bool fillInMatches(const QString& idiom, const QStringList& boxes);
 // The summary of a puzzle result: label, count and the idioms, one per line.
 QString puzzleSummary(const QString& label, const QStringList& idioms);
 
-inline const QString kModeHelp = QStringLiteral(
-    "请在文本框中输入搜索关键字！\r\n可选择以下方式查找：\r\n\r\n模糊：包含关键字的所有成语\r\n精确：完全和关键字匹配的成语\r\n"
-    "词首：以关键字开头的成语\r\n词尾：以关键字结尾的成语\r\n拼音：按成语简拼或首字拼音查找\r\n解释：成语解释包含关键字的成语\r\n"
-    "出处：成语出处包含关键字的成语\r\n示例：成语示例包含关键字的成语\r\n");
+inline const QString kModeHelp = QStringLiteral("请在文本框中输入搜索关键字！\r\n可选择以下方式查找：\r\n\r\n模糊：包含"
+                                                "关键字的所有成语\r\n精确：完全和关键字匹配的成语\r\n"
+                                                "词首：以关键字开头的成语\r\n词尾：以关键字结尾的成语\r\n拼音：按成语简"
+                                                "拼或首字拼音查找\r\n解释：成语解释包含关键字的成语\r\n"
+                                                "出处：成语出处包含关键字的成语\r\n示例：成语示例包含关键字的成语\r\n");
 inline const QString kChainHelp = QStringLiteral(
     "请在文本框中输入接龙的成语或者汉字  \r\n\r\n选择要接龙的成语条数即可！\r\n\r\n接龙游戏仅供参考,请勿参与接龙游戏, "
     "以免失去小游戏乐趣\r\n");
-inline const QString kPuzzleHelp = QStringLiteral("此功能成语填空可以找出类似\r\n七（）八（）,有（）有（）,无（）（）力的成语"
-                                                  "\r\n\r\n请在文本框中依次输入四个汉字  \r\n不能确定或者要填空的汉字请留空");
+inline const QString kPuzzleHelp =
+    QStringLiteral("此功能成语填空可以找出类似\r\n七（）八（）,有（）有（）,无（）（）力的成语"
+                   "\r\n\r\n请在文本框中依次输入四个汉字  \r\n不能确定或者要填空的汉字请留空");
 
 } // namespace mozhi::idioms

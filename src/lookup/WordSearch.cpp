@@ -9,23 +9,25 @@ namespace mozhi::words {
 namespace {
 
 // The long dash of the meanings, shown as a hyphen and a blank.
-QString plainDashes(const QString& text)
-{
+QString plainDashes(const QString& text) {
     QString out = text;
     out.replace(QChar(0x2014), QStringLiteral("- "));
     return out;
 }
 
-QString quoted(const QString& value) { return QLatin1Char('\'') + value + QLatin1Char('\''); }
+QString quoted(const QString& value) {
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
 
 } // namespace
 
 // ---- The word dictionary ----------------------------------------------------------------
 
-QString allWordsStatement() { return QStringLiteral("select id,ci as 词语 from ciyu"); }
+QString allWordsStatement() {
+    return QStringLiteral("select id,ci as 词语 from ciyu");
+}
 
-std::optional<QString> typeAheadStatement(const QString& typed)
-{
+std::optional<QString> typeAheadStatement(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return QStringLiteral("SELECT id,ci as 词语 FROM ciyu ");
@@ -34,8 +36,7 @@ std::optional<QString> typeAheadStatement(const QString& typed)
     return quickStatement(QuickMode::Start, text);
 }
 
-QString quickSearchProblem(QuickMode mode, const QString& typed)
-{
+QString quickSearchProblem(QuickMode mode, const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return QStringLiteral("请输入要查询的内容?");
@@ -46,12 +47,12 @@ QString quickSearchProblem(QuickMode mode, const QString& typed)
     return {};
 }
 
-QString quickStatement(QuickMode mode, const QString& text)
-{
+QString quickStatement(QuickMode mode, const QString& text) {
     const QString t = sqlEscape(text);
     switch (mode) {
     case QuickMode::Start:
-        return QStringLiteral("SELECT id,ci as 词语 FROM ciyu where ci like '") + t + QStringLiteral("%' order by ci asc");
+        return QStringLiteral("SELECT id,ci as 词语 FROM ciyu where ci like '") + t +
+               QStringLiteral("%' order by ci asc");
     case QuickMode::End:
         return QStringLiteral("select  id,ci as 词语 from ciyu where ci like '%") + t +
                QStringLiteral("' order by ci asc");
@@ -64,55 +65,52 @@ QString quickStatement(QuickMode mode, const QString& text)
     return meaningListStatement();
 }
 
-QString meaningStatement(const QString& text)
-{
+QString meaningStatement(const QString& text) {
     return QStringLiteral("SELECT * FROM ciyu where nr like '%") + sqlEscape(text) + QStringLiteral("%'");
 }
 
-QString meaningListStatement()
-{
+QString meaningListStatement() {
     return QStringLiteral("select ciyu.id as id,ci as 词语 from ciyu ,tmpid where tmpid.id=ciyu.id");
 }
 
-QString wordEntryStatement(const QString& id)
-{
+QString wordEntryStatement(const QString& id) {
     return QStringLiteral("SELECT * FROM ciyu where id=") + quoted(sqlEscape(id)) + QStringLiteral(" limit 1");
 }
 
-QString wordEntry(const QString& ci, const QString& py, const QString& nr)
-{
+QString wordEntry(const QString& ci, const QString& py, const QString& nr) {
     const QString pinyin = py.trimmed().isEmpty() ? QString() : entryLine(QStringLiteral("【拼音】："), py);
-    const QString text = entryLine(QStringLiteral("【词语】："), ci) + pinyin + entryLine(QStringLiteral("【词义】："), {}) + nr;
+    const QString text =
+        entryLine(QStringLiteral("【词语】："), ci) + pinyin + entryLine(QStringLiteral("【词义】："), {}) + nr;
     return plainDashes(text).trimmed();
 }
 
 // ---- Synonyms and antonyms --------------------------------------------------------------
 
-QString synonymListStatement() { return QStringLiteral("select id,a as 词语,c as 近义词 from fanyi where c<>''"); }
+QString synonymListStatement() {
+    return QStringLiteral("select id,a as 词语,c as 近义词 from fanyi where c<>''");
+}
 
-QString antonymListStatement() { return QStringLiteral("select id, a as 词语,b as 反义词 from fanyi where b<>''"); }
+QString antonymListStatement() {
+    return QStringLiteral("select id, a as 词语,b as 反义词 from fanyi where b<>''");
+}
 
-QString synonymSearchStatement(const QString& text)
-{
+QString synonymSearchStatement(const QString& text) {
     const QString t = sqlEscape(text);
     return QStringLiteral("select id,a as 词语,c as 近义词 from fanyi where c<>''  and a like '%") + t +
            QStringLiteral("%' or c like  '%") + t + QStringLiteral("%' ");
 }
 
-QString antonymSearchStatement(const QString& text)
-{
+QString antonymSearchStatement(const QString& text) {
     const QString t = sqlEscape(text);
     return QStringLiteral("select id, a as 词语,b as 反义词 from fanyi where b<>''  and (a like '%") + t +
            QStringLiteral("%' or b like  '%") + t + QStringLiteral("%')  ");
 }
 
-QString fanyiEntryStatement(const QString& id)
-{
+QString fanyiEntryStatement(const QString& id) {
     return QStringLiteral("SELECT * FROM fanyi where id=") + quoted(sqlEscape(id)) + QStringLiteral(" limit 1");
 }
 
-QStringList splitItems(const QString& list)
-{
+QStringList splitItems(const QString& list) {
     // The comma-text reading of a string list: white space around items is skipped, a quoted
     // item may hold commas and blanks (a doubled quote inside stands for one), a comma at the
     // very end adds an empty last item.
@@ -158,8 +156,7 @@ QStringList splitItems(const QString& list)
     return items;
 }
 
-QStringList itemsToLookUp(const QString& wordList)
-{
+QStringList itemsToLookUp(const QString& wordList) {
     QStringList chosen;
     const QStringList items = splitItems(wordList);
     for (qsizetype position = 0; position < items.size(); ++position) {
@@ -174,14 +171,13 @@ QStringList itemsToLookUp(const QString& wordList)
 }
 
 QString partnersEntry(const QString& a, const QString& b, const QString& c, Partners kind, const MeaningOf& meaningOf,
-                      const Progress& progress)
-{
+                      const Progress& progress) {
     const QString antonymLine = b.isEmpty() ? QString() : entryLine(QStringLiteral("【反义词】："), b);
     const QString synonymLine = c.isEmpty() ? QString() : entryLine(QStringLiteral("【近义词】："), c);
     const bool synonyms = kind == Partners::Synonyms;
     const QString wordList = a + QLatin1Char(',') + (synonyms ? c : b);
-    QString text = entryLine(QStringLiteral("【词　语】："), a) + (synonyms ? synonymLine + antonymLine
-                                                                           : antonymLine + synonymLine);
+    QString text = entryLine(QStringLiteral("【词　语】："), a) +
+                   (synonyms ? synonymLine + antonymLine : antonymLine + synonymLine);
     text.replace(QLatin1Char(','), QChar(0x3000));
     text += kCrLf;
 
@@ -201,36 +197,40 @@ QString partnersEntry(const QString& a, const QString& b, const QString& c, Part
 
 // ---- Classical Chinese ------------------------------------------------------------------
 
-QString guziListStatement() { return QStringLiteral("select id,a as 文言文字 from guzi"); }
+QString guziListStatement() {
+    return QStringLiteral("select id,a as 文言文字 from guzi");
+}
 
-QString guciListStatement() { return QStringLiteral("select id,a as 文言,b as 释义 from guci"); }
+QString guciListStatement() {
+    return QStringLiteral("select id,a as 文言,b as 释义 from guci");
+}
 
-QString guziRefreshStatement() { return QStringLiteral("select id,a as 文言字 from guzi "); }
+QString guziRefreshStatement() {
+    return QStringLiteral("select id,a as 文言字 from guzi ");
+}
 
-QString guciRefreshStatement() { return QStringLiteral("select id,a as 文言,b as 释义 from guci "); }
+QString guciRefreshStatement() {
+    return QStringLiteral("select id,a as 文言,b as 释义 from guci ");
+}
 
-QString guziSearchStatement(const QString& text)
-{
+QString guziSearchStatement(const QString& text) {
     return QStringLiteral("select id,a as 文言字 from guzi where a like '%") + sqlEscape(text) + QStringLiteral("%'");
 }
 
-QString guciSearchStatement(const QString& text)
-{
+QString guciSearchStatement(const QString& text) {
     return QStringLiteral("select id,a as 文言,b as 释义 from guci where a like '%") + sqlEscape(text) +
            QStringLiteral("%'");
 }
 
-QString classicalEntryStatement(Classical kind, const QString& id)
-{
+QString classicalEntryStatement(Classical kind, const QString& id) {
     const QString table = kind == Classical::Characters ? QStringLiteral("guzi") : QStringLiteral("guci");
     return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" where id=") + quoted(sqlEscape(id)) +
            QStringLiteral(" limit 1");
 }
 
-QString classicalEntry(Classical kind, const QString& a, const QString& b)
-{
-    QString text = kind == Classical::Characters ? QStringLiteral("【文】：") + a + kCrLf + b
-                                                 : a + QStringLiteral("　－－　") + b;
+QString classicalEntry(Classical kind, const QString& a, const QString& b) {
+    QString text =
+        kind == Classical::Characters ? QStringLiteral("【文】：") + a + kCrLf + b : a + QStringLiteral("　－－　") + b;
     text.replace(QChar(0x2026), QStringLiteral("..."));
     text = plainDashes(plainQuotes(text));
     text.replace(QLatin1Char('?'), QChar(0x00B7));

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
 
@@ -33,7 +32,9 @@ QString wordEntryStatement(const QString& id);
 // hyphen and a blank, trimmed. CR LF line ends.
 QString wordEntry(const QString& ci, const QString& py, const QString& nr);
 // The key of the word's web page.
-inline QString wordPageKey(const QString& id, const QString& py1) { return id + QLatin1Char('_') + py1; }
+inline QString wordPageKey(const QString& id, const QString& py1) {
+    return id + QLatin1Char('_') + py1;
+}
 
 // ---- Synonyms and antonyms --------------------------------------------------------------
 

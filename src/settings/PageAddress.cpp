@@ -9,15 +9,13 @@ struct Local {
     QString base;
     std::function<bool(const QString&)> serves;
 };
-Local& local()
-{
+Local& local() {
     static Local l;
     return l;
 }
 } // namespace
 
-QString onlinePage(const QString& path, SiteServer server)
-{
+QString onlinePage(const QString& path, SiteServer server) {
     const SiteSettings& site = SiteSettings::current();
     if (server == SiteServer::Animations && !site.animationServer.isEmpty())
         return site.animationServer + path;
@@ -30,9 +28,15 @@ QString onlinePage(const QString& path, SiteServer server)
 }
 
 namespace localsite {
-void set(const QString& base, std::function<bool(const QString&)> serves) { local() = {base, std::move(serves)}; }
-void clear() { local() = {}; }
-QString base() { return local().base; }
+void set(const QString& base, std::function<bool(const QString&)> serves) {
+    local() = {base, std::move(serves)};
+}
+void clear() {
+    local() = {};
+}
+QString base() {
+    return local().base;
+}
 } // namespace localsite
 
 } // namespace mozhi

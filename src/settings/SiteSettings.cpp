@@ -8,16 +8,14 @@ namespace mozhi {
 
 namespace {
 
-SiteSettings& currentSettings()
-{
+SiteSettings& currentSettings() {
     static SiteSettings s;
     return s;
 }
 
 } // namespace
 
-SiteSettings SiteSettings::load(const QString& iniPath)
-{
+SiteSettings SiteSettings::load(const QString& iniPath) {
     // Values are read whole: an address or a key may hold "," or ";".
     const IniFile ini = IniFile::load(iniPath);
     SiteSettings s;
@@ -46,15 +44,15 @@ SiteSettings SiteSettings::load(const QString& iniPath)
     return s;
 }
 
-QString SiteSettings::pathIn(const QString& programFolder)
-{
+QString SiteSettings::pathIn(const QString& programFolder) {
     return QDir(programFolder).filePath(QStringLiteral("site.ini"));
 }
 
-const SiteSettings& SiteSettings::current() { return currentSettings(); }
+const SiteSettings& SiteSettings::current() {
+    return currentSettings();
+}
 
-void SiteSettings::setCurrent(const SiteSettings& settings)
-{
+void SiteSettings::setCurrent(const SiteSettings& settings) {
     currentSettings() = settings;
     Catalogue::setKeys(settings.keys);
 }

@@ -10,7 +10,7 @@ namespace mozhi {
 // the content keys. They live in "site.ini" in the program folder, beside the content files.
 // With no server set, nothing goes to the network.
 struct SiteSettings {
-    QString server;   // e.g. "https://example.org", no trailing slash
+    QString server;          // e.g. "https://example.org", no trailing slash
     QString animationServer; // the stroke-order animations' own server; the main one when empty
     QString homePage;
     QString donatePage;

@@ -1,14 +1,14 @@
 // The entry pages of the Chinese dictionaries: characters, idioms, words, poems and poets. Each
 // shows the entry in its window's own format.
 
-#include "site/Routes.h"
-#include "site/SiteHtml.h"
-#include "site/SiteStore.h"
-#include "store/Catalogue.h"
 #include "lookup/CharacterSearch.h"
 #include "lookup/IdiomSearch.h"
 #include "lookup/PoetrySearch.h"
 #include "lookup/WordSearch.h"
+#include "site/Routes.h"
+#include "site/SiteHtml.h"
+#include "site/SiteStore.h"
+#include "store/Catalogue.h"
 
 namespace mozhi::site::pages {
 

@@ -1,13 +1,13 @@
 // The stroke-order animation page (hanzi-writer, its character data from the program folder)
 // and the Kangxi dictionary's entry page.
 
+#include "lookup/CharacterSearch.h"
 #include "site/Routes.h"
 #include "site/SiteHtml.h"
 #include "site/SiteStore.h"
 #include "store/Catalogue.h"
 #include "store/DatabaseError.h"
 #include "store/Gbk.h"
-#include "lookup/CharacterSearch.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,14 +11,12 @@ namespace mozhi {
 
 LocalSite::LocalSite(QObject* parent) : QAbstractHttpServer(parent) {}
 
-LocalSite::~LocalSite()
-{
+LocalSite::~LocalSite() {
     if (m_port != 0 && localsite::base() == base())
         localsite::clear();
 }
 
-bool LocalSite::start(quint16 preferredPort)
-{
+bool LocalSite::start(quint16 preferredPort) {
     m_port = listen(QHostAddress::LocalHost, preferredPort);
     if (m_port == 0 && preferredPort != 0)
         m_port = listen(QHostAddress::LocalHost, 0);
@@ -28,10 +26,11 @@ bool LocalSite::start(quint16 preferredPort)
     return true;
 }
 
-QString LocalSite::base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+QString LocalSite::base() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
 
-bool LocalSite::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
-{
+bool LocalSite::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     QHttpServerResponder responder = makeResponder(request, socket);
     if (!site::hostAllowed(request.value(QByteArrayLiteral("host")), m_port)) {
         responder.write(QByteArrayLiteral("wrong host"), {{"Content-Type", "text/plain"}},

@@ -15,16 +15,14 @@ struct Voices {
     std::unique_ptr<SpeechEngine> ownEnglish;
 };
 
-Voices& voices()
-{
+Voices& voices() {
     static Voices v;
     return v;
 }
 
 } // namespace
 
-SpeechEngine& voice(Voice which)
-{
+SpeechEngine& voice(Voice which) {
     Voices& v = voices();
     if (which == Voice::Chinese) {
         if (!v.chinese) {
@@ -40,26 +38,25 @@ SpeechEngine& voice(Voice which)
     return *v.english;
 }
 
-void stop() { voice(Voice::Chinese).stop(); }
+void stop() {
+    voice(Voice::Chinese).stop();
+}
 
-void speak(const QString& text, Voice which)
-{
+void speak(const QString& text, Voice which) {
     // Every request cuts off the one before it.
     SpeechEngine& v = voice(which);
     v.stop();
     v.speak(text);
 }
 
-void speakOrStop(const QString& text, Voice which)
-{
+void speakOrStop(const QString& text, Voice which) {
     if (text.isEmpty())
         voice(which).stop();
     else
         speak(text, which);
 }
 
-void setVoices(SpeechEngine* chinese, SpeechEngine* english)
-{
+void setVoices(SpeechEngine* chinese, SpeechEngine* english) {
     Voices& v = voices();
     v.chinese = chinese;
     v.english = english;
@@ -67,6 +64,8 @@ void setVoices(SpeechEngine* chinese, SpeechEngine* english)
     v.ownEnglish.reset();
 }
 
-void reset() { voices() = Voices{}; }
+void reset() {
+    voices() = Voices{};
+}
 
 } // namespace mozhi::readaloud

@@ -4,8 +4,7 @@
 
 namespace mozhi {
 
-int preferredVoice(const QStringList& names, const QList<QLocale>& locales, QLocale::Language language)
-{
+int preferredVoice(const QStringList& names, const QList<QLocale>& locales, QLocale::Language language) {
     const bool chinese = language == QLocale::Chinese;
     const QString languageName = QLocale::languageToString(language);
     // Better matches first; within one rule, plain voices before variants, then list order.
@@ -15,7 +14,8 @@ int preferredVoice(const QStringList& names, const QList<QLocale>& locales, QLoc
         if (locale.language() == language) {
             if (chinese)
                 return locale.territory() == QLocale::China ? 0 : 2;
-            return (locale.territory() == QLocale::UnitedStates || locale.territory() == QLocale::UnitedKingdom) ? 0 : 2;
+            return (locale.territory() == QLocale::UnitedStates || locale.territory() == QLocale::UnitedKingdom) ? 0
+                                                                                                                 : 2;
         }
         if (chinese && name.contains(QLatin1String("Mandarin"), Qt::CaseInsensitive))
             return 1;
@@ -42,20 +42,20 @@ int preferredVoice(const QStringList& names, const QList<QLocale>& locales, QLoc
 namespace mozhi::platform {
 
 namespace {
-SpeechEngineFactory& factory()
-{
+SpeechEngineFactory& factory() {
     static SpeechEngineFactory f;
     return f;
 }
 } // namespace
 
-std::unique_ptr<SpeechEngine> createSpeechEngine()
-{
+std::unique_ptr<SpeechEngine> createSpeechEngine() {
     if (factory())
         return factory()();
     return std::make_unique<QtSpeechEngine>();
 }
 
-void setSpeechEngineFactory(SpeechEngineFactory f) { factory() = std::move(f); }
+void setSpeechEngineFactory(SpeechEngineFactory f) {
+    factory() = std::move(f);
+}
 
 } // namespace mozhi::platform

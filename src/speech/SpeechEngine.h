@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 

@@ -8,8 +8,7 @@ BoundQuery::BoundQuery(Database& db, QObject* parent) : QAbstractTableModel(pare
 
 BoundQuery::~BoundQuery() = default;
 
-void BoundQuery::close()
-{
+void BoundQuery::close() {
     beginResetModel();
     m_stmt = Statement();
     m_rows.clear();
@@ -19,8 +18,7 @@ void BoundQuery::close()
     endResetModel();
 }
 
-void BoundQuery::setStatement(const QString& sql, const QVariantList& params)
-{
+void BoundQuery::setStatement(const QString& sql, const QVariantList& params) {
     close();
     beginResetModel();
     m_sql = sql;
@@ -41,8 +39,7 @@ void BoundQuery::setStatement(const QString& sql, const QVariantList& params)
     emit afterScroll();
 }
 
-QList<QStringList> BoundQuery::readBatch(int count)
-{
+QList<QStringList> BoundQuery::readBatch(int count) {
     QList<QStringList> batch;
     const int n = int(m_columns.size());
     while (!m_atEnd && batch.size() < count) {
@@ -60,10 +57,11 @@ QList<QStringList> BoundQuery::readBatch(int count)
     return batch;
 }
 
-bool BoundQuery::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !m_atEnd; }
+bool BoundQuery::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !m_atEnd;
+}
 
-void BoundQuery::fetchMore(const QModelIndex& parent)
-{
+void BoundQuery::fetchMore(const QModelIndex& parent) {
     if (parent.isValid())
         return;
     // The view asks for more rows on its own, outside any user action: an error ends the list
@@ -77,8 +75,7 @@ void BoundQuery::fetchMore(const QModelIndex& parent)
     }
 }
 
-void BoundQuery::fetchBatch()
-{
+void BoundQuery::fetchBatch() {
     if (m_atEnd)
         return;
     QList<QStringList> batch = readBatch(BatchSize);
@@ -90,15 +87,13 @@ void BoundQuery::fetchBatch()
     endInsertRows();
 }
 
-int BoundQuery::totalRowCount()
-{
+int BoundQuery::totalRowCount() {
     while (!m_atEnd)
         fetchBatch();
     return int(m_rows.size());
 }
 
-void BoundQuery::setCurrentRow(int row)
-{
+void BoundQuery::setCurrentRow(int row) {
     while (row >= m_rows.size() && !m_atEnd)
         fetchBatch();
     if (row < 0 || row >= m_rows.size() || row == m_current)
@@ -107,39 +102,38 @@ void BoundQuery::setCurrentRow(int row)
     emit afterScroll();
 }
 
-int BoundQuery::columnIndex(const QString& name) const
-{
+int BoundQuery::columnIndex(const QString& name) const {
     for (qsizetype i = 0; i < m_columns.size(); ++i)
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
-QString BoundQuery::value(const QString& column) const
-{
+QString BoundQuery::value(const QString& column) const {
     const int c = columnIndex(column);
     return m_current < 0 ? QString() : m_rows.at(m_current).at(c);
 }
 
-QString BoundQuery::valueAt(int row, const QString& column) const
-{
+QString BoundQuery::valueAt(int row, const QString& column) const {
     const int c = columnIndex(column);
     return (row < 0 || row >= m_rows.size()) ? QString() : m_rows.at(row).at(c);
 }
 
-int BoundQuery::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int BoundQuery::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
-int BoundQuery::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+int BoundQuery::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
 
-QVariant BoundQuery::data(const QModelIndex& index, int role) const
-{
+QVariant BoundQuery::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     return m_rows.at(index.row()).value(index.column());
 }
 
-QVariant BoundQuery::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant BoundQuery::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
         return m_columns.at(section);
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -7,9 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QHash>
-
+#include <QRegularExpression>
 #include <memory>
 
 namespace mozhi {
@@ -22,16 +21,14 @@ struct State {
     QHash<QString, std::shared_ptr<Database>> direct;
 };
 
-State& state()
-{
+State& state() {
     static State s;
     return s;
 }
 
 } // namespace
 
-ContentKeys ContentKeys::fromSiteIni(const IniFile& ini)
-{
+ContentKeys ContentKeys::fromSiteIni(const IniFile& ini) {
     const ContentKeys defaults;
     ContentKeys keys;
     keys.database = ini.value(QStringLiteral("content"), QStringLiteral("key"), defaults.database).trimmed();
@@ -40,8 +37,7 @@ ContentKeys ContentKeys::fromSiteIni(const IniFile& ini)
     return keys;
 }
 
-const QList<CatalogueEntry>& Catalogue::entries()
-{
+const QList<CatalogueEntry>& Catalogue::entries() {
     using enum KeyKind;
     static const QList<CatalogueEntry> list = {
         {QStringLiteral("hanzi.edt"), Database, AccessPath::Direct, TextEncoding::Gbk},
@@ -62,34 +58,36 @@ const QList<CatalogueEntry>& Catalogue::entries()
     return list;
 }
 
-const CatalogueEntry& Catalogue::entry(const QString& fileName)
-{
+const CatalogueEntry& Catalogue::entry(const QString& fileName) {
     for (const CatalogueEntry& e : entries())
         if (e.fileName == fileName)
             return e;
     throw DatabaseError(QStringLiteral("Failed to open database \"%1\" : not a content file").arg(fileName));
 }
 
-void Catalogue::setFolder(const QString& folder)
-{
+void Catalogue::setFolder(const QString& folder) {
     closeDirect();
     state().folder = folder;
 }
 
-QString Catalogue::folder() { return state().folder.isEmpty() ? QDir::currentPath() : state().folder; }
+QString Catalogue::folder() {
+    return state().folder.isEmpty() ? QDir::currentPath() : state().folder;
+}
 
-QString Catalogue::path(const QString& fileName) { return QDir(folder()).filePath(fileName); }
+QString Catalogue::path(const QString& fileName) {
+    return QDir(folder()).filePath(fileName);
+}
 
-void Catalogue::setKeys(const ContentKeys& keys)
-{
+void Catalogue::setKeys(const ContentKeys& keys) {
     closeDirect();
     state().keys = keys;
 }
 
-const ContentKeys& Catalogue::keys() { return state().keys; }
+const ContentKeys& Catalogue::keys() {
+    return state().keys;
+}
 
-QByteArray Catalogue::keyFor(const CatalogueEntry& entry, AccessPath path)
-{
+QByteArray Catalogue::keyFor(const CatalogueEntry& entry, AccessPath path) {
     switch (entry.key) {
     case KeyKind::None:
         return {};
@@ -107,8 +105,7 @@ namespace {
 
 // A keyed file with an empty key in the site settings: say so, rather than pass SQLite an empty
 // key and show whatever it makes of that.
-QByteArray requireKey(const CatalogueEntry& e, const QString& fileName, QByteArray key)
-{
+QByteArray requireKey(const CatalogueEntry& e, const QString& fileName, QByteArray key) {
     if (e.key != KeyKind::None && key.isEmpty())
         throw DatabaseError(QStringLiteral("Failed to open database \"%1\" : its key is empty (site.ini, [content] %2)")
                                 .arg(fileName, e.key == KeyKind::Literature ? QStringLiteral("literature_key")
@@ -118,8 +115,7 @@ QByteArray requireKey(const CatalogueEntry& e, const QString& fileName, QByteArr
 
 } // namespace
 
-bool Catalogue::isShared(const QString& folder)
-{
+bool Catalogue::isShared(const QString& folder) {
     return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("installed"))) || !QFileInfo(folder).isWritable();
 }
 
@@ -128,12 +124,12 @@ namespace {
 const char* const kWorkTables[] = {"yy", "tmpid", "tmpid2", "tmplb"};
 
 // The file's work tables, made again as temporary tables (same columns, keys and indexes).
-void shadowWorkTables(Database& db)
-{
+void shadowWorkTables(Database& db) {
     for (const char* name : kWorkTables) {
-        const RowTable made = db.query(QStringLiteral("select type, name, sql from main.sqlite_master where tbl_name = '%1' "
-                                                      "and sql is not null order by type desc")
-                                           .arg(QLatin1String(name)));
+        const RowTable made =
+            db.query(QStringLiteral("select type, name, sql from main.sqlite_master where tbl_name = '%1' "
+                                    "and sql is not null order by type desc")
+                         .arg(QLatin1String(name)));
         for (int i = 0; i < made.rowCount(); ++i) {
             QString sql = made.valueAt(i, QStringLiteral("sql"));
             if (made.valueAt(i, QStringLiteral("type")) == QLatin1String("table"))
@@ -149,8 +145,7 @@ void shadowWorkTables(Database& db)
     }
 }
 
-Database openContent(const QString& path, const QString& fileName, const QByteArray& key, TextEncoding encoding)
-{
+Database openContent(const QString& path, const QString& fileName, const QByteArray& key, TextEncoding encoding) {
     if (!Catalogue::isShared(Catalogue::folder()))
         return Database::open(path, fileName, key, encoding);
     Database db = Database::open(path, fileName, key, encoding, Database::Mode::ReadOnly);
@@ -160,8 +155,7 @@ Database openContent(const QString& path, const QString& fileName, const QByteAr
 
 } // namespace
 
-Database& Catalogue::direct(const QString& fileName)
-{
+Database& Catalogue::direct(const QString& fileName) {
     auto& cache = state().direct;
     auto it = cache.find(fileName);
     if (it == cache.end()) {
@@ -173,18 +167,20 @@ Database& Catalogue::direct(const QString& fileName)
     return **it;
 }
 
-RowTable Catalogue::query(const QString& fileName, const QString& sql) { return direct(fileName).query(sql); }
+RowTable Catalogue::query(const QString& fileName, const QString& sql) {
+    return direct(fileName).query(sql);
+}
 
-void Catalogue::execute(const QString& fileName, const QString& sql) { direct(fileName).execute(sql); }
+void Catalogue::execute(const QString& fileName, const QString& sql) {
+    direct(fileName).execute(sql);
+}
 
-Database Catalogue::openBound(const QString& fileName)
-{
+Database Catalogue::openBound(const QString& fileName) {
     const CatalogueEntry& e = entry(fileName);
     return openContent(path(fileName), fileName, requireKey(e, fileName, keyFor(e, AccessPath::Bound)), e.encoding);
 }
 
-void Catalogue::deriveKeysAhead()
-{
+void Catalogue::deriveKeysAhead() {
     QList<std::pair<QString, QByteArray>> files;
     for (const CatalogueEntry& e : entries())
         if (e.key != KeyKind::None)
@@ -192,6 +188,8 @@ void Catalogue::deriveKeysAhead()
     derivedkeys::deriveAhead(files);
 }
 
-void Catalogue::closeDirect() { state().direct.clear(); }
+void Catalogue::closeDirect() {
+    state().direct.clear();
+}
 
 } // namespace mozhi

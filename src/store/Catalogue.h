@@ -22,7 +22,7 @@ struct CatalogueEntry {
 // The keys of the keyed content files. Site settings may replace them; the content builder and
 // the test fixtures use the same defaults.
 struct ContentKeys {
-    QString database = QStringLiteral("Mz7kY3tQ9pX"); // 11 ASCII characters
+    QString database = QStringLiteral("Mz7kY3tQ9pX");    // 11 ASCII characters
     QString literature = QStringLiteral("Mz7kY3tQ9pXL"); // the database key and one capital letter
 
     // The [content] keys of a site.ini ("key", "literature_key"), these defaults where absent.

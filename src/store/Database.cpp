@@ -7,21 +7,18 @@
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
-
 #include <utility>
 
 namespace mozhi {
 
 namespace {
 
-bool isBusy(int rc)
-{
+bool isBusy(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-QString busyOr(int rc, sqlite3* db)
-{
+QString busyOr(int rc, sqlite3* db) {
     if (isBusy(rc))
         return QStringLiteral("SQLite is Busy");
     return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -32,12 +29,9 @@ QString busyOr(int rc, sqlite3* db)
 // ---- Statement ------------------------------------------------------------------------------
 
 Statement::Statement(Statement&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr))
-{
-}
+    : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr)) {}
 
-Statement& Statement::operator=(Statement&& other) noexcept
-{
+Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         sqlite3_finalize(m_stmt);
         m_db = std::exchange(other.m_db, nullptr);
@@ -46,10 +40,11 @@ Statement& Statement::operator=(Statement&& other) noexcept
     return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
-void Statement::bind(int index, const QVariant& value)
-{
+void Statement::bind(int index, const QVariant& value) {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
@@ -68,14 +63,12 @@ void Statement::bind(int index, const QVariant& value)
     m_db->check(rc);
 }
 
-void Statement::bindAll(const QVariantList& values)
-{
+void Statement::bindAll(const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i)
         bind(i + 1, values.at(i));
 }
 
-bool Statement::step()
-{
+bool Statement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -85,51 +78,51 @@ bool Statement::step()
     return false;
 }
 
-void Statement::reset()
-{
+void Statement::reset() {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
-QString Statement::columnName(int column) const
-{
+QString Statement::columnName(int column) const {
     const char* n = sqlite3_column_name(m_stmt, column);
     return n ? m_db->decode(n, qsizetype(strlen(n))) : QString();
 }
 
-QStringList Statement::columnNames() const
-{
+QStringList Statement::columnNames() const {
     QStringList names;
     for (int i = 0; i < columnCount(); ++i)
         names << columnName(i);
     return names;
 }
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
 
-QString Statement::text(int column) const
-{
+QString Statement::text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     if (!p)
         return {};
     return m_db->decode(p, sqlite3_column_bytes(m_stmt, column));
 }
 
-QByteArray Statement::raw(int column) const
-{
+QByteArray Statement::raw(int column) const {
     const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
     return p ? QByteArray(p, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
 }
 
-QByteArrayView Statement::bytes(int column) const
-{
+QByteArrayView Statement::bytes(int column) const {
     const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
     return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
 }
 
-qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+qint64 Statement::integer(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
 
 // ---- Database -------------------------------------------------------------------------------
 
@@ -138,8 +131,7 @@ namespace {
 // Opens and keys a file and reads its schema, which is what tells a wrong key (or a file that is
 // no database) from a good one: SQLCipher only derives and checks the key on the first read, and
 // we want that at open, not at the first search. Leaves the handle to the caller, even on failure.
-int connect(const QString& path, int flags, const QByteArray& key, TextEncoding encoding, sqlite3*& handle)
-{
+int connect(const QString& path, int flags, const QByteArray& key, TextEncoding encoding, sqlite3*& handle) {
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (rc == SQLITE_OK && !key.isNull())
         rc = sqlite3_key(handle, key.constData(), int(key.size()));
@@ -153,8 +145,7 @@ int connect(const QString& path, int flags, const QByteArray& key, TextEncoding 
 } // namespace
 
 Database Database::open(const QString& path, const QString& name, const QByteArray& key, TextEncoding encoding,
-                        Mode mode)
-{
+                        Mode mode) {
     Database db;
     db.m_name = name;
     db.m_encoding = encoding;
@@ -185,12 +176,9 @@ Database Database::open(const QString& path, const QString& name, const QByteArr
 }
 
 Database::Database(Database&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_name(std::move(other.m_name)), m_encoding(other.m_encoding)
-{
-}
+    : m_db(std::exchange(other.m_db, nullptr)), m_name(std::move(other.m_name)), m_encoding(other.m_encoding) {}
 
-Database& Database::operator=(Database&& other) noexcept
-{
+Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
         close();
         m_db = std::exchange(other.m_db, nullptr);
@@ -200,25 +188,24 @@ Database& Database::operator=(Database&& other) noexcept
     return *this;
 }
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
-void Database::close()
-{
+void Database::close() {
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
 }
 
-void Database::check(int rc) const
-{
+void Database::check(int rc) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
         return;
     throw DatabaseError(busyOr(rc, m_db));
 }
 
-Statement Database::prepare(const QString& sql)
-{
+Statement Database::prepare(const QString& sql) {
     if (!m_db)
         throw DatabaseError(QStringLiteral("Database is not open"));
     const QByteArray text = encode(m_encoding == TextEncoding::Gbk ? accelerateLikePrefixes(sql) : sql);
@@ -229,8 +216,7 @@ Statement Database::prepare(const QString& sql)
     return Statement(this, stmt);
 }
 
-RowTable Database::query(const QString& sql, const QVariantList& params)
-{
+RowTable Database::query(const QString& sql, const QVariantList& params) {
     Statement st = prepare(sql);
     st.bindAll(params);
     const int n = st.columnCount();
@@ -245,31 +231,34 @@ RowTable Database::query(const QString& sql, const QVariantList& params)
     return RowTable(st.columnNames(), std::move(rows));
 }
 
-void Database::execute(const QString& sql, const QVariantList& params)
-{
+void Database::execute(const QString& sql, const QVariantList& params) {
     Statement st = prepare(sql);
     st.bindAll(params);
     while (st.step()) {
     }
 }
 
-void Database::executeScript(const QString& sql)
-{
+void Database::executeScript(const QString& sql) {
     if (!m_db)
         throw DatabaseError(QStringLiteral("Database is not open"));
     check(sqlite3_exec(m_db, encode(sql).constData(), nullptr, nullptr, nullptr));
 }
 
-bool Database::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+bool Database::inTransaction() const {
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
 
-qint64 Database::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+qint64 Database::lastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
 // ---- Transaction ----------------------------------------------------------------------------
 
-Transaction::Transaction(Database& db) : m_db(db) { m_db.execute(QStringLiteral("BEGIN TRANSACTION")); }
+Transaction::Transaction(Database& db) : m_db(db) {
+    m_db.execute(QStringLiteral("BEGIN TRANSACTION"));
+}
 
-Transaction::~Transaction()
-{
+Transaction::~Transaction() {
     if (!m_done && m_db.isOpen()) {
         try {
             m_db.execute(QStringLiteral("ROLLBACK"));
@@ -279,8 +268,7 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::commit()
-{
+void Transaction::commit() {
     m_db.execute(QStringLiteral("COMMIT"));
     m_done = true;
 }

@@ -1,15 +1,13 @@
 #include "store/DerivedKeys.h"
 
 #define SQLITE_HAS_CODEC 1
-#include <sqlcipher/sqlite3.h>
-
-#include <openssl/evp.h>
-
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QThreadPool>
 #include <QWaitCondition>
+#include <openssl/evp.h>
+#include <sqlcipher/sqlite3.h>
 
 namespace mozhi::derivedkeys {
 
@@ -25,8 +23,7 @@ struct Method {
     bool usable() const { return digest && rounds > 0; }
 };
 
-QByteArray pragma(sqlite3* db, const char* sql)
-{
+QByteArray pragma(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
     QByteArray value;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
@@ -35,8 +32,7 @@ QByteArray pragma(sqlite3* db, const char* sql)
     return value;
 }
 
-const Method& method()
-{
+const Method& method() {
     static const Method m = [] {
         Method m;
         sqlite3* db = nullptr;
@@ -70,14 +66,12 @@ struct State {
 };
 
 // Never destroyed: a worker may still be deriving while the program's statics go.
-State& state()
-{
+State& state() {
     static auto* s = new State;
     return *s;
 }
 
-QByteArray saltOf(const QString& path)
-{
+QByteArray saltOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -85,19 +79,17 @@ QByteArray saltOf(const QString& path)
     return salt.size() == kSaltBytes ? salt : QByteArray();
 }
 
-QByteArray derive(const QByteArray& salt, const QByteArray& passphrase)
-{
+QByteArray derive(const QByteArray& salt, const QByteArray& passphrase) {
     const Method& m = method();
     unsigned char key[kKeyBytes];
-    if (!m.usable() ||
-        PKCS5_PBKDF2_HMAC(passphrase.constData(), int(passphrase.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), m.rounds, m.digest, kKeyBytes, key) != 1)
+    if (!m.usable() || PKCS5_PBKDF2_HMAC(passphrase.constData(), int(passphrase.size()),
+                                         reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                                         m.rounds, m.digest, kKeyBytes, key) != 1)
         return {};
     return "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex() + "'";
 }
 
-void fill(const QByteArray& slot, const QByteArray& raw)
-{
+void fill(const QByteArray& slot, const QByteArray& raw) {
     State& s = state();
     QMutexLocker lock(&s.mutex);
     s.keys[slot] = {raw, true};
@@ -106,8 +98,7 @@ void fill(const QByteArray& slot, const QByteArray& raw)
 
 } // namespace
 
-QByteArray rawKeyFor(const QString& path, const QByteArray& passphrase)
-{
+QByteArray rawKeyFor(const QString& path, const QByteArray& passphrase) {
     if (passphrase.isEmpty() || !isOn())
         return {};
     const QByteArray salt = saltOf(path);
@@ -133,8 +124,7 @@ QByteArray rawKeyFor(const QString& path, const QByteArray& passphrase)
     return raw;
 }
 
-void deriveAhead(const QList<std::pair<QString, QByteArray>>& files)
-{
+void deriveAhead(const QList<std::pair<QString, QByteArray>>& files) {
     if (!isOn())
         return;
     QList<std::pair<QByteArray, QByteArray>> jobs; // slot, salt
@@ -157,15 +147,13 @@ void deriveAhead(const QList<std::pair<QString, QByteArray>>& files)
     });
 }
 
-void turnOff()
-{
+void turnOff() {
     State& s = state();
     QMutexLocker lock(&s.mutex);
     s.on = false;
 }
 
-void reset()
-{
+void reset() {
     State& s = state();
     QMutexLocker lock(&s.mutex);
     // Keys still being derived stay: their worker fills them in.
@@ -173,8 +161,7 @@ void reset()
     s.on = true;
 }
 
-bool isOn()
-{
+bool isOn() {
     const bool usable = method().usable();
     State& s = state();
     QMutexLocker lock(&s.mutex);

@@ -3,21 +3,18 @@
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
 #include <array>
 
 namespace mozhi::gbk {
 
 namespace {
 
-QStringEncoder& encoder()
-{
+QStringEncoder& encoder() {
     thread_local QStringEncoder e("GB18030", QStringConverter::Flag::Stateless);
     return e;
 }
 
-QStringDecoder& decoder()
-{
+QStringDecoder& decoder() {
     thread_local QStringDecoder d("GB18030", QStringConverter::Flag::Stateless);
     return d;
 }
@@ -25,8 +22,7 @@ QStringDecoder& decoder()
 // The GB18030 length of every BMP character, from one encoding of the whole plane walked
 // sequence by sequence. Asking the converter one character at a time cost most of a long list's
 // fill.
-const std::array<quint8, 0x10000>& bmpLengths()
-{
+const std::array<quint8, 0x10000>& bmpLengths() {
     static const std::array<quint8, 0x10000> lengths = [] {
         std::array<quint8, 0x10000> l{};
         QString plane;
@@ -48,8 +44,7 @@ const std::array<quint8, 0x10000>& bmpLengths()
     return lengths;
 }
 
-int bytesOf(char32_t cp)
-{
+int bytesOf(char32_t cp) {
     if (cp < 0x80)
         return 1;
     // GB18030 uses two bytes for the GBK repertoire and four for the rest; both count as
@@ -65,8 +60,7 @@ int bytesOf(char32_t cp)
 
 } // namespace
 
-QByteArray encode(const QString& text)
-{
+QByteArray encode(const QString& text) {
     if (text.isEmpty())
         return {};
     return encoder().encode(text);
@@ -79,8 +73,7 @@ constexpr int kTrails = 0xFF - 0x40; // trail bytes 0x40..0xFE (0x7F is never on
 // Every two-byte sequence of the GBK area (lead 0x81..0xFE) as the converter decodes it, asked one
 // lead byte at a time; 0 where a lead's row did not come back one character per sequence, or
 // where the converter found no character.
-const std::array<char16_t, 126 * kTrails>& pairTable()
-{
+const std::array<char16_t, 126 * kTrails>& pairTable() {
     static const std::array<char16_t, 126 * kTrails> table = [] {
         std::array<char16_t, 126 * kTrails> t{};
         QStringDecoder d("GB18030", QStringConverter::Flag::Stateless);
@@ -109,8 +102,7 @@ const std::array<char16_t, 126 * kTrails>& pairTable()
 // ASCII and two-byte GBK, nearly all stored text, decode through a table; anything else (a
 // four-byte sequence, a byte that starts nothing) goes to the converter whole. A list of a few
 // thousand rows used to spend a third of its query in the converter.
-QString decode(const char* data, qsizetype size)
-{
+QString decode(const char* data, qsizetype size) {
     if (size <= 0)
         return {};
     const auto& table = pairTable();
@@ -137,30 +129,30 @@ QString decode(const char* data, qsizetype size)
     return out;
 }
 
-QByteArray encode(TextEncoding encoding, const QString& text)
-{
+QByteArray encode(TextEncoding encoding, const QString& text) {
     return encoding == TextEncoding::Utf8 ? text.toUtf8() : encode(text);
 }
 
-QString decode(TextEncoding encoding, const char* data, qsizetype size)
-{
+QString decode(TextEncoding encoding, const char* data, qsizetype size) {
     return encoding == TextEncoding::Utf8 ? QString::fromUtf8(data, size) : decode(data, size);
 }
 
-int byteLength(const QString& text) { return int(encode(text).size()); }
+int byteLength(const QString& text) {
+    return int(encode(text).size());
+}
 
-bool isDoubleByte(char32_t codePoint) { return codePoint >= 0x80; }
+bool isDoubleByte(char32_t codePoint) {
+    return codePoint >= 0x80;
+}
 
-bool containsDoubleByte(const QString& text)
-{
+bool containsDoubleByte(const QString& text) {
     for (QChar c : text)
         if (c.unicode() >= 0x80)
             return true;
     return false;
 }
 
-QString cutToBytes(const QString& text, int capacity)
-{
+QString cutToBytes(const QString& text, int capacity) {
     if (capacity <= 0)
         return {};
     int used = 0;
@@ -181,14 +173,15 @@ QString cutToBytes(const QString& text, int capacity)
     return text.left(i);
 }
 
-QString leftChars(const QString& text, int n)
-{
+QString leftChars(const QString& text, int n) {
     qsizetype i = 0;
     for (int k = 0; k < n && i < text.size(); ++k)
         i += (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
     return text.left(i);
 }
 
-int charCount(const QString& text) { return int(text.toUcs4().size()); }
+int charCount(const QString& text) {
+    return int(text.toUcs4().size());
+}
 
 } // namespace mozhi::gbk

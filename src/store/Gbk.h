@@ -14,7 +14,9 @@ namespace gbk {
 
 QByteArray encode(const QString& text);
 QString decode(const char* data, qsizetype size);
-inline QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray& bytes) {
+    return decode(bytes.constData(), bytes.size());
+}
 
 QByteArray encode(TextEncoding encoding, const QString& text);
 QString decode(TextEncoding encoding, const char* data, qsizetype size);
@@ -22,8 +24,7 @@ QString decode(TextEncoding encoding, const char* data, qsizetype size);
 // The length of the GB18030 character that starts at p, with left bytes from p on: one byte for
 // ASCII, four when the second byte is a digit, two otherwise; a sequence cut short by the end
 // counts the bytes that are left.
-inline qsizetype sequenceLength(const unsigned char* p, qsizetype left)
-{
+inline qsizetype sequenceLength(const unsigned char* p, qsizetype left) {
     if (left <= 0)
         return 0;
     if (p[0] < 0x80)
@@ -32,8 +33,7 @@ inline qsizetype sequenceLength(const unsigned char* p, qsizetype left)
         return 4;
     return left >= 2 ? 2 : 1;
 }
-inline qsizetype sequenceLength(const char* p, qsizetype left)
-{
+inline qsizetype sequenceLength(const char* p, qsizetype left) {
     return sequenceLength(reinterpret_cast<const unsigned char*>(p), left);
 }
 

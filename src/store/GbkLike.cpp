@@ -3,9 +3,8 @@
 #include "store/Gbk.h"
 
 #define SQLITE_HAS_CODEC 1
-#include <sqlcipher/sqlite3.h>
-
 #include <optional>
+#include <sqlcipher/sqlite3.h>
 
 namespace mozhi {
 
@@ -13,10 +12,11 @@ namespace {
 
 using Byte = unsigned char;
 
-Byte fold(Byte c) { return (c >= 'A' && c <= 'Z') ? Byte(c + 32) : c; }
+Byte fold(Byte c) {
+    return (c >= 'A' && c <= 'Z') ? Byte(c + 32) : c;
+}
 
-bool sameChar(const Byte* a, qsizetype alen, const Byte* b, qsizetype blen)
-{
+bool sameChar(const Byte* a, qsizetype alen, const Byte* b, qsizetype blen) {
     if (alen != blen)
         return false;
     if (alen == 1)
@@ -27,8 +27,7 @@ bool sameChar(const Byte* a, qsizetype alen, const Byte* b, qsizetype blen)
     return true;
 }
 
-void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const auto* pattern = sqlite3_value_text(argv[0]);
     const auto* text = sqlite3_value_text(argv[1]);
     if (!pattern || !text)
@@ -51,8 +50,7 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // long-text searches. Found with a byte search and kept only where the hit starts on a
 // character of the text; the character walk runs only up to the hits, not over every text.
 // Matching character by character, a content search over 110,000 poems took most of 200 ms.
-std::optional<bool> containsLiteral(QByteArrayView pattern, QByteArrayView text, int escape)
-{
+std::optional<bool> containsLiteral(QByteArrayView pattern, QByteArrayView text, int escape) {
     const qsizetype pn = pattern.size();
     if (escape >= 0 || pn < 3 || pattern.front() != '%' || pattern.back() != '%')
         return std::nullopt;
@@ -78,8 +76,7 @@ std::optional<bool> containsLiteral(QByteArrayView pattern, QByteArrayView text,
 
 } // namespace
 
-bool gbkLike(QByteArrayView pattern, QByteArrayView text, int escape)
-{
+bool gbkLike(QByteArrayView pattern, QByteArrayView text, int escape) {
     if (const std::optional<bool> found = containsLiteral(pattern, text, escape))
         return *found;
     const auto* p = reinterpret_cast<const Byte*>(pattern.data());
@@ -127,8 +124,7 @@ bool gbkLike(QByteArrayView pattern, QByteArrayView text, int escape)
     return pi == pn;
 }
 
-int registerGbkLike(sqlite3* db)
-{
+int registerGbkLike(sqlite3* db) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     int rc = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)

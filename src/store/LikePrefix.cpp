@@ -13,10 +13,11 @@ struct Token {
     QString text;  // a word as written, a literal unquoted
 };
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'); }
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.');
+}
 
-QList<Token> tokenize(const QString& sql)
-{
+QList<Token> tokenize(const QString& sql) {
     QList<Token> tokens;
     qsizetype i = 0;
     const qsizetype n = sql.size();
@@ -54,13 +55,11 @@ QList<Token> tokenize(const QString& sql)
     return tokens;
 }
 
-bool is(const Token& t, const char* word)
-{
+bool is(const Token& t, const char* word) {
     return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-QString quoted(const QString& value)
-{
+QString quoted(const QString& value) {
     QString v = value;
     v.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + v + QLatin1Char('\'');
@@ -68,8 +67,7 @@ QString quoted(const QString& value)
 
 } // namespace
 
-QString accelerateLikePrefixes(const QString& sql)
-{
+QString accelerateLikePrefixes(const QString& sql) {
     const QList<Token> t = tokenize(sql);
     QString out;
     qsizetype copied = 0;
@@ -98,7 +96,8 @@ QString accelerateLikePrefixes(const QString& sql)
         // yields an ASCII letter there, so the term drops no row the LIKE accepts.
         const bool oneLetter = prefix.size() == 1 && prefix.at(0).isLetter() && prefix.at(0).unicode() < 0x80;
         const QString firstLetter =
-            oneLetter ? QStringLiteral(" AND lower(substr(%1,1,1)) = '%2'").arg(column.text, prefix.toLower()) : QString();
+            oneLetter ? QStringLiteral(" AND lower(substr(%1,1,1)) = '%2'").arg(column.text, prefix.toLower())
+                      : QString();
         out += QStringLiteral("(%1 AND %2 >= %3 COLLATE NOCASE AND %2 < (%3 || x'ff') COLLATE NOCASE%4)")
                    .arg(original, column.text, p, firstLetter);
         copied = t.at(k + 2).end;

@@ -17,8 +17,7 @@ struct Parsed {
     QHash<QString, QStringList> columns;
 };
 
-const Parsed& parsed(const QString& fileName)
-{
+const Parsed& parsed(const QString& fileName) {
     static QHash<QString, Parsed> cache;
     auto it = cache.find(fileName);
     if (it != cache.end())
@@ -41,20 +40,22 @@ const Parsed& parsed(const QString& fileName)
 
 } // namespace
 
-QString script(const QString& fileName)
-{
+QString script(const QString& fileName) {
     QFile f(QStringLiteral(":/schema/%1.sql").arg(fileName));
     if (!f.open(QIODevice::ReadOnly))
         throw DatabaseError(QStringLiteral("No schema for \"%1\"").arg(fileName));
     return QString::fromUtf8(f.readAll());
 }
 
-void create(Database& db, const QString& fileName) { db.executeScript(script(fileName)); }
+void create(Database& db, const QString& fileName) {
+    db.executeScript(script(fileName));
+}
 
-QStringList tables(const QString& fileName) { return parsed(fileName).tables; }
+QStringList tables(const QString& fileName) {
+    return parsed(fileName).tables;
+}
 
-QStringList columns(const QString& fileName, const QString& table)
-{
+QStringList columns(const QString& fileName, const QString& table) {
     return parsed(fileName).columns.value(table.toLower());
 }
 

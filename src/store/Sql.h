@@ -8,8 +8,7 @@ namespace mozhi {
 // right where it is placed between single quotes in a statement. Every single quote is doubled,
 // and control characters other than tab and line breaks are dropped: no content text holds them,
 // and a NUL would end the statement in the middle of its literal.
-inline QString sqlEscape(const QString& text)
-{
+inline QString sqlEscape(const QString& text) {
     QString out;
     out.reserve(text.size() + 2);
     for (const QChar c : text) {

@@ -9,8 +9,7 @@ namespace {
 
 // One insert statement for every id, with the id bound instead of spelled into the text: the
 // same statement each time, prepared once (a meaning search may list ten thousand words).
-void insertAll(Database& db, const WorkTableFill& fill, const QList<qint64>& ids)
-{
+void insertAll(Database& db, const WorkTableFill& fill, const QList<qint64>& ids) {
     Statement insert = db.prepare(fill.insertPrefix + QLatin1Char('?') + fill.insertSuffix);
     for (qint64 id : ids) {
         insert.bind(1, id);
@@ -20,8 +19,7 @@ void insertAll(Database& db, const WorkTableFill& fill, const QList<qint64>& ids
     }
 }
 
-void fillInTransaction(Database& db, const WorkTableFill& fill, const QList<qint64>& ids)
-{
+void fillInTransaction(Database& db, const WorkTableFill& fill, const QList<qint64>& ids) {
     db.execute(fill.begin);
     try {
         if (fill.emptyingInTransaction)
@@ -37,8 +35,7 @@ void fillInTransaction(Database& db, const WorkTableFill& fill, const QList<qint
 
 } // namespace
 
-void fillWorkTable(Database& db, const WorkTableFill& fill, const QList<qint64>& ids)
-{
+void fillWorkTable(Database& db, const WorkTableFill& fill, const QList<qint64>& ids) {
     if (fill.inTransaction && fill.emptyingInTransaction)
         return fillInTransaction(db, fill, ids);
     db.execute(fill.emptying);

@@ -10,9 +10,9 @@ class Database;
 // How a window empties and fills one of the work tables (yy, tmpid, ...) that list the
 // headwords a long-text search found. Each window gives its own statements.
 struct WorkTableFill {
-    QString emptying;         // "delete from yy"
-    QString insertPrefix;     // "replace INTO yy(id) VALUES ("
-    QString insertSuffix;     // ");"
+    QString emptying;           // "delete from yy"
+    QString insertPrefix;       // "replace INTO yy(id) VALUES ("
+    QString insertSuffix;       // ");"
     bool inTransaction = false; // wrap the rows in "begin;" ... "commit;"
     QString begin = QStringLiteral("begin;");
     QString commit = QStringLiteral("commit;");

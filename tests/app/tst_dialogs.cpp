@@ -3,13 +3,12 @@
 #include "LocalServer.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-
-#include "app/Suite.h"
-#include "app/IntroDialog.h"
-#include "app/SearchWordDialog.h"
-#include "app/MainWindow.h"
 #include "app/ExitDialog.h"
+#include "app/IntroDialog.h"
+#include "app/MainWindow.h"
 #include "app/PictureDialog.h"
+#include "app/SearchWordDialog.h"
+#include "app/Suite.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 
@@ -27,7 +26,6 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,8 +40,7 @@ class TestDialogs : public QObject {
     QString ini(const QString& key) { return QSettings(ttsini::path(), QSettings::IniFormat).value(key).toString(); }
 
     // Runs an action that opens a modal dialog, and drives the dialog once it is up.
-    void whileModal(const std::function<void(QWidget*)>& drive, const std::function<void()>& action)
-    {
+    void whileModal(const std::function<void(QWidget*)>& drive, const std::function<void()>& action) {
         bool driven = false;
         QTimer::singleShot(0, this, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
@@ -55,41 +52,38 @@ class TestDialogs : public QObject {
         QVERIFY(driven);
     }
 
-
     // Closes the main window and, in the exit dialog, picks "退出程序" with "记住选择" and a button.
-    void chooseRememberedExit(QWidget* main, const char* button)
-    {
-        whileModal([&](QWidget* d) {
-            child<QRadioButton>(d, "RadioButton2")->setChecked(true);
-            child<QCheckBox>(d, "CheckBox1")->setChecked(true);
-            QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
-        }, [&] { main->close(); });
+    void chooseRememberedExit(QWidget* main, const char* button) {
+        whileModal(
+            [&](QWidget* d) {
+                child<QRadioButton>(d, "RadioButton2")->setChecked(true);
+                child<QCheckBox>(d, "CheckBox1")->setChecked(true);
+                QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
+            },
+            [&] { main->close(); });
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_fx.emplace();
         m_fx->kit().allFiles().write();
         m_fx->suite(); // every window, before the test begins
     }
-    void cleanup()
-    {
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
-    void exitDialogHidesToTheTray()
-    {
+    void exitDialogHidesToTheTray() {
         MainWindow* main = m_fx->suite().mainWindow();
         QWidget* chengyu = m_fx->suite().window(WindowId::IdiomDictionary);
         main->show();
         chengyu->show();
         QSignalSpy quitting(main, &MainWindow::quitRequested);
-        whileModal([&](QWidget* d) {
-            QCOMPARE(d->objectName(), QStringLiteral("fqueren"));
-            QVERIFY(child<QRadioButton>(d, "RadioButton1")->isChecked());
-            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
-        }, [&] { main->close(); });
+        whileModal(
+            [&](QWidget* d) {
+                QCOMPARE(d->objectName(), QStringLiteral("fqueren"));
+                QVERIFY(child<QRadioButton>(d, "RadioButton1")->isChecked());
+                QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+            },
+            [&] { main->close(); });
         QVERIFY(!main->isVisible());
         QVERIFY(!chengyu->isVisible());
         QCOMPARE(quitting.count(), 0);
@@ -99,8 +93,7 @@ private slots:
         QVERIFY(main->isVisible());
     }
 
-    void rememberedExitEndsWithoutAsking()
-    {
+    void rememberedExitEndsWithoutAsking() {
         MainWindow* main = m_fx->suite().mainWindow();
         main->show();
         QSignalSpy quitting(main, &MainWindow::quitRequested);
@@ -114,8 +107,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void cancelChangesNothing()
-    {
+    void cancelChangesNothing() {
         MainWindow* main = m_fx->suite().mainWindow();
         main->show();
         QSignalSpy quitting(main, &MainWindow::quitRequested);
@@ -124,16 +116,17 @@ private slots:
         QCOMPARE(quitting.count(), 0);
         QVERIFY(!QFile::exists(ttsini::path()) || ini("quren/noask").isEmpty());
         // The dialog keeps its state for the next time.
-        whileModal([&](QWidget* d) {
-            QVERIFY(child<QRadioButton>(d, "RadioButton2")->isChecked());
-            QVERIFY(child<QCheckBox>(d, "CheckBox1")->isChecked());
-            static_cast<QDialog*>(d)->reject();
-        }, [&] { main->close(); });
+        whileModal(
+            [&](QWidget* d) {
+                QVERIFY(child<QRadioButton>(d, "RadioButton2")->isChecked());
+                QVERIFY(child<QCheckBox>(d, "CheckBox1")->isChecked());
+                static_cast<QDialog*>(d)->reject();
+            },
+            [&] { main->close(); });
     }
 
     // Qt's own buttons and menus speak Chinese whatever the user's locale (the tests run in C.UTF-8).
-    void qtTextsAreChinese()
-    {
+    void qtTextsAreChinese() {
         const auto bare = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))); };
         QMessageBox box(QMessageBox::Question, appTitle(), QStringLiteral("确定要退出吗?"),
                         QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -153,52 +146,55 @@ private slots:
                  qPrintable(items.join(QLatin1Char(' '))));
     }
 
-    void searchDialogKeepsWhatTheLastCallerLeft()
-    {
+    void searchDialogKeepsWhatTheLastCallerLeft() {
         auto* dig = m_fx->window<SearchWordDialog>(WindowId::SearchWord);
         QCOMPARE(dig->windowTitle(), QStringLiteral("墨知大辞典"));
         QCOMPARE(dig->prompt(), QStringLiteral("请搜索..."));
         // First caller: a collection.
         dig->setWindowTitle(QStringLiteral("名人名言"));
         int result = 0;
-        whileModal([&](QWidget* d) {
-            auto* box = child<QLineEdit>(d, "Edit1");
-            QTest::keyClicks(box, QStringLiteral("wisdom"));
-            QTest::keyClick(box, Qt::Key_Return); // Enter acts as 确定
-        }, [&] { result = dig->exec(); });
+        whileModal(
+            [&](QWidget* d) {
+                auto* box = child<QLineEdit>(d, "Edit1");
+                QTest::keyClicks(box, QStringLiteral("wisdom"));
+                QTest::keyClick(box, Qt::Key_Return); // Enter acts as 确定
+            },
+            [&] { result = dig->exec(); });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(dig->text(), QStringLiteral("wisdom"));
         // Second caller sets a prompt; caption and text stay as the first left them.
         dig->setPrompt(QStringLiteral("请输入五笔编码..."));
-        whileModal([&](QWidget* d) {
-            QCOMPARE(d->windowTitle(), QStringLiteral("名人名言"));
-            QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("wisdom"));
-            QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
-        }, [&] { result = dig->exec(); });
+        whileModal(
+            [&](QWidget* d) {
+                QCOMPARE(d->windowTitle(), QStringLiteral("名人名言"));
+                QCOMPARE(child<QLineEdit>(d, "Edit1")->text(), QStringLiteral("wisdom"));
+                QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
+            },
+            [&] { result = dig->exec(); });
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(dig->prompt(), QStringLiteral("请输入五笔编码..."));
     }
 
-    void pictureWindow()
-    {
+    void pictureWindow() {
         auto* pic = m_fx->window<PictureDialog>(WindowId::Picture);
         QCOMPARE(pic->size(), QSize(400, 200));
         m_fx->doubles().screen->screenSize = QSize(1920, 1080);
         pic->setPicture(QStringLiteral(":/images/splash.png"), QSize(557, 419));
-        whileModal([&](QWidget* d) {
-            QCOMPARE(d->size(), QSize(557, 419));
-            auto* image = child<QLabel>(d, "Image1");
-            QVERIFY(!image->pixmap().isNull());
-            QCOMPARE(image->size(), QSize(557, 419));
-            const QRect screen = d->screen()->availableGeometry();
-            QCOMPARE(d->geometry().center().x() / 2, screen.center().x() / 2);
-            QTest::mouseClick(image, Qt::LeftButton); // a click closes it
-        }, [&] { pic->exec(); });
+        whileModal(
+            [&](QWidget* d) {
+                QCOMPARE(d->size(), QSize(557, 419));
+                auto* image = child<QLabel>(d, "Image1");
+                QVERIFY(!image->pixmap().isNull());
+                QCOMPARE(image->size(), QSize(557, 419));
+                const QRect screen = d->screen()->availableGeometry();
+                QCOMPARE(d->geometry().center().x() / 2, screen.center().x() / 2);
+                QTest::mouseClick(image, Qt::LeftButton); // a click closes it
+            },
+            [&] { pic->exec(); });
         QVERIFY(!pic->isVisible());
     }
 
-    void introWindow()
-    {
+    void introWindow() {
         auto* intro = m_fx->window<IntroDialog>(WindowId::Intro);
         QCOMPARE(intro->windowTitle(), QStringLiteral("墨知大辞典 V2.8.0"));
         const QString text = child<QPlainTextEdit>(intro, "Memo1")->toPlainText();
@@ -222,8 +218,7 @@ private slots:
                  QStringList{QStringLiteral("墨知大辞典已经是最新版本了，无需升级！")});
     }
 
-    void rightButtonIsSwallowedOnlyInTheWebArea_data()
-    {
+    void rightButtonIsSwallowedOnlyInTheWebArea_data() {
         QTest::addColumn<QString>("target"); // web, inner, other
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("button");
@@ -237,8 +232,7 @@ private slots:
         QTest::newRow("elsewhere untouched") << "other" << int(QEvent::MouseButtonPress) << right << false;
         QTest::newRow("context menu elsewhere") << "other" << int(QEvent::ContextMenu) << right << false;
     }
-    void rightButtonIsSwallowedOnlyInTheWebArea()
-    {
+    void rightButtonIsSwallowedOnlyInTheWebArea() {
         QFETCH(QString, target);
         QFETCH(int, type);
         QFETCH(int, button);
@@ -252,8 +246,8 @@ private slots:
         if (type == QEvent::ContextMenu)
             event = std::make_unique<QContextMenuEvent>(QContextMenuEvent::Mouse, QPoint(1, 1));
         else
-            event = std::make_unique<QMouseEvent>(QEvent::Type(type), QPointF(1, 1), QPointF(1, 1), Qt::MouseButton(button),
-                                                  Qt::MouseButtons(button), Qt::NoModifier);
+            event = std::make_unique<QMouseEvent>(QEvent::Type(type), QPointF(1, 1), QPointF(1, 1),
+                                                  Qt::MouseButton(button), Qt::MouseButtons(button), Qt::NoModifier);
         QCOMPARE(filter.swallows(receiver, event.get()), swallowed);
     }
 };

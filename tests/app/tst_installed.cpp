@@ -1,7 +1,6 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
 #include "app/Suite.h"
 #include "settings/TtsIni.h"
 #include "store/Catalogue.h"
@@ -15,7 +14,6 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
-
 #include <memory>
 
 using namespace mozhi;
@@ -25,8 +23,7 @@ namespace {
 
 // The content files and any file SQLite would leave beside them (journals). (The test's own
 // tts.ini and registry file lie in the folder too; an installed program has them elsewhere.)
-QByteArray folderState(const QString& folder)
-{
+QByteArray folderState(const QString& folder) {
     QCryptographicHash all(QCryptographicHash::Sha256);
     const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
     for (const QString& name : names) {
@@ -41,8 +38,7 @@ QByteArray folderState(const QString& folder)
     return all.result();
 }
 
-void markInstalled(const QString& folder)
-{
+void markInstalled(const QString& folder) {
     QFile marker(QDir(folder).filePath(QStringLiteral("installed")));
     QVERIFY(marker.open(QIODevice::WriteOnly));
 }
@@ -56,19 +52,16 @@ class TestInstalled : public QObject {
     std::unique_ptr<ProgramFolder> m_folder;
 
 private slots:
-    void init()
-    {
+    void init() {
         installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
     }
-    void cleanup()
-    {
+    void cleanup() {
         Catalogue::closeDirect();
         m_folder.reset();
     }
 
-    void settingsGoToTheConfigFolder()
-    {
+    void settingsGoToTheConfigFolder() {
         QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         QTemporaryDir program;
@@ -77,18 +70,17 @@ private slots:
         markInstalled(program.path());
         QVERIFY(Catalogue::isShared(program.path()));
         QCOMPARE(ttsini::pathFor(program.path()),
-                 QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("tts.ini")));
+                 QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                     .filePath(QStringLiteral("tts.ini")));
         QVERIFY(ttsini::pathFor(program.path()).startsWith(config.path()));
         qunsetenv("XDG_CONFIG_HOME");
     }
 
     // The puzzles fill the work table yy and list it through the idiom dictionary, all in memory.
-    void searchesWorkWithTheFilesUntouched()
-    {
+    void searchesWorkWithTheFilesUntouched() {
         m_folder->kit()
             .allFiles()
-            .rows("chengyu.edt", "chengyu", "id|chengyu|py2",
-                  {"1|七上八下|qi", "2|七手八脚|qi", "3|一心一意|yi"})
+            .rows("chengyu.edt", "chengyu", "id|chengyu|py2", {"1|七上八下|qi", "2|七手八脚|qi", "3|一心一意|yi"})
             .rows("ciyu.edt", "ciyu", "id|ci", {"1|辞典"})
             .write();
         markInstalled(m_folder->path());
@@ -101,8 +93,9 @@ private slots:
             QTest::mouseClick(child<QPushButton>(tik, "fillbtn"), Qt::LeftButton);
             const QTableView* list = child<QTableView>(suite.window(WindowId::IdiomDictionary), "DBGridEh1");
             QCOMPARE(list->model()->rowCount(), 2);
-            QCOMPARE(Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select count(*) from yy")).value(0),
-                     QStringLiteral("2"));
+            QCOMPARE(
+                Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select count(*) from yy")).value(0),
+                QStringLiteral("2"));
             // The bound path too: a work table of its own on each connection.
             Database words = Catalogue::openBound(QStringLiteral("ciyu.edt"));
             words.execute(QStringLiteral("replace INTO tmpid(id) VALUES (1);"));

@@ -1,11 +1,10 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
-#include "app/Program.h"
-#include "settings/SiteSettings.h"
-#include "app/Suite.h"
 #include "app/MainWindow.h"
+#include "app/Program.h"
+#include "app/Suite.h"
+#include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 
 #include <QDir>
@@ -15,7 +14,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
-
 #include <memory>
 
 using namespace mozhi;
@@ -27,14 +25,10 @@ class TestMainWindow : public QObject {
     std::unique_ptr<ProgramFolder> m_folder;
     Doubles* m_doubles = nullptr;
 
-    QString ini(const QString& key)
-    {
-        return QSettings(ttsini::path(), QSettings::IniFormat).value(key).toString();
-    }
+    QString ini(const QString& key) { return QSettings(ttsini::path(), QSettings::IniFormat).value(key).toString(); }
 
     // The suite's own window, or a stand-in, owned by the suite, for one not built yet.
-    QWidget* stand(Suite& suite, WindowId id)
-    {
+    QWidget* stand(Suite& suite, WindowId id) {
         if (QWidget* own = suite.window(id))
             return own;
         auto* w = new QWidget;
@@ -44,16 +38,14 @@ class TestMainWindow : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
         m_folder->kit().allFiles().write();
     }
     void cleanup() { m_folder.reset(); }
 
-    void showbar_data()
-    {
+    void showbar_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("barHeight");
         QTest::addColumn<int>("clientWidth");
@@ -62,8 +54,7 @@ private slots:
         QTest::newRow("small") << 2 << 35 << 730 << "2";
         QTest::newRow("any other kind is small") << 7 << 35 << 730 << "7";
     }
-    void showbar()
-    {
+    void showbar() {
         QFETCH(int, kind);
         QFETCH(int, barHeight);
         QFETCH(int, clientWidth);
@@ -83,8 +74,7 @@ private slots:
         }
     }
 
-    void startupChoosesBar_data()
-    {
+    void startupChoosesBar_data() {
         QTest::addColumn<int>("screenWidth");
         QTest::addColumn<QString>("storedTool"); // "" = no tts.ini
         QTest::addColumn<int>("expectedKind");
@@ -93,8 +83,7 @@ private slots:
         QTest::newRow("narrow screen overrides big") << 980 << "1" << 2;
         QTest::newRow("just wide enough") << 981 << "1" << 1;
     }
-    void startupChoosesBar()
-    {
+    void startupChoosesBar() {
         QFETCH(int, screenWidth);
         QFETCH(QString, storedTool);
         QFETCH(int, expectedKind);
@@ -109,8 +98,7 @@ private slots:
         QCOMPARE(w->pos(), QPoint((screenWidth - w->width()) / 2, 4));
     }
 
-    void heightNeverChanges()
-    {
+    void heightNeverChanges() {
         Suite suite;
         MainWindow* w = suite.mainWindow();
         w->show();
@@ -121,8 +109,7 @@ private slots:
         QCOMPARE(w->centralWidget()->height(), 55);
     }
 
-    void openingHidesTheGroupAndRestores()
-    {
+    void openingHidesTheGroupAndRestores() {
         Suite suite;
         MainWindow* w = suite.mainWindow();
         QWidget* zid = stand(suite, WindowId::CharacterDictionary);
@@ -140,7 +127,7 @@ private slots:
         QVERIFY(!cidian->isVisible());
         QVERIFY(chengyu->isVisible());
         QVERIFY(!(chengyu->windowState() & Qt::WindowMinimized)); // restored
-        QVERIFY(gdwx->isVisible());                              // not in the group
+        QVERIFY(gdwx->isVisible());                               // not in the group
         QVERIFY(!xuexi->isVisible()); // not in the group, but the character dictionary's companion
 
         // Kangxi is only shown: a minimised window stays minimised.
@@ -168,8 +155,7 @@ private slots:
         QVERIFY(xuexi->isVisible()); // the character dictionary was hidden already: it closes nothing
     }
 
-    void toolButtonsOpenTheirWindows()
-    {
+    void toolButtonsOpenTheirWindows() {
         Suite suite;
         MainWindow* w = suite.mainWindow();
         w->show();
@@ -192,16 +178,14 @@ private slots:
         QVERIFY(w->findChild<QToolButton*>("p1_chunlian")->isHidden());
     }
 
-    void closeRule_data()
-    {
+    void closeRule_data() {
         QTest::addColumn<int>("noask");
         QTest::addColumn<int>("quit");
         QTest::addColumn<bool>("ends");
         QTest::newRow("remembered: end") << 1 << 1 << true;
         QTest::newRow("remembered: hide to the tray") << 1 << 0 << false;
     }
-    void closeRule()
-    {
+    void closeRule() {
         QFETCH(int, noask);
         QFETCH(int, quit);
         QFETCH(bool, ends);
@@ -215,19 +199,17 @@ private slots:
         QSignalSpy quitting(w, &MainWindow::quitRequested);
         w->close();
         QCOMPARE(quitting.count(), ends ? 1 : 0);
-        QCOMPARE(w->isVisible(), ends);      // ending leaves the hiding to the end of the program
-        QCOMPARE(zid->isVisible(), ends);    // hiding to the tray hides the group too
+        QCOMPARE(w->isVisible(), ends);   // ending leaves the hiding to the end of the program
+        QCOMPARE(zid->isVisible(), ends); // hiding to the tray hides the group too
     }
 
-    void exitAsksFirst_data()
-    {
+    void exitAsksFirst_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("quits");
         QTest::newRow("yes") << int(QMessageBox::Yes) << 1;
         QTest::newRow("no") << int(QMessageBox::No) << 0;
     }
-    void exitAsksFirst()
-    {
+    void exitAsksFirst() {
         QFETCH(int, answer);
         QFETCH(int, quits);
         Suite suite;
@@ -245,8 +227,7 @@ private slots:
         QCOMPARE(m_doubles->messages->shown.size(), 1);
     }
 
-    void skinItemsStoreTheChoice()
-    {
+    void skinItemsStoreTheChoice() {
         QDir(m_folder->path()).mkpath(QStringLiteral("skin"));
         Suite suite;
         MainWindow* w = suite.mainWindow();
@@ -261,8 +242,7 @@ private slots:
         QVERIFY(findAction(w, QStringLiteral("宝石绿"), 1)->isChecked());
     }
 
-    void contactAndPages()
-    {
+    void contactAndPages() {
         SiteSettings s;
         s.qq = QStringLiteral("10001");
         s.email = QStringLiteral("a@example.org");
@@ -272,28 +252,37 @@ private slots:
         Suite suite;
         MainWindow* w = suite.mainWindow();
         trigger(findAction(w->menuBar(), QStringLiteral("联系作者")));
-        QCOMPARE(m_doubles->messages->texts(),
-                 QStringList{QStringLiteral("作者QQ: 10001\r\n\r\n邮箱: a@example.org　　\r\n\r\n网站: example.org\r\n")});
+        QCOMPARE(
+            m_doubles->messages->texts(),
+            QStringList{QStringLiteral("作者QQ: 10001\r\n\r\n邮箱: a@example.org　　\r\n\r\n网站: example.org\r\n")});
         trigger(findAction(w->menuBar(), QStringLiteral("资助作者")));
         trigger(findAction(w->menuBar(), QStringLiteral("官方网站"))); // no home page set: nothing opens
         QCOMPARE(m_doubles->browser->opened, QStringList{QStringLiteral("https://example.org/donate")});
     }
 
-    void contactLines_data()
-    {
+    void contactLines_data() {
         QTest::addColumn<QString>("qq");
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("web");
         QTest::addColumn<QString>("text");
-        QTest::newRow("all") << "10001" << "a@example.org" << "example.org"
+        QTest::newRow("all") << "10001"
+                             << "a@example.org"
+                             << "example.org"
                              << "作者QQ: 10001\r\n\r\n邮箱: a@example.org　　\r\n\r\n网站: example.org\r\n";
-        QTest::newRow("web only") << "" << "" << "example.org" << "网站: example.org\r\n";
-        QTest::newRow("no qq") << "" << "a@example.org" << "example.org"
+        QTest::newRow("web only") << ""
+                                  << ""
+                                  << "example.org"
+                                  << "网站: example.org\r\n";
+        QTest::newRow("no qq") << ""
+                               << "a@example.org"
+                               << "example.org"
                                << "邮箱: a@example.org　　\r\n\r\n网站: example.org\r\n";
-        QTest::newRow("none") << "" << "" << "" << "暂无作者的联系方式。";
+        QTest::newRow("none") << ""
+                              << ""
+                              << ""
+                              << "暂无作者的联系方式。";
     }
-    void contactLines()
-    {
+    void contactLines() {
         QFETCH(QString, qq);
         QFETCH(QString, email);
         QFETCH(QString, web);
@@ -306,8 +295,7 @@ private slots:
     }
 
     // A button or item whose window is not part of the program is disabled, not silent.
-    void openersOfMissingWindowsAreDisabled()
-    {
+    void openersOfMissingWindowsAreDisabled() {
         Suite suite;
         MainWindow* w = suite.mainWindow();
         auto button = [w](const char* hint) {
@@ -336,14 +324,12 @@ private slots:
         QVERIFY(findAction(w->menuBar(), QStringLiteral("康熙字典"))->isEnabled());
     }
 
-    void splashDecidesWhetherTheLoopRuns_data()
-    {
+    void splashDecidesWhetherTheLoopRuns_data() {
         QTest::addColumn<bool>("clickPicture");
         QTest::newRow("a click ends it with OK") << true;
         QTest::newRow("closed otherwise: no loop") << false;
     }
-    void splashDecidesWhetherTheLoopRuns()
-    {
+    void splashDecidesWhetherTheLoopRuns() {
         QFETCH(bool, clickPicture);
         QFile wav(m_folder->filePath(QStringLiteral("mozhi.wav")));
         QVERIFY(wav.open(QIODevice::WriteOnly));
@@ -377,13 +363,14 @@ private slots:
     }
 
     // Titles are the program's own strings; windows with a fixed or dialog border keep their size.
-    void windowTitlesAndBorders()
-    {
+    void windowTitlesAndBorders() {
         Suite suite;
-        const std::pair<WindowId, const char*> windows[] = {
-            {WindowId::Intro, "墨知大辞典 V2.8.0"},         {WindowId::Exit, "墨知大辞典"},
-            {WindowId::SearchWord, "墨知大辞典"},                  {WindowId::IdiomPuzzles, "趣味成语   墨知成语词典"},
-            {WindowId::IdiomDictionary, "墨知成语词典　(成语15000条)"}, {WindowId::SpeechSettings, "墨知大辞典语音设置"}};
+        const std::pair<WindowId, const char*> windows[] = {{WindowId::Intro, "墨知大辞典 V2.8.0"},
+                                                            {WindowId::Exit, "墨知大辞典"},
+                                                            {WindowId::SearchWord, "墨知大辞典"},
+                                                            {WindowId::IdiomPuzzles, "趣味成语   墨知成语词典"},
+                                                            {WindowId::IdiomDictionary, "墨知成语词典　(成语15000条)"},
+                                                            {WindowId::SpeechSettings, "墨知大辞典语音设置"}};
         for (const auto& [id, title] : windows) {
             QWidget* w = suite.window(id);
             QVERIFY(w);
@@ -394,14 +381,14 @@ private slots:
 
     // The tray's "退出程序" ends the loop at once: no window is asked to close first (the main
     // window would answer with the exit dialog).
-    void trayExitEndsTheLoop()
-    {
+    void trayExitEndsTheLoop() {
         QTimer::singleShot(0, this, [] { QTest::mouseClick(QApplication::activeModalWidget(), Qt::LeftButton); });
         bool dialogShown = false;
         ProgramOptions options;
         options.programFolder = m_folder->path();
         options.runLoop = [&] {
-            QTimer::singleShot(0, [] { findAction(Suite::instance()->mainWindow()->trayMenu(), "退出程序")->trigger(); });
+            QTimer::singleShot(0,
+                               [] { findAction(Suite::instance()->mainWindow()->trayMenu(), "退出程序")->trigger(); });
             QTimer::singleShot(5000, [&] {
                 if (QWidget* modal = QApplication::activeModalWidget()) {
                     dialogShown = true;
@@ -415,8 +402,7 @@ private slots:
         QVERIFY(!dialogShown);
     }
 
-    void splashTimerEndsItWithOk()
-    {
+    void splashTimerEndsItWithOk() {
         bool loopRan = false;
         ProgramOptions options;
         options.programFolder = m_folder->path();

@@ -4,15 +4,14 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-
-#include "app/Suite.h"
 #include "app/IntroDialog.h"
+#include "app/Suite.h"
 #include "common/WebView.h"
 #include "site/LocalSite.h"
-#include "windows/kangxi/KangxiDictionaryWindow.h"
-#include "windows/tools/LanguageToolsWindow.h"
 #include "windows/characters/StrokeOrderWindow.h"
 #include "windows/english/TranslationAidWindow.h"
+#include "windows/kangxi/KangxiDictionaryWindow.h"
+#include "windows/tools/LanguageToolsWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +20,6 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QWebEngineView>
-
 #include <memory>
 #include <optional>
 
@@ -30,14 +28,12 @@ using namespace mozhi::test;
 
 namespace {
 
-QString literal(const QString& text)
-{
+QString literal(const QString& text) {
     return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)) + QStringLiteral("[0]");
 }
 
 // The processes this one started, by name.
-QStringList childProcesses()
-{
+QStringList childProcesses() {
     QStringList names;
     const QString self = QString::number(QCoreApplication::applicationPid());
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -53,8 +49,7 @@ QStringList childProcesses()
     return names;
 }
 
-QString bodyText(QWebEngineView* view)
-{
+QString bodyText(QWebEngineView* view) {
     return runScript(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
 }
 
@@ -66,8 +61,7 @@ class TestOfflinePages : public QObject {
     std::unique_ptr<LocalSite> m_site;
 
 private slots:
-    void init()
-    {
+    void init() {
         m_fx.emplace();
         m_fx->kit()
             .allFiles()
@@ -95,8 +89,7 @@ private slots:
         QVERIFY(m_site->start(0));
         m_fx->suite(); // every window, before the test begins
     }
-    void cleanup()
-    {
+    void cleanup() {
         m_fx->endSuite();
         m_site.reset();
         m_fx.reset();
@@ -104,8 +97,7 @@ private slots:
 
     // Making every window starts no web engine: its helper processes come with the first page a
     // user looks at.
-    void startUpMakesNoPage()
-    {
+    void startUpMakesNoPage() {
         QTest::qWait(500);
         QCOMPARE(childProcesses().filter(QStringLiteral("QtWebEngine")), QStringList{});
         auto* fanyi = m_fx->window<TranslationAidWindow>(WindowId::TranslationAid);
@@ -113,8 +105,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!childProcesses().filter(QStringLiteral("QtWebEngine")).isEmpty(), 20000);
     }
 
-    void strokeOrderAnimatesOrFallsBack()
-    {
+    void strokeOrderAnimatesOrFallsBack() {
         auto* xuexi = m_fx->window<StrokeOrderWindow>(WindowId::StrokeOrder);
         auto* view = xuexi->findChild<WebView*>(QStringLiteral("WebBrowser1"));
         QSignalSpy settled(xuexi, &StrokeOrderWindow::pageSettled);
@@ -138,16 +129,18 @@ private slots:
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
-    void kangxiPages_data()
-    {
+    void kangxiPages_data() {
         QTest::addColumn<QString>("character");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("fact");
-        QTest::newRow("basic plane") << "一" << "1" << "one; a, an; alone";
-        QTest::newRow("extension B") << "𪚶" << "2" << "turtle";
+        QTest::newRow("basic plane") << "一"
+                                     << "1"
+                                     << "one; a, an; alone";
+        QTest::newRow("extension B") << "𪚶"
+                                     << "2"
+                                     << "turtle";
     }
-    void kangxiPages()
-    {
+    void kangxiPages() {
         QFETCH(QString, character);
         QFETCH(QString, id);
         QFETCH(QString, fact);
@@ -156,20 +149,19 @@ private slots:
         kangxi->show();
         kangxi->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(character);
         kangxi->searchCharacter();
-        QTRY_COMPARE_WITH_TIMEOUT(view->url().toString(), m_site->base() + QStringLiteral("/kangxi2.php?id=") + id, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->url().toString(), m_site->base() + QStringLiteral("/kangxi2.php?id=") + id,
+                                  20000);
         QTRY_VERIFY_WITH_TIMEOUT(bodyText(view).contains(fact), 20000);
         QVERIFY(bodyText(view).contains(character));
     }
 
-    void translationGlossesWordByWord_data()
-    {
+    void translationGlossesWordByWord_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("glosses");
         QTest::newRow("English") << "hello world" << QStringList{"喂", "世界"};
         QTest::newRow("Chinese") << "天下太平" << QStringList{"the whole world at peace"};
     }
-    void translationGlossesWordByWord()
-    {
+    void translationGlossesWordByWord() {
         QFETCH(QString, text);
         QFETCH(QStringList, glosses);
         auto* fanyi = m_fx->window<TranslationAidWindow>(WindowId::TranslationAid);
@@ -191,8 +183,7 @@ private slots:
                                   m_site->base() + QStringLiteral("/fy/"), 20000);
     }
 
-    void introShowsWhatTheProgramHolds()
-    {
+    void introShowsWhatTheProgramHolds() {
         auto* intro = m_fx->window<IntroDialog>(WindowId::Intro);
         auto* view = intro->findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
         QVERIFY(view);

@@ -2,9 +2,8 @@
 #include "FixtureKit.h"
 #include "LocalServer.h"
 #include "TestMain.h"
-
-#include "app/OnlineServices.h"
 #include "app/MainWindow.h"
+#include "app/OnlineServices.h"
 #include "app/TickerWindow.h"
 #include "app/WebClient.h"
 #include "common/LinkLabel.h"
@@ -13,7 +12,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
-
 #include <memory>
 
 using namespace mozhi;
@@ -32,8 +30,7 @@ class TestOnline : public QObject {
     std::unique_ptr<LocalServer> m_server;
     Doubles* m_doubles = nullptr;
 
-    void goOnline()
-    {
+    void goOnline() {
         SiteSettings s;
         s.server = m_server->address();
         s.homePage = kHome;
@@ -41,8 +38,7 @@ class TestOnline : public QObject {
         SiteSettings::setCurrent(s);
     }
 
-    QStringList plainTexts() const
-    {
+    QStringList plainTexts() const {
         QStringList out;
         for (const RecordedMessage& m : m_doubles->messages->shown) {
             if (m.kind != MessageKind::Plain)
@@ -53,16 +49,14 @@ class TestOnline : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
         m_server = std::make_unique<LocalServer>();
         TickerWindow::setIntervals({10, 600, 40});
         ticker::reset();
     }
-    void cleanup()
-    {
+    void cleanup() {
         TickerWindow::setIntervals({});
         MainWindow::setVersionCheckLimit(online::kMenuCheckLimitMs);
         ticker::reset();
@@ -70,13 +64,12 @@ private slots:
         m_folder.reset();
     }
 
-    void splitTickerItems_data()
-    {
+    void splitTickerItems_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("pairs") << "新版|http://a/1|论坛|http://b/2" << QStringList{"新版", "http://a/1", "论坛", "http://b/2"};
-        QTest::newRow("blanks split outside quotes")
-            << "a b|c\td" << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("pairs") << "新版|http://a/1|论坛|http://b/2"
+                               << QStringList{"新版", "http://a/1", "论坛", "http://b/2"};
+        QTest::newRow("blanks split outside quotes") << "a b|c\td" << QStringList{"a", "b", "c", "d"};
         QTest::newRow("quoted keeps blanks") << "\"新 版本\"|http://a" << QStringList{"新 版本", "http://a"};
         QTest::newRow("doubled quotes") << "\"说 \"\"好\"\"\"|x" << QStringList{"说 \"好\"", "x"};
         QTest::newRow("blanks around delimiters") << "  a |  b  \r\n" << QStringList{"a", "b"};
@@ -84,23 +77,20 @@ private slots:
         QTest::newRow("trailing delimiter") << "a|b|" << QStringList{"a", "b", ""};
         QTest::newRow("nothing") << "  \n " << QStringList{};
     }
-    void splitTickerItems()
-    {
+    void splitTickerItems() {
         QFETCH(QString, page);
         QFETCH(QStringList, items);
         QCOMPARE(online::splitTickerItems(page), items);
     }
 
-    void pairsDropOddItem()
-    {
+    void pairsDropOddItem() {
         const auto pairs = online::tickerPairs({"a", "1", "b", "2", "c"});
         QCOMPARE(pairs.size(), 2);
         QCOMPARE(pairs[1].caption, QStringLiteral("b"));
         QCOMPARE(pairs[1].address, QStringLiteral("2"));
     }
 
-    void pageText_data()
-    {
+    void pageText_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QString>("text");
@@ -110,33 +100,33 @@ private slots:
             << QByteArray("text/html") << "a&b|c";
         QTest::newRow("gbk") << QByteArray("\xd0\xc2\xb0\xe6|x") << QByteArray("text/html; charset=gbk") << "新版|x";
     }
-    void pageText()
-    {
+    void pageText() {
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, contentType);
         QFETCH(QString, text);
         QCOMPARE(web::pageText(body, contentType), text);
     }
 
-    void menuCheck_data()
-    {
+    void menuCheck_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("silent");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("homeOpened");
-        QTest::newRow("newer") << "menuCheckUpdate" << 200 << QByteArray("2001") << false << online::kNewVersionText << true;
-        QTest::newRow("same") << "menuCheckUpdate" << 200 << QByteArray("2000") << false << online::kUpToDateText << true;
+        QTest::newRow("newer") << "menuCheckUpdate" << 200 << QByteArray("2001") << false << online::kNewVersionText
+                               << true;
+        QTest::newRow("same") << "menuCheckUpdate" << 200 << QByteArray("2000") << false << online::kUpToDateText
+                              << true;
         QTest::newRow("blanks, from the pop-up")
             << "popupCheckUpdate" << 200 << QByteArray(" 3091 ") << false << online::kNewVersionText << true;
-        QTest::newRow("not a number") << "menuCheckUpdate" << 200 << QByteArray("v2") << false << online::kNetworkText << false;
+        QTest::newRow("not a number") << "menuCheckUpdate" << 200 << QByteArray("v2") << false << online::kNetworkText
+                                      << false;
         QTest::newRow("error status") << "menuCheckUpdate" << 500 << QByteArray("2001") << false << online::kNetworkText
                                       << false;
         QTest::newRow("no answer") << "menuCheckUpdate" << 200 << QByteArray() << true << online::kNetworkText << false;
     }
-    void menuCheck()
-    {
+    void menuCheck() {
         QFETCH(QString, item);
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
@@ -156,8 +146,7 @@ private slots:
         QCOMPARE(m_server->requests[0].accept, QByteArray("text/html, */*"));
     }
 
-    void offlineSendsNothing()
-    {
+    void offlineSendsNothing() {
         // No server set: the menus, the ticker and the activation ping stay quiet.
         MainWindow main;
         TickerWindow ticker;
@@ -172,8 +161,7 @@ private slots:
         QVERIFY(!ticker.findChild<QTimer*>(QStringLiteral("readerTimer"))->isActive());
     }
 
-    void activationPing()
-    {
+    void activationPing() {
         goOnline();
         m_server->answer(QStringLiteral("/softtj.php?soft=kytindex&r=s&f=20260101"), QByteArray("ok"));
         MainWindow main;
@@ -185,8 +173,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void tickerRotates()
-    {
+    void tickerRotates() {
         goOnline();
         m_server->answer(kVersion, QByteArray("3090"));
         m_server->answer(kTicker, QByteArray("\"新 版本\"|http://a/1|论坛|http://b/2|odd"));
@@ -213,8 +200,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty()); // 3090 is not above the threshold
     }
 
-    void tickerAnnouncesVersion()
-    {
+    void tickerAnnouncesVersion() {
         goOnline();
         m_server->answer(kVersion, QByteArray("3091"));
         m_server->answer(kTicker, QByteArray("a|http://a"));
@@ -223,8 +209,7 @@ private slots:
         QCOMPARE(m_doubles->browser->opened, QStringList{kHome});
     }
 
-    void tickerStaysWithOnePair()
-    {
+    void tickerStaysWithOnePair() {
         goOnline();
         m_server->answer(kVersion, QByteArray("100"));
         m_server->answer(kTicker, QByteArray("only|http://a/1"));
@@ -239,16 +224,15 @@ private slots:
         QCOMPARE(ticker::link(), kHome);
     }
 
-    void tickerFailuresAreSilent_data()
-    {
+    void tickerFailuresAreSilent_data() {
         QTest::addColumn<int>("versionStatus");
         QTest::addColumn<QByteArray>("version");
         QTest::addColumn<QStringList>("asked");
-        QTest::newRow("version page fails: the list is not asked for") << 404 << QByteArray("1") << QStringList{kVersion};
+        QTest::newRow("version page fails: the list is not asked for")
+            << 404 << QByteArray("1") << QStringList{kVersion};
         QTest::newRow("version is not a number") << 200 << QByteArray("new") << QStringList{kVersion, kTicker};
     }
-    void tickerFailuresAreSilent()
-    {
+    void tickerFailuresAreSilent() {
         QFETCH(int, versionStatus);
         QFETCH(QByteArray, version);
         QFETCH(QStringList, asked);

@@ -1,11 +1,10 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
+#include "app/MainWindow.h"
 #include "app/OutsideLookup.h"
 #include "app/SingleInstance.h"
 #include "app/Suite.h"
-#include "app/MainWindow.h"
 #include "store/Catalogue.h"
 
 #include <QFile>
@@ -13,7 +12,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
 #include <memory>
 
 using namespace mozhi;
@@ -27,16 +25,14 @@ namespace {
 // is the test's own.
 struct SecondStart {
     QProcess process;
-    explicit SecondStart(const QString& runtimeFolder, const QStringList& arguments)
-    {
+    explicit SecondStart(const QString& runtimeFolder, const QStringList& arguments) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(MOZHI_EXE), arguments);
     }
     // Whether it has ended (it may have ended already while the test waited for its request).
-    bool ended()
-    {
+    bool ended() {
         if (process.state() != QProcess::NotRunning)
             process.waitForFinished(30000);
         return process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
@@ -52,19 +48,16 @@ class TestOutside : public QObject {
     Doubles* m_doubles = nullptr;
 
 private slots:
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
     }
-    void cleanup()
-    {
+    void cleanup() {
         Catalogue::closeDirect();
         m_folder.reset();
     }
 
-    void routing_data()
-    {
+    void routing_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("dictionary"); // -1: no route
         QTest::addColumn<QString>("handed");
@@ -80,14 +73,15 @@ private slots:
         QTest::newRow("English") << "dictionary" << int(D::English) << "dictionary";
         QTest::newRow("English phrase") << " look  up " << int(D::English) << "look up";
         QTest::newRow("quotes") << "don't" << int(D::English) << "don't";
-        QTest::newRow("control characters") << QStringLiteral("a\x01" "b") << int(D::English) << "a b";
+        QTest::newRow("control characters") << QStringLiteral("a\x01"
+                                                              "b")
+                                            << int(D::English) << "a b";
         QTest::newRow("empty") << "" << -1 << "";
         QTest::newRow("blanks only") << " \t " << -1 << "";
         QTest::newRow("very long") << QString(500, QLatin1Char('x')) << int(D::English)
                                    << QString(MaxLookupLength, QLatin1Char('x'));
     }
-    void routing()
-    {
+    void routing() {
         QFETCH(QString, text);
         QFETCH(int, dictionary);
         QFETCH(QString, handed);
@@ -100,8 +94,7 @@ private slots:
         }
     }
 
-    void idiomsComeFromTheIdiomTable()
-    {
+    void idiomsComeFromTheIdiomTable() {
         m_folder->kit().rows("chengyu.edt", "chengyu", "id|chengyu", {"1|一心一意", "2|一马当先"}).write();
         QVERIFY(isIdiom(QStringLiteral("一马当先")));
         QVERIFY(!isIdiom(QStringLiteral("一马")));
@@ -109,8 +102,7 @@ private slots:
     }
 
     // The text reaches the dictionary it belongs to.
-    void lookupReachesItsDictionary()
-    {
+    void lookupReachesItsDictionary() {
         m_folder->kit().allFiles().rows("chengyu.edt", "chengyu", "id|chengyu|py2", {"1|一心一意|yi"}).write();
         Suite suite;
         QWidget* words = suite.window(WindowId::WordDictionary);
@@ -135,8 +127,7 @@ private slots:
     }
 
     // A second start hands its text to the running program and ends with 0.
-    void secondStartHandsOver()
-    {
+    void secondStartHandsOver() {
         QTemporaryDir runtime;
         const QString path = runtime.filePath(QStringLiteral("mozhi.socket"));
         SingleInstance running(path);
@@ -162,8 +153,7 @@ private slots:
     }
 
     // A socket left by a program that crashed is no obstacle; a live one is.
-    void staleSocketIsReplaced()
-    {
+    void staleSocketIsReplaced() {
         QTemporaryDir runtime;
         const QString path = runtime.filePath(QStringLiteral("mozhi.socket"));
         {
@@ -178,8 +168,7 @@ private slots:
                                           SingleInstance::activateRequest(), 500));
     }
 
-    void helpAndVersion()
-    {
+    void helpAndVersion() {
         QProcess version;
         version.start(QStringLiteral(MOZHI_EXE), {QStringLiteral("--version")});
         QVERIFY(version.waitForFinished(30000));

@@ -1,21 +1,19 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
 #include "app/FirstRun.h"
+#include "app/MainWindow.h"
 #include "app/Registry.h"
 #include "app/Skins.h"
-#include "app/MainWindow.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QSet>
+#include <QSettings>
 #include <QStyle>
-
 #include <memory>
 
 using namespace mozhi;
@@ -25,11 +23,12 @@ namespace {
 
 using Root = Registry::Root;
 
-QColor windowColour() { return QApplication::palette().color(QPalette::Window); }
+QColor windowColour() {
+    return QApplication::palette().color(QPalette::Window);
+}
 
 // The colour a shipped skin gives the window background, read from its file.
-QColor skinWindowColour(int number)
-{
+QColor skinWindowColour(int number) {
     QFile f(QStringLiteral(MOZHI_APP_DIR "/skin/%1.skn").arg(number));
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -46,8 +45,7 @@ class TestPreferences : public QObject {
     Doubles* m_doubles = nullptr;
     QString m_startDir;
 
-    void useShippedSkins()
-    {
+    void useShippedSkins() {
         QDir skins(QStringLiteral(MOZHI_APP_DIR "/skin"));
         QDir(m_folder->path()).mkpath(QStringLiteral("skin"));
         for (const QString& name : skins.entryList({QStringLiteral("*.skn")}))
@@ -58,33 +56,30 @@ class TestPreferences : public QObject {
 
 private slots:
     void initTestCase() { m_startDir = QDir::currentPath(); }
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
         QDir::setCurrent(m_folder->path()); // skins are found below the working directory
         resetSkin();
     }
-    void cleanup()
-    {
+    void cleanup() {
         resetSkin();
         QDir::setCurrent(m_startDir);
         m_folder.reset();
     }
 
-    void parseSkin_data()
-    {
+    void parseSkin_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("palette and style") << "\n; c\n[palette]\nwindow = #102030\n[style]\nQMenu { color: red; }\n" << true;
+        QTest::newRow("palette and style") << "\n; c\n[palette]\nwindow = #102030\n[style]\nQMenu { color: red; }\n"
+                                           << true;
         QTest::newRow("unknown role") << "\n[palette]\nwindw = #102030\n[style]\n" << false;
         QTest::newRow("bad colour") << "\n[palette]\nwindow = #10203\n[style]\n" << false;
         QTest::newRow("no style section") << "\n[palette]\nwindow = #102030\n" << false;
         QTest::newRow("no palette section") << "\nwindow = #102030\n[style]\n" << false;
         QTest::newRow("garbage") << QString::fromLatin1("\n\x01\x02PK\x03\x04") << false;
     }
-    void parseSkin()
-    {
+    void parseSkin() {
         QFETCH(QString, text);
         QFETCH(bool, valid);
         const auto skin = mozhi::parseSkin(text, QPalette());
@@ -95,8 +90,7 @@ private slots:
         }
     }
 
-    void shippedSkinsAreDistinct()
-    {
+    void shippedSkinsAreDistinct() {
         QSet<QRgb> seen;
         for (int n = 1; n <= 8; ++n) {
             const QColor c = skinWindowColour(n);
@@ -108,8 +102,7 @@ private slots:
         QVERIFY(skinWindowColour(5).lightness() < 80);
     }
 
-    void startsWithSkinOneWithoutSettings()
-    {
+    void startsWithSkinOneWithoutSettings() {
         useShippedSkins();
         QVERIFY(!QFile::exists(ttsini::path()));
         MainWindow w;
@@ -118,8 +111,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void chosenSkinComesBackAtNextStart()
-    {
+    void chosenSkinComesBackAtNextStart() {
         useShippedSkins();
         {
             MainWindow w;
@@ -134,14 +126,12 @@ private slots:
         QVERIFY(!findAction(&again, QStringLiteral("淡青灰"), 0)->isChecked());
     }
 
-    void brokenOrMissingSkinLeavesThePlainLook_data()
-    {
+    void brokenOrMissingSkinLeavesThePlainLook_data() {
         QTest::addColumn<QByteArray>("content"); // empty: no file
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("broken") << QByteArray("\x89PNG not a skin");
     }
-    void brokenOrMissingSkinLeavesThePlainLook()
-    {
+    void brokenOrMissingSkinLeavesThePlainLook() {
         QFETCH(QByteArray, content);
         useShippedSkins();
         QFile::remove(m_folder->filePath(QStringLiteral("skin/3.skn")));
@@ -162,14 +152,12 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void firstRunAsksOnce_data()
-    {
+    void firstRunAsksOnce_data() {
         QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::newRow("no") << QMessageBox::No;
         QTest::newRow("yes") << QMessageBox::Yes;
     }
-    void firstRunAsksOnce()
-    {
+    void firstRunAsksOnce() {
         QFETCH(QMessageBox::StandardButton, answer);
         freshMachine();
         int made = 0;
@@ -193,8 +181,7 @@ private slots:
         QCOMPARE(made, answer == QMessageBox::Yes ? 1 : 0);
     }
 
-    void mainWindowRunsTheFirstRun()
-    {
+    void mainWindowRunsTheFirstRun() {
         freshMachine();
         m_doubles->messages->answers.enqueue(QMessageBox::No);
         {
@@ -209,8 +196,7 @@ private slots:
         QCOMPARE(again.firstRunDate(), QStringLiteral("20261215"));
     }
 
-    void browserMenuEntry_data()
-    {
+    void browserMenuEntry_data() {
         QTest::addColumn<bool>("keyExists");
         QTest::addColumn<QString>("entryBefore"); // empty: none
         QTest::addColumn<QString>("entryAfter");  // empty: none
@@ -219,8 +205,7 @@ private slots:
         QTest::newRow("an entry there is kept") << true << QStringLiteral("file:///mine.htm") << "file:///mine.htm";
         QTest::newRow("no key, no entry") << false << QString() << QString();
     }
-    void browserMenuEntry()
-    {
+    void browserMenuEntry() {
         QFETCH(bool, keyExists);
         QFETCH(QString, entryBefore);
         QFETCH(QString, entryAfter);
@@ -237,8 +222,7 @@ private slots:
         QVERIFY(m_doubles->messages->shown.isEmpty()); // neither asked nor told
     }
 
-    void registryThatCannotBeOpenedIsSkipped()
-    {
+    void registryThatCannotBeOpenedIsSkipped() {
         // The registry file's folder is a file: the program key can be neither made nor opened, so
         // the first-run values and the question wait for a start that can record them.
         QFile blocker(m_folder->filePath(QStringLiteral("blocked")));

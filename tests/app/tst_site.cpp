@@ -2,15 +2,15 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "app/Suite.h"
+#include "lookup/EnglishSearch.h"
+#include "lookup/Gloss.h"
+#include "lookup/WordSearch.h"
 #include "settings/PageAddress.h"
 #include "settings/SiteSettings.h"
-#include "lookup/Gloss.h"
 #include "site/LocalSite.h"
 #include "site/SitePages.h"
 #include "windows/characters/CharacterDictionaryWindow.h"
-#include "lookup/EnglishSearch.h"
 #include "windows/idioms/IdiomDictionaryWindow.h"
-#include "lookup/WordSearch.h"
 
 #include <QDir>
 #include <QEventLoop>

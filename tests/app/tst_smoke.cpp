@@ -14,8 +14,7 @@ using namespace mozhi::test;
 namespace {
 
 // What lies at a path: its bytes, or a marker for no file.
-QByteArray state(const QString& path)
-{
+QByteArray state(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArrayLiteral("<no file>");
@@ -30,8 +29,7 @@ class TestSmoke : public QObject {
     Q_OBJECT
 
 private slots:
-    void smokeRunWithoutDisplayLeavesSettingsAlone()
-    {
+    void smokeRunWithoutDisplayLeavesSettingsAlone() {
         installDoubles();
         ProgramFolder folder;
         folder.kit().allFiles().rows("chengyu.edt", "chengyu", "id|chengyu|py2", {"1|一心一意|yi"}).write();

@@ -1,11 +1,10 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
-#include "speech/ReadAloud.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 #include "speech/QtSpeechEngine.h"
+#include "speech/ReadAloud.h"
 #include "speech/SpeechHost.h"
 #include "windows/settings/SpeechSettingsWindow.h"
 
@@ -19,7 +18,6 @@
 #include <QSemaphore>
 #include <QSettings>
 #include <QSlider>
-
 #include <memory>
 
 using namespace mozhi;
@@ -36,8 +34,7 @@ struct ServiceState {
     bool block = false;
     QSemaphore entered;
     QSemaphore release;
-    QStringList snapshot()
-    {
+    QStringList snapshot() {
         QMutexLocker lock(&mutex);
         return log;
     }
@@ -47,8 +44,7 @@ class HangingService final : public SpeechService {
 public:
     explicit HangingService(std::shared_ptr<ServiceState> state) : m_state(std::move(state)) {}
     QList<SpeechVoice> listVoices() override { return m_state->voices; }
-    void say(const SpeechVoice& voice, int volume, int rate, const QString& text) override
-    {
+    void say(const SpeechVoice& voice, int volume, int rate, const QString& text) override {
         bool block = false;
         {
             QMutexLocker lock(&m_state->mutex);
@@ -60,8 +56,7 @@ public:
             m_state->release.acquire();
         }
     }
-    void stop() override
-    {
+    void stop() override {
         QMutexLocker lock(&m_state->mutex);
         m_state->log << QStringLiteral("stop");
     }
@@ -70,8 +65,7 @@ private:
     std::shared_ptr<ServiceState> m_state;
 };
 
-SpeechServiceFactory hanging(const std::shared_ptr<ServiceState>& state)
-{
+SpeechServiceFactory hanging(const std::shared_ptr<ServiceState>& state) {
     return [state] { return std::make_unique<HangingService>(state); };
 }
 
@@ -83,8 +77,7 @@ class TestSpeech : public QObject {
     Doubles* m_doubles = nullptr;
     std::unique_ptr<ProgramFolder> m_folder;
 
-    QStringList logOf(int voice)
-    {
+    QStringList logOf(int voice) {
         QStringList out;
         const QString prefix = QStringLiteral("%1:").arg(voice);
         for (const QString& l : std::as_const(m_doubles->speechLog))
@@ -92,28 +85,24 @@ class TestSpeech : public QObject {
                 out << l.mid(prefix.size());
         return out;
     }
-    QString fileText()
-    {
+    QString fileText() {
         QFile f(ttsini::path());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_doubles = &installDoubles();
         m_doubles->voiceNames = {QStringLiteral("Chinese (Mandarin)"), QStringLiteral("English (America)"),
                                  QStringLiteral("English (Great Britain)")};
         m_folder = std::make_unique<ProgramFolder>();
     }
-    void cleanup()
-    {
+    void cleanup() {
         readaloud::reset();
         m_folder.reset();
     }
 
-    void defaultsWithoutSettingsFile()
-    {
+    void defaultsWithoutSettingsFile() {
         SpeechSettingsWindow tts;
         QCOMPARE(logOf(0), (QStringList{"voice=0", "volume=80", "rate=0"}));
         // Without a stored choice the English voice is the first English one, not voice 0.
@@ -128,10 +117,13 @@ private slots:
         QCOMPARE(tts.windowTitle(), QStringLiteral("墨知大辞典语音设置"));
     }
 
-    void loadsTheSavedVoices()
-    {
-        for (const auto& [key, value] : {std::pair{"spvcn/Voice", 0}, {"spvcn/Volume", 60}, {"spvcn/Rate", -3},
-                                         {"spven/Voice", 2}, {"spven/Volume", 100}, {"spven/Rate", 4}})
+    void loadsTheSavedVoices() {
+        for (const auto& [key, value] : {std::pair{"spvcn/Voice", 0},
+                                         {"spvcn/Volume", 60},
+                                         {"spvcn/Rate", -3},
+                                         {"spven/Voice", 2},
+                                         {"spven/Volume", 100},
+                                         {"spven/Rate", 4}})
             QSettings(ttsini::path(), QSettings::IniFormat).setValue(QString::fromLatin1(key), value);
         SpeechSettingsWindow tts;
         QCOMPARE(logOf(0), (QStringList{"voice=0", "volume=60", "rate=-3"}));
@@ -140,18 +132,16 @@ private slots:
         QCOMPARE(child<QSlider>(&tts, "cnRate")->value(), -3);
     }
 
-    void savedIndexBeyondTheListStopsLoadingSilently()
-    {
+    void savedIndexBeyondTheListStopsLoadingSilently() {
         QSettings(ttsini::path(), QSettings::IniFormat).setValue(QStringLiteral("spvcn/Volume"), 30);
         QSettings(ttsini::path(), QSettings::IniFormat).setValue(QStringLiteral("spven/Voice"), 7);
         SpeechSettingsWindow tts;
         QCOMPARE(logOf(0), (QStringList{"voice=0", "volume=30", "rate=0"})); // applied before the failure stays
-        QCOMPARE(logOf(1), QStringList{});                                     // nothing after it
+        QCOMPARE(logOf(1), QStringList{});                                   // nothing after it
         QVERIFY(m_doubles->messages->shown.isEmpty());
     }
 
-    void cancelAppliesAndWritesNothing()
-    {
+    void cancelAppliesAndWritesNothing() {
         SpeechSettingsWindow tts;
         m_doubles->speechLog.clear();
         child<QSlider>(&tts, "cnVolume")->setValue(20);
@@ -165,8 +155,7 @@ private slots:
         QCOMPARE(child<QSlider>(&tts, "enRate")->value(), 0);
     }
 
-    void okAppliesAndWritesTheSixKeys()
-    {
+    void okAppliesAndWritesTheSixKeys() {
         SpeechSettingsWindow tts;
         m_doubles->speechLog.clear();
         child<QComboBox>(&tts, "enVoices")->setCurrentIndex(1);
@@ -187,8 +176,7 @@ private slots:
         QCOMPARE(ini.value("spven/Rate").toString(), QStringLiteral("-10"));
     }
 
-    void testButtonsSpeakWithTheTestVoices()
-    {
+    void testButtonsSpeakWithTheTestVoices() {
         SpeechSettingsWindow tts;
         m_doubles->speechLog.clear();
         child<QSlider>(&tts, "cnVolume")->setValue(40);
@@ -203,8 +191,7 @@ private slots:
         QVERIFY(logOf(0).isEmpty()); // the reading voices are not touched by a test
     }
 
-    void readingGoesThroughTheWindowsVoices()
-    {
+    void readingGoesThroughTheWindowsVoices() {
         SpeechSettingsWindow tts;
         m_doubles->speechLog.clear();
         readaloud::speak(QStringLiteral("一心一意"));
@@ -215,28 +202,30 @@ private slots:
         QCOMPARE(logOf(1), (QStringList{"stop", "speak:hello"}));
     }
 
-    void preferredVoice_data()
-    {
+    void preferredVoice_data() {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("locales");
         QTest::addColumn<int>("chinese");
         QTest::addColumn<int>("english");
         // espeak-ng through speech-dispatcher: Mandarin comes as "cmn", which has no locale.
-        QTest::newRow("espeak names")
-            << QStringList{"Armenian", "Chinese (Cantonese)", "Chinese (Mandarin, latin as English)+Adam",
-                           "Chinese (Mandarin, latin as English)", "English (Great Britain)+Andy",
-                           "English (Great Britain)", "English (America)"}
-            << QStringList{"C", "C", "C", "C", "en_GB", "en_GB", "en_US"} << 3 << 5;
+        QTest::newRow("espeak names") << QStringList{"Armenian",
+                                                     "Chinese (Cantonese)",
+                                                     "Chinese (Mandarin, latin as English)+Adam",
+                                                     "Chinese (Mandarin, latin as English)",
+                                                     "English (Great Britain)+Andy",
+                                                     "English (Great Britain)",
+                                                     "English (America)"}
+                                      << QStringList{"C", "C", "C", "C", "en_GB", "en_GB", "en_US"} << 3 << 5;
         QTest::newRow("locales say it") << QStringList{"Sin-ji", "Mei-Jia", "Ting-Ting", "Daniel", "Samantha"}
                                         << QStringList{"zh_HK", "zh_TW", "zh_CN", "en_GB", "en_US"} << 2 << 3;
         QTest::newRow("variants only") << QStringList{"Slovak+Max", "Chinese (Mandarin)+Max", "English (America)+Max"}
                                        << QStringList{"sk_SK", "C", "en_US"} << 1 << 2;
-        QTest::newRow("no fitting voice") << QStringList{"Armenian", "Slovak"} << QStringList{"hy_AM", "sk_SK"} << 0 << 0;
-        QTest::newRow("no locales told") << QStringList{"Polish", "English", "Chinese (Mandarin)"} << QStringList{}
-                                         << 2 << 1;
+        QTest::newRow("no fitting voice")
+            << QStringList{"Armenian", "Slovak"} << QStringList{"hy_AM", "sk_SK"} << 0 << 0;
+        QTest::newRow("no locales told") << QStringList{"Polish", "English", "Chinese (Mandarin)"} << QStringList{} << 2
+                                         << 1;
     }
-    void preferredVoice()
-    {
+    void preferredVoice() {
         QFETCH(QStringList, names);
         QFETCH(QStringList, locales);
         QFETCH(int, chinese);
@@ -250,8 +239,7 @@ private slots:
 
     // The engine lists its voices in another order on every start: the host gives them one order,
     // so the index stored in tts.ini names the same voice next time.
-    void voiceOrderIsTheSameOnEveryStart()
-    {
+    void voiceOrderIsTheSameOnEveryStart() {
         QList<SpeechVoice> voices;
         const char* locales[] = {"C", "en_US", "zh_CN", "en_GB", "sk_SK"};
         for (int i = 0; i < 60; ++i)
@@ -279,8 +267,7 @@ private slots:
 
     // A service that hangs inside a reading leaves every call of the user-interface thread free:
     // they are posted and return at once. When it comes back it does not read out the backlog.
-    void aHangingServiceBlocksNothing()
-    {
+    void aHangingServiceBlocksNothing() {
         auto state = std::make_shared<ServiceState>();
         state->voices = {{QStringLiteral("b"), QLocale(QStringLiteral("en_US")), 0},
                          {QStringLiteral("a"), QLocale::c(), 1},
@@ -301,7 +288,7 @@ private slots:
         state->block = false;
         reading.stop();
         reading.speak(QStringLiteral("second")); // overtaken by the third before the service is back
-        other.stop();                             // not the voice that spoke: nothing to stop
+        other.stop();                            // not the voice that spoke: nothing to stop
         QVERIFY(reading.setVoice(2));
         reading.setRate(-4);
         reading.speak(QStringLiteral("third"));
@@ -316,14 +303,12 @@ private slots:
     // Starting the program lists no voices: the engine starts when a voice is first needed. A
     // reading that comes first waits for the voices without holding up the user, then is read
     // with the voice the settings file chose; showing the settings window starts it too.
-    void startUpAloneStartsNoSpeechEngine_data()
-    {
+    void startUpAloneStartsNoSpeechEngine_data() {
         QTest::addColumn<bool>("readFirst");
         QTest::newRow("a reading comes first") << true;
         QTest::newRow("the settings window comes first") << false;
     }
-    void startUpAloneStartsNoSpeechEngine()
-    {
+    void startUpAloneStartsNoSpeechEngine() {
         QFETCH(bool, readFirst);
         auto state = std::make_shared<ServiceState>();
         state->voices = {{QStringLiteral("en-a"), QLocale(QStringLiteral("en_US")), 0},
@@ -367,8 +352,7 @@ private slots:
 
     // Ending the program with the service hanging: the wait is bounded, and the thread is joined
     // once the service lets go.
-    void shutdownWithAHangingService()
-    {
+    void shutdownWithAHangingService() {
         auto state = std::make_shared<ServiceState>();
         state->voices = {{QStringLiteral("a"), QLocale::c(), 0}};
         SpeechHost host(hanging(state));
@@ -386,8 +370,7 @@ private slots:
     }
 
     // With thousands of voices the window keeps a sensible size, fits the screen and is centred.
-    void manyVoicesKeepTheWindowOnTheScreen()
-    {
+    void manyVoicesKeepTheWindowOnTheScreen() {
         QStringList names;
         for (int i = 0; i < 13362; ++i)
             names << QStringLiteral("Chinese (Mandarin, latin as English)+Half-LifeAnnouncementSystem %1").arg(i);
@@ -402,8 +385,7 @@ private slots:
         QCOMPARE(child<QComboBox>(&tts, "cnVoices")->count(), 13362);
     }
 
-    void downloadLinkOpensTheMakersPage()
-    {
+    void downloadLinkOpensTheMakersPage() {
         SiteSettings s;
         s.server = QStringLiteral("https://example.org");
         SiteSettings::setCurrent(s);

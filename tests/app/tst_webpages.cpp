@@ -3,7 +3,6 @@
 // fits the view it is shown in.
 
 #include "TestMain.h"
-
 #include "common/WebView.h"
 
 #include <QDir>
@@ -11,7 +10,6 @@
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
-
 #include <memory>
 
 using namespace mozhi;
@@ -22,8 +20,7 @@ namespace {
 const QString kAppDir = QStringLiteral(MOZHI_APP_DIR);
 
 // A string as a JavaScript literal.
-QString js(const QString& s)
-{
+QString js(const QString& s) {
     QString out = QStringLiteral("'");
     for (QChar c : s) {
         if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
@@ -43,8 +40,7 @@ class TestWebPages : public QObject {
     std::unique_ptr<WebView> m_view;
 
     // Loads a page of the program folder into a view of the given size, as its window shows it.
-    bool load(const QString& page, QSize size = {700, 480})
-    {
+    bool load(const QString& page, QSize size = {700, 480}) {
         const QString file = QDir(kAppDir).filePath(page);
         if (!QFileInfo::exists(file)) {
             qWarning("missing %s", qPrintable(file));
@@ -63,8 +59,7 @@ class TestWebPages : public QObject {
 
     // Puts text into the page's input, runs the setup script (options), presses convert() and
     // reads the result element's text back.
-    QString convert(const QString& text, const QString& setup = {})
-    {
+    QString convert(const QString& text, const QString& setup = {}) {
         return run(QStringLiteral("document.getElementById('input').value = %1; %2; convert(); "
                                   "document.getElementById('result').textContent")
                        .arg(js(text), setup))
@@ -74,32 +69,46 @@ class TestWebPages : public QObject {
 private slots:
     void cleanup() { m_view.reset(); }
 
-    void pinyin_data()
-    {
+    void pinyin_data() {
         QTest::addColumn<QString>("tone");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("tone marks") << "symbol" << "中国" << "zhōng guó";
-        QTest::newRow("no tones") << "none" << "中国" << "zhong guo";
-        QTest::newRow("tone numbers") << "num" << "中国" << "zhong1 guo2";
-        QTest::newRow("ü kept with numbers") << "num" << "女" << "nü3";
-        QTest::newRow("polyphones read in their word") << "symbol" << "银行行长" << "yín háng háng zhǎng";
-        QTest::newRow("marks and latin stay") << "none" << "你好，world 3.5“世界”" << "ni hao ， world 3.5 “ shi jie ”";
-        QTest::newRow("lines kept") << "symbol" << "天\n地" << "tiān\ndì";
-        QTest::newRow("nothing to convert") << "symbol" << "  " << "";
+        QTest::newRow("tone marks") << "symbol"
+                                    << "中国"
+                                    << "zhōng guó";
+        QTest::newRow("no tones") << "none"
+                                  << "中国"
+                                  << "zhong guo";
+        QTest::newRow("tone numbers") << "num"
+                                      << "中国"
+                                      << "zhong1 guo2";
+        QTest::newRow("ü kept with numbers") << "num"
+                                             << "女"
+                                             << "nü3";
+        QTest::newRow("polyphones read in their word") << "symbol"
+                                                       << "银行行长"
+                                                       << "yín háng háng zhǎng";
+        QTest::newRow("marks and latin stay") << "none"
+                                              << "你好，world 3.5“世界”"
+                                              << "ni hao ， world 3.5 “ shi jie ”";
+        QTest::newRow("lines kept") << "symbol"
+                                    << "天\n地"
+                                    << "tiān\ndì";
+        QTest::newRow("nothing to convert") << "symbol"
+                                            << "  "
+                                            << "";
     }
-    void pinyin()
-    {
+    void pinyin() {
         QFETCH(QString, tone);
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QVERIFY(load(QStringLiteral("py/pinyin.html")));
-        QCOMPARE(convert(text, QStringLiteral("document.getElementById('tone-%1').checked = true").arg(tone)), expected);
+        QCOMPARE(convert(text, QStringLiteral("document.getElementById('tone-%1').checked = true").arg(tone)),
+                 expected);
     }
 
     // Each character is shown with its reading above it.
-    void pinyinPerCharacter()
-    {
+    void pinyinPerCharacter() {
         QVERIFY(load(QStringLiteral("py/pinyin.html")));
         convert(QStringLiteral("行长"));
         QCOMPARE(run(QStringLiteral("Array.from(document.querySelectorAll('#ruby ruby'))"
@@ -109,25 +118,45 @@ private slots:
                  QStringLiteral("行:háng 长:zhǎng"));
     }
 
-    void fanti_data()
-    {
+    void fanti_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("standard traditional") << "cn-t" << "汉字" << "漢字";
-        QTest::newRow("standard 台") << "cn-t" << "台湾" << "臺灣";
-        QTest::newRow("Hong Kong 台") << "cn-hk" << "台湾" << "台灣";
-        QTest::newRow("standard 里") << "cn-t" << "里面" << "裏面";
-        QTest::newRow("Taiwan 里") << "cn-tw" << "里面" << "裡面";
-        QTest::newRow("Taiwan words") << "cn-twp" << "鼠标和软件" << "滑鼠和軟體";
-        QTest::newRow("Hong Kong 衞") << "cn-hk" << "卫生" << "衞生";
-        QTest::newRow("traditional to simplified") << "t-cn" << "體育與藝術" << "体育与艺术";
-        QTest::newRow("Taiwan words back") << "twp-cn" << "軟體" << "软件";
-        QTest::newRow("Hong Kong back") << "hk-cn" << "衞生" << "卫生";
-        QTest::newRow("other text untouched") << "cn-t" << "ABC 123" << "ABC 123";
+        QTest::newRow("standard traditional") << "cn-t"
+                                              << "汉字"
+                                              << "漢字";
+        QTest::newRow("standard 台") << "cn-t"
+                                     << "台湾"
+                                     << "臺灣";
+        QTest::newRow("Hong Kong 台") << "cn-hk"
+                                      << "台湾"
+                                      << "台灣";
+        QTest::newRow("standard 里") << "cn-t"
+                                     << "里面"
+                                     << "裏面";
+        QTest::newRow("Taiwan 里") << "cn-tw"
+                                   << "里面"
+                                   << "裡面";
+        QTest::newRow("Taiwan words") << "cn-twp"
+                                      << "鼠标和软件"
+                                      << "滑鼠和軟體";
+        QTest::newRow("Hong Kong 衞") << "cn-hk"
+                                      << "卫生"
+                                      << "衞生";
+        QTest::newRow("traditional to simplified") << "t-cn"
+                                                   << "體育與藝術"
+                                                   << "体育与艺术";
+        QTest::newRow("Taiwan words back") << "twp-cn"
+                                           << "軟體"
+                                           << "软件";
+        QTest::newRow("Hong Kong back") << "hk-cn"
+                                        << "衞生"
+                                        << "卫生";
+        QTest::newRow("other text untouched") << "cn-t"
+                                              << "ABC 123"
+                                              << "ABC 123";
     }
-    void fanti()
-    {
+    void fanti() {
         QFETCH(QString, mode);
         QFETCH(QString, text);
         QFETCH(QString, expected);
@@ -135,8 +164,7 @@ private slots:
         QCOMPARE(convert(text, QStringLiteral("document.getElementById('mode').value = '%1'").arg(mode)), expected);
     }
 
-    void gushu_data()
-    {
+    void gushu_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
@@ -144,15 +172,19 @@ private slots:
         const QString none = QStringLiteral("document.getElementById('punct').value = 'none'");
         QTest::newRow("quotes become corner brackets") << keep << "子曰:\"学而时习之,不亦说乎?\""
                                                        << "子曰：「学而时习之，不亦说乎？」";
-        QTest::newRow("curly quotes, nested") << keep << "曰：“吾闻‘仁者’也.”" << "曰：「吾闻『仁者』也。」";
-        QTest::newRow("ellipsis and dash") << keep << "然...乎--也" << "然……乎——也";
-        QTest::newRow("plain text without marks") << none << "子曰：“学而时习之，不亦说乎？”" << "子曰学而时习之不亦说乎";
-        QTest::newRow("blanks dropped, paragraphs kept") << keep << "学 而　时\n\n习之" << "学而时\n习之";
-        QTest::newRow("traditional") << keep + "; document.getElementById('fanti').checked = true" << "学而时习之"
+        QTest::newRow("curly quotes, nested") << keep << "曰：“吾闻‘仁者’也.”"
+                                              << "曰：「吾闻『仁者』也。」";
+        QTest::newRow("ellipsis and dash") << keep << "然...乎--也"
+                                           << "然……乎——也";
+        QTest::newRow("plain text without marks") << none << "子曰：“学而时习之，不亦说乎？”"
+                                                  << "子曰学而时习之不亦说乎";
+        QTest::newRow("blanks dropped, paragraphs kept") << keep << "学 而　时\n\n习之"
+                                                         << "学而时\n习之";
+        QTest::newRow("traditional") << keep + "; document.getElementById('fanti').checked = true"
+                                     << "学而时习之"
                                      << "學而時習之";
     }
-    void gushu()
-    {
+    void gushu() {
         QFETCH(QString, setup);
         QFETCH(QString, text);
         QFETCH(QString, expected);
@@ -165,15 +197,15 @@ private slots:
     }
 
     // Columns run top to bottom, and the first paragraph stands right of the second.
-    void gushuVertical()
-    {
+    void gushuVertical() {
         QVERIFY(load(QStringLiteral("py/gushu.html")));
         convert(QStringLiteral("天地玄黄\n宇宙洪荒"));
         QCOMPARE(run(QStringLiteral("getComputedStyle(document.getElementById('result')).writingMode")).toString(),
                  QStringLiteral("vertical-rl"));
-        const QVariantList p = run(QStringLiteral(
-            "Array.from(document.querySelectorAll('#result p')).map(p => { const r = p.getBoundingClientRect(); "
-            "return [r.left, r.width, r.height]; })")).toList();
+        const QVariantList p = run(QStringLiteral("Array.from(document.querySelectorAll('#result p')).map(p => { const "
+                                                  "r = p.getBoundingClientRect(); "
+                                                  "return [r.left, r.width, r.height]; })"))
+                                   .toList();
         QCOMPARE(p.size(), 2);
         const QVariantList first = p[0].toList(), second = p[1].toList();
         QVERIFY2(first[0].toDouble() > second[0].toDouble(), "the first column is not right of the second");
@@ -182,8 +214,7 @@ private slots:
 
     // Every page fits the view its window gives it, however long the text, and takes nothing from
     // the network.
-    void fits_data()
-    {
+    void fits_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("converts");
@@ -192,8 +223,7 @@ private slots:
         QTest::newRow("vertical layout") << "py/gushu.html" << QSize(700, 480) << true;
         QTest::newRow("no animation") << "html/nozi.html" << QSize(201, 201) << false;
     }
-    void fits()
-    {
+    void fits() {
         QFETCH(QString, page);
         QFETCH(QSize, size);
         QFETCH(bool, converts);
@@ -201,32 +231,33 @@ private slots:
         if (converts) {
             convert(QStringLiteral("天地玄黄，宇宙洪荒。日月盈昃，辰宿列张。\n").repeated(60));
             QVERIFY2(run(QStringLiteral("(r => r.scrollHeight > r.clientHeight || r.scrollWidth > r.clientWidth)"
-                                        "(document.getElementById('result'))")).toBool(),
+                                        "(document.getElementById('result'))"))
+                         .toBool(),
                      "the result is not long enough to scroll inside its box");
         }
         QTRY_COMPARE(run(QStringLiteral("innerWidth")).toInt(), size.width());
         const QVariantList extent =
-            run(QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]")).toList();
+            run(QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]"))
+                .toList();
         QCOMPARE(extent.size(), 2);
         QVERIFY2(extent[0].toInt() <= size.width(), qPrintable(QStringLiteral("width %1").arg(extent[0].toInt())));
         QVERIFY2(extent[1].toInt() <= size.height(), qPrintable(QStringLiteral("height %1").arg(extent[1].toInt())));
     }
 
-    void local_data()
-    {
+    void local_data() {
         QTest::addColumn<QString>("page");
-        for (const char* page : {"py/pinyin.html", "py/fanti.html", "py/gushu.html", "html/nozi.html", "html/kangxi.html"})
+        for (const char* page :
+             {"py/pinyin.html", "py/fanti.html", "py/gushu.html", "html/nozi.html", "html/kangxi.html"})
             QTest::newRow(page) << QString::fromLatin1(page);
     }
-    void local()
-    {
+    void local() {
         QFETCH(QString, page);
         QVERIFY(load(page));
         QCOMPARE(run(QStringLiteral("document.characterSet")).toString(), QStringLiteral("UTF-8"));
-        const QString outside = run(QStringLiteral(
-            "Array.from(document.querySelectorAll('[src], [href]'))"
-            ".map(e => e.getAttribute('src') || e.getAttribute('href'))"
-            ".filter(u => /^([a-z][a-z0-9+.-]*:|\\/\\/)/i.test(u)).join(' ')")).toString();
+        const QString outside = run(QStringLiteral("Array.from(document.querySelectorAll('[src], [href]'))"
+                                                   ".map(e => e.getAttribute('src') || e.getAttribute('href'))"
+                                                   ".filter(u => /^([a-z][a-z0-9+.-]*:|\\/\\/)/i.test(u)).join(' ')"))
+                                    .toString();
         QCOMPARE(outside, QString());
     }
 };

@@ -1,13 +1,11 @@
 #include "Doubles.h"
 #include "FixtureKit.h"
 #include "TestMain.h"
-
 #include "app/Suite.h"
 #include "common/WindowTable.h"
 
 #include <QDirIterator>
 #include <QFile>
-
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
@@ -27,8 +25,7 @@ constexpr Made kClasses[] = {
 #undef MOZHI_CLASS_NAME
 };
 
-QString demangled(const std::type_info& type)
-{
+QString demangled(const std::type_info& type) {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     const QString result = QString::fromLatin1(status == 0 ? name : type.name());
@@ -37,8 +34,7 @@ QString demangled(const std::type_info& type)
 }
 
 // The folder of src/ whose header declares a class.
-QString folderOf(const QString& className)
-{
+QString folderOf(const QString& className) {
     const QString src = QStringLiteral(MOZHI_SOURCE_DIR "/src");
     const QByteArray declaration = "class " + className.toLatin1() + ' ';
     QDirIterator it(src, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
@@ -60,16 +56,14 @@ class TestWindowTable : public QObject {
     std::unique_ptr<ProgramFolder> m_folder;
 
 private slots:
-    void init()
-    {
+    void init() {
         installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
         m_folder->kit().allFiles().write();
     }
     void cleanup() { m_folder.reset(); }
 
-    void everyRowIsTheWindowTheSuiteMakes()
-    {
+    void everyRowIsTheWindowTheSuiteMakes() {
         Suite suite;
         QCOMPARE(windowTable().size(), std::size(kClasses));
         for (const WindowEntry& entry : windowTable()) {
@@ -85,13 +79,12 @@ private slots:
             }
         }
         // Each of the four cross-lookup targets is one window.
-        for (LookupDictionary d : {LookupDictionary::Character, LookupDictionary::Word, LookupDictionary::Idiom,
-                                   LookupDictionary::English})
+        for (LookupDictionary d :
+             {LookupDictionary::Character, LookupDictionary::Word, LookupDictionary::Idiom, LookupDictionary::English})
             QVERIFY(windowOf(d) != WindowId::count);
     }
 
-    void theArchitectureNotesMapEveryFormNameToItsClass()
-    {
+    void theArchitectureNotesMapEveryFormNameToItsClass() {
         Suite suite;
         QStringList expected;
         for (const WindowEntry& entry : windowTable()) {

@@ -3,13 +3,11 @@
 // left in place.
 
 #include "TestMain.h"
-
 #include "base/Build.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
 
 #include <QTemporaryDir>
-
 #include <memory>
 #include <stdexcept>
 
@@ -29,8 +27,7 @@ enum Fault {
 };
 
 // Writes the idiom index and texts the way buildChengyu does, failing as told.
-Builder idiomBuilder(const QStringList& idioms, Fault fault)
-{
+Builder idiomBuilder(const QStringList& idioms, Fault fault) {
     return {"chengyu", idiomFiles, [=](const Paths& paths, Report&) {
                 ContentWriter edt(paths.out, "chengyu.edt");
                 std::unique_ptr<ContentWriter> dbf;
@@ -53,17 +50,15 @@ Builder idiomBuilder(const QStringList& idioms, Fault fault)
             }};
 }
 
-QByteArray bytes(const QString& path)
-{
+QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList idiomsIn(const QString& folder)
-{
+QStringList idiomsIn(const QString& folder) {
     const CatalogueEntry& e = Catalogue::entry("chengyu.edt");
-    Database db = Database::open(QDir(folder).filePath("chengyu.edt"), "chengyu.edt", Catalogue::keyFor(e, e.access),
-                                 e.encoding);
+    Database db =
+        Database::open(QDir(folder).filePath("chengyu.edt"), "chengyu.edt", Catalogue::keyFor(e, e.access), e.encoding);
     const RowTable t = db.query("select chengyu from chengyu order by id");
     QStringList out;
     for (int i = 0; i < t.rowCount(); ++i)
@@ -71,14 +66,12 @@ QStringList idiomsIn(const QString& folder)
     return out;
 }
 
-int run(const QString& folder, const Builder& builder)
-{
+int run(const QString& folder, const Builder& builder) {
     Report report;
     return runContent({builder}, {}, RunOptions{Paths{folder, folder, folder}, {}, false}, report);
 }
 
-QStringList filesIn(const QString& folder)
-{
+QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
@@ -91,16 +84,14 @@ class TestBaseBuild : public QObject {
     const QStringList m_new = {"人山人海", "卿卿我我", "念念不忘"};
 
 private slots:
-    void failedBuilderLeavesOldFiles_data()
-    {
+    void failedBuilderLeavesOldFiles_data() {
         QTest::addColumn<int>("fault");
         QTest::newRow("throws midway") << int(ThrowsMidway);
         QTest::newRow("throws between its files") << int(ThrowsBetweenFiles);
         QTest::newRow("a file without rows") << int(TextsFileEmpty);
         QTest::newRow("a file not written") << int(TextsFileNotWritten);
     }
-    void failedBuilderLeavesOldFiles()
-    {
+    void failedBuilderLeavesOldFiles() {
         QFETCH(int, fault);
         QTemporaryDir dir;
         QCOMPARE(run(dir.path(), idiomBuilder(m_old, NoFault)), 0);
@@ -114,8 +105,7 @@ private slots:
         QVERIFY(bytes(dir.filePath("content-report.txt")).contains("chengyu: FAILED"));
     }
 
-    void successfulBuilderReplacesFiles()
-    {
+    void successfulBuilderReplacesFiles() {
         QTemporaryDir dir;
         QCOMPARE(run(dir.path(), idiomBuilder(m_old, NoFault)), 0);
         QCOMPARE(idiomsIn(dir.path()), m_old);
@@ -126,18 +116,16 @@ private slots:
 
     // A run that was killed leaves its files under their temporary names; the next run clears
     // them, whether or not its own builders succeed.
-    void leftoversOfKilledRunRemoved_data()
-    {
+    void leftoversOfKilledRunRemoved_data() {
         QTest::addColumn<int>("fault");
         QTest::newRow("next run succeeds") << int(NoFault);
         QTest::newRow("next run fails") << int(ThrowsMidway);
     }
-    void leftoversOfKilledRunRemoved()
-    {
+    void leftoversOfKilledRunRemoved() {
         QFETCH(int, fault);
         QTemporaryDir dir;
-        for (const QString& name : {temporaryName("chengyu.edt"), temporaryName("hanzi.dbf"),
-                                    temporaryName("riched.dll") + "-journal"}) {
+        for (const QString& name :
+             {temporaryName("chengyu.edt"), temporaryName("hanzi.dbf"), temporaryName("riched.dll") + "-journal"}) {
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("half a file");
@@ -148,8 +136,7 @@ private slots:
     }
 
     // Without a build, the run only checks what is in place and touches none of it.
-    void checkOnlyReportsMissingFiles()
-    {
+    void checkOnlyReportsMissingFiles() {
         QTemporaryDir dir;
         Report report;
         const RunOptions check{Paths{{}, {}, dir.path()}, {}, true};

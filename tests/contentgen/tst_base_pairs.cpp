@@ -2,7 +2,6 @@
 // them, and the writer that mends the columns it is told to.
 
 #include "TestMain.h"
-
 #include "base/ContentWriter.h"
 #include "base/Pairs.h"
 #include "base/Report.h"
@@ -18,8 +17,7 @@ class TestBasePairs : public QObject {
     Q_OBJECT
 
 private slots:
-    void balancePairs_data()
-    {
+    void balancePairs_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
 
@@ -48,14 +46,16 @@ private slots:
                                                 << "～，若无所容。（晋·陆机《谢平原内史表》）";
         QTest::newRow("stray title mark") << "魏书·逸士传·李谧》：“丈夫拥书万卷，何假南面百城！”"
                                           << "魏书·逸士传·李谧：“丈夫拥书万卷，何假南面百城！”";
-        QTest::newRow("stray quote after a quotation") << "此时四处～，我勉强做了一部《旧唐书》。”（清·李汝珍《镜花缘》）"
-                                                       << "此时四处～，我勉强做了一部《旧唐书》。（清·李汝珍《镜花缘》）";
+        QTest::newRow("stray quote after a quotation")
+            << "此时四处～，我勉强做了一部《旧唐书》。”（清·李汝珍《镜花缘》）"
+            << "此时四处～，我勉强做了一部《旧唐书》。（清·李汝珍《镜花缘》）";
 
         // Opening marks left open.
         QTest::newRow("牙白口清: source without its closing bracket")
             << "说道：“姐姐，这事要爹妈作主，怎生的只管问起妹子来？”（清·文康《儿女英雄传》第九回"
             << "说道：“姐姐，这事要爹妈作主，怎生的只管问起妹子来？”（清·文康《儿女英雄传》第九回）";
-        QTest::newRow("two brackets cut off") << "也就～。（鲁迅《花边文学·小品文的" << "也就～。（鲁迅《花边文学·小品文的》）";
+        QTest::newRow("two brackets cut off") << "也就～。（鲁迅《花边文学·小品文的"
+                                              << "也就～。（鲁迅《花边文学·小品文的》）";
         QTest::newRow("title closed inside its bracket") << "（鲁迅《且介亭杂文二集·五论“文人相轻”—明术）"
                                                          << "（鲁迅《且介亭杂文二集·五论“文人相轻”—明术》）";
         QTest::newRow("citation without its end") << "《孟子·滕文公上》：“当尧之时，天下犹未平，洪水横流。"
@@ -66,7 +66,8 @@ private slots:
         QTest::newRow("quotation closed before its source")
             << "汤峻岩说：“杀两个叫花子开张！这两个叫花子就是这样～了。（毛泽东《湖南农民运动考察报告》）"
             << "汤峻岩说：“杀两个叫花子开张！这两个叫花子就是这样～了。”（毛泽东《湖南农民运动考察报告》）";
-        QTest::newRow("bracket closed at the end of its line") << "比喻（古代\n第二义。" << "比喻（古代）\n第二义。";
+        QTest::newRow("bracket closed at the end of its line") << "比喻（古代\n第二义。"
+                                                               << "比喻（古代）\n第二义。";
         QTest::newRow("empty title mark dropped") << "“此陛下之～也。”（南史·冯道要列传《）"
                                                   << "“此陛下之～也。”（南史·冯道要列传）";
         QTest::newRow("word quotation without its end dropped")
@@ -83,10 +84,10 @@ private slots:
         QTest::newRow("inner quotation opened the wrong way")
             << "《西湖二集》：“巡海夜叉道：’你那里得这几件物事，在此兴妖作怪！”"
             << "《西湖二集》：“巡海夜叉道：‘你那里得这几件物事，在此兴妖作怪！’”";
-        QTest::newRow("ASCII quotation without its end") << "He said: \"fine" << "He said: \"fine\"";
+        QTest::newRow("ASCII quotation without its end") << "He said: \"fine"
+                                                         << "He said: \"fine\"";
     }
-    void balancePairs()
-    {
+    void balancePairs() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
         const QString balanced = contentgen::balancePairs(text);
@@ -95,8 +96,7 @@ private slots:
     }
 
     // Only the columns asked for are mended, and the changed texts are counted per column.
-    void writerMendsChosenColumns()
-    {
+    void writerMendsChosenColumns() {
         QTemporaryDir dir;
         const QString stray = QStringLiteral("意译为无间”，即痛苦");
         {

@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "base/Text.h"
 #include "lexicon/English.h"
 #include "store/Database.h"
@@ -15,8 +14,7 @@ namespace {
 const QString samples = QStringLiteral(MOZHI_SAMPLES "/lexicon");
 
 // What the English window does with a body before it shows the page.
-QString expand(QString body)
-{
+QString expand(QString body) {
     return body.replace("C=", "class=").replace("</S", "</span").replace("<S", "<span").replace("||", "<br>");
 }
 
@@ -27,8 +25,7 @@ struct Page {
     QString text;
     bool wellFormed = false;
 
-    QStringList of(const QString& cls) const
-    {
+    QStringList of(const QString& cls) const {
         QStringList out;
         for (const auto& [c, t] : spans)
             if (c == cls)
@@ -37,8 +34,7 @@ struct Page {
     }
 };
 
-Page parse(const QString& body)
-{
+Page parse(const QString& body) {
     Page page;
     QXmlStreamReader xml(QStringLiteral("<div>") + expand(body).replace("<br>", "<br/>") + QStringLiteral("</div>"));
     QList<std::pair<QString, QString>> open;
@@ -68,20 +64,19 @@ class TestLexiconEnglish : public QObject {
     QTemporaryDir m_dir;
     Database m_ecdict;
 
-    english::EcdictRow row(const QString& word)
-    {
+    english::EcdictRow row(const QString& word) {
         const RowTable t = m_ecdict.query(
             "SELECT word, phonetic, definition, translation, tag, exchange, ifnull(collins,0) c, ifnull(oxford,0) o, "
             "ifnull(bnc,0) b, ifnull(frq,0) f FROM stardict WHERE word=?",
             {word});
         if (t.isEmpty())
             return {};
-        return {t.value("word"), t.value("phonetic"), t.value("definition"), t.value("translation"), t.value("tag"),
-                t.value("exchange"), t.value("c").toInt(), t.value("o").toInt(), t.value("b").toInt(), t.value("f").toInt()};
+        return {t.value("word"),      t.value("phonetic"), t.value("definition"), t.value("translation"),
+                t.value("tag"),       t.value("exchange"), t.value("c").toInt(),  t.value("o").toInt(),
+                t.value("b").toInt(), t.value("f").toInt()};
     }
 
-    QList<formats::CedictEntry> cedict(const QString& simplified)
-    {
+    QList<formats::CedictEntry> cedict(const QString& simplified) {
         QList<formats::CedictEntry> out;
         for (const QString& line : readText(samples + "/inputs/json/cedict_ts.u8").split('\n')) {
             formats::CedictEntry e;
@@ -92,8 +87,7 @@ class TestLexiconEnglish : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_ecdict = Database::open(m_dir.filePath("ecdict.sqlite"), "ecdict.sqlite", QByteArray(), TextEncoding::Utf8,
                                   Database::Mode::Create);
@@ -102,8 +96,7 @@ private slots:
     void cleanupTestCase() { m_ecdict.close(); }
 
     // Whatever the text holds, the window's expansion gives it back as it was.
-    void escapeSurvivesExpansion_data()
-    {
+    void escapeSurvivesExpansion_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("chemistry") << "C=O double bond";
         QTest::newRow("double bar") << "a||b";
@@ -112,8 +105,7 @@ private slots:
         QTest::newRow("html specials") << "R&D <b> \"quoted\"";
         QTest::newRow("lower-case c= is not the shorthand") << "abc=1";
     }
-    void escapeSurvivesExpansion()
-    {
+    void escapeSurvivesExpansion() {
         QFETCH(QString, text);
         const Page page = parse(english::span("x", english::escapeBody(text)) + "||" + english::span("y", "z"));
         QVERIFY(page.wellFormed);
@@ -121,69 +113,73 @@ private slots:
         QCOMPARE(page.text, text + "\nz");
     }
 
-    void repairText_data()
-    {
+    void repairText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("repaired");
-        QTest::newRow("degrees") << "density, or 39\uFFFD Fahrenheit" << "density, or 39° Fahrenheit";
-        QTest::newRow("elsewhere dropped") << "the \uFFFD sign" << "the  sign";
-        QTest::newRow("clean text") << "ink" << "ink";
+        QTest::newRow("degrees") << "density, or 39\uFFFD Fahrenheit"
+                                 << "density, or 39° Fahrenheit";
+        QTest::newRow("elsewhere dropped") << "the \uFFFD sign"
+                                           << "the  sign";
+        QTest::newRow("clean text") << "ink"
+                                    << "ink";
     }
-    void repairText()
-    {
+    void repairText() {
         QFETCH(QString, text);
         QTEST(english::repairText(text), "repaired");
     }
 
-    void phonetic_data()
-    {
+    void phonetic_data() {
         QTest::addColumn<QString>("ecdict");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("Cyrillic schwa, apostrophe stress") << "hә'lәu" << "həˈləu";
-        QTest::newRow("leading stress") << "'dikʃәnәri" << "ˈdikʃənəri";
-        QTest::newRow("IPA already") << "iŋk" << "iŋk";
+        QTest::newRow("Cyrillic schwa, apostrophe stress") << "hә'lәu"
+                                                           << "həˈləu";
+        QTest::newRow("leading stress") << "'dikʃәnәri"
+                                        << "ˈdikʃənəri";
+        QTest::newRow("IPA already") << "iŋk"
+                                     << "iŋk";
     }
-    void phonetic()
-    {
+    void phonetic() {
         QFETCH(QString, ecdict);
         QTEST(english::phoneticText(ecdict), "shown");
     }
 
-    void wordForms_data()
-    {
+    void wordForms_data() {
         QTest::addColumn<QString>("exchange");
         QTest::addColumn<QString>("forms");
         QTest::newRow("verb") << "s:inks/d:inked/i:inking/p:inked/3:inks"
                               << "复数：inks；过去式：inked；过去分词：inked；现在分词：inking；第三人称单数：inks";
-        QTest::newRow("a form of another word") << "0:go/1:p" << "原形：go（本词为其过去式）";
+        QTest::newRow("a form of another word") << "0:go/1:p"
+                                                << "原形：go（本词为其过去式）";
         QTest::newRow("two roles") << "0:run/1:i/i:running/s:runnings"
                                    << "原形：run（本词为其现在分词）；复数：runnings；现在分词：running";
-        QTest::newRow("comparison") << "r:bigger/t:biggest" << "比较级：bigger；最高级：biggest";
-        QTest::newRow("empty value skipped") << "s:/p:went" << "过去式：went";
-        QTest::newRow("nothing") << "" << "";
+        QTest::newRow("comparison") << "r:bigger/t:biggest"
+                                    << "比较级：bigger；最高级：biggest";
+        QTest::newRow("empty value skipped") << "s:/p:went"
+                                             << "过去式：went";
+        QTest::newRow("nothing") << ""
+                                 << "";
     }
-    void wordForms()
-    {
+    void wordForms() {
         QFETCH(QString, exchange);
         QTEST(english::wordForms(exchange), "forms");
     }
 
-    void examLists_data()
-    {
+    void examLists_data() {
         QTest::addColumn<QString>("tags");
         QTest::addColumn<QString>("names");
-        QTest::newRow("in exam order") << "ky cet4 zk gk cet6" << "中考 高考 四级 六级 考研";
-        QTest::newRow("abroad") << "toefl ielts gre" << "托福 雅思 GRE";
-        QTest::newRow("unknown tag") << "xyz" << "";
+        QTest::newRow("in exam order") << "ky cet4 zk gk cet6"
+                                       << "中考 高考 四级 六级 考研";
+        QTest::newRow("abroad") << "toefl ielts gre"
+                                << "托福 雅思 GRE";
+        QTest::newRow("unknown tag") << "xyz"
+                                     << "";
     }
-    void examLists()
-    {
+    void examLists() {
         QFETCH(QString, tags);
         QTEST(english::examLists(tags), "names");
     }
 
-    void helloEntry()
-    {
+    void helloEntry() {
         const Page page = parse(english::ecdictBody(row("hello")));
         QVERIFY(page.wellFormed);
         QCOMPARE(page.of("phonetic"), QStringList{"[həˈləu]"});
@@ -195,18 +191,24 @@ private slots:
         QCOMPARE(page.text.count('\n'), 4); // five lines
     }
 
-    void entryLines_data()
-    {
+    void entryLines_data() {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QString>("line");
-        QTest::newRow("subject label") << "dictionary" << "domain" << "[计]";
-        QTest::newRow("definition without a dot") << "went" << "def" << "v change location; move, travel, or proceed, also metaphorically";
-        QTest::newRow("lemma of a past tense") << "went" << "forms" << "原形：go（本词为其过去式）";
-        QTest::newRow("translation in CR LF lines") << "a" << "trans" << "第一个字母 A; 一个; 第一的";
+        QTest::newRow("subject label") << "dictionary"
+                                       << "domain"
+                                       << "[计]";
+        QTest::newRow("definition without a dot") << "went"
+                                                  << "def"
+                                                  << "v change location; move, travel, or proceed, also metaphorically";
+        QTest::newRow("lemma of a past tense") << "went"
+                                               << "forms"
+                                               << "原形：go（本词为其过去式）";
+        QTest::newRow("translation in CR LF lines") << "a"
+                                                    << "trans"
+                                                    << "第一个字母 A; 一个; 第一的";
     }
-    void entryLines()
-    {
+    void entryLines() {
         QFETCH(QString, word);
         QFETCH(QString, cls);
         QFETCH(QString, line);
@@ -217,8 +219,7 @@ private slots:
         QVERIFY(!page.text.contains('\r'));
     }
 
-    void chineseEntry()
-    {
+    void chineseEntry() {
         const Page mo = parse(english::cedictBody(cedict("墨")));
         QVERIFY(mo.wellFormed);
         QCOMPARE(mo.of("pinyin"), (QStringList{"[Mò]", "[mò]"}));
@@ -230,20 +231,22 @@ private slots:
         QVERIFY(zhe.text.startsWith("[zhè] 繁体：這\n1. (pronoun) this; these\n"));
     }
 
-    void cedictLine_data()
-    {
+    void cedictLine_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("simplified");
         QTest::addColumn<QString>("pinyin");
         QTest::addColumn<int>("senses");
-        QTest::newRow("entry") << "墨水 墨水 [mo4 shui3] /ink/CL:瓶[ping2]/" << true << "墨水" << "mo4 shui3" << 2;
-        QTest::newRow("digits and letters") << "11區 11区 [11 Qu1] /(ACG) Japan/" << true << "11区" << "11 Qu1" << 1;
-        QTest::newRow("comment") << "#! entries=125049" << false << "" << "" << 0;
-        QTest::newRow("no senses") << "墨 墨 [mo4]" << false << "" << "" << 0;
+        QTest::newRow("entry") << "墨水 墨水 [mo4 shui3] /ink/CL:瓶[ping2]/" << true << "墨水"
+                               << "mo4 shui3" << 2;
+        QTest::newRow("digits and letters") << "11區 11区 [11 Qu1] /(ACG) Japan/" << true << "11区"
+                                            << "11 Qu1" << 1;
+        QTest::newRow("comment") << "#! entries=125049" << false << ""
+                                 << "" << 0;
+        QTest::newRow("no senses") << "墨 墨 [mo4]" << false << ""
+                                   << "" << 0;
     }
-    void cedictLine()
-    {
+    void cedictLine() {
         QFETCH(QString, line);
         QFETCH(bool, ok);
         formats::CedictEntry e;
@@ -255,28 +258,29 @@ private slots:
         QTEST(int(e.senses.size()), "senses");
     }
 
-    void readableSense_data()
-    {
+    void readableSense_data() {
         QTest::addColumn<QString>("sense");
         QTest::addColumn<QString>("readable");
-        QTest::newRow("measure word with a reference") << "CL:塊|块[kuai4]" << "量词：块[kuài]";
-        QTest::newRow("plain reference") << "abbr. for 墨西哥[Mo4 xi1 ge1], Mexico" << "abbr. for 墨西哥[Mò xī gē], Mexico";
+        QTest::newRow("measure word with a reference") << "CL:塊|块[kuai4]"
+                                                       << "量词：块[kuài]";
+        QTest::newRow("plain reference") << "abbr. for 墨西哥[Mo4 xi1 ge1], Mexico"
+                                         << "abbr. for 墨西哥[Mò xī gē], Mexico";
         QTest::newRow("two references") << "see 四書|四书[Si4 shu1] and 五經|五经[Wu3 jing1]"
                                         << "see 四书[Sì shū] and 五经[Wǔ jīng]";
         QTest::newRow("pinyin alone in brackets") << "(commonly pr. [zhei4], esp. in Beijing)"
                                                   << "(commonly pr. [zhèi], esp. in Beijing)";
-        QTest::newRow("brackets of no pinyin") << "[计] 词典 [ok]" << "[计] 词典 [ok]";
-        QTest::newRow("none") << "ink stick" << "ink stick";
+        QTest::newRow("brackets of no pinyin") << "[计] 词典 [ok]"
+                                               << "[计] 词典 [ok]";
+        QTest::newRow("none") << "ink stick"
+                              << "ink stick";
     }
-    void readableSense()
-    {
+    void readableSense() {
         QFETCH(QString, sense);
         QTEST(formats::readableSense(sense), "readable");
     }
 
     // Marked words first; then plain lower-case words with sound and forms, shortest first.
-    void browsingList()
-    {
+    void browsingList() {
         const QList<english::Headword> words = {
             {"hello", true, true},      {"zymotic", false, true}, {"abas", false, true}, {"Costcop", false, true},
             {"C-section", false, true}, {"zz", false, false},     {"go", true, false},   {"ink", false, true}};
@@ -292,8 +296,7 @@ private slots:
         QCOMPARE(names(english::browsingList(words, 100)), (QStringList{"abas", "go", "hello", "ink", "zymotic"}));
     }
 
-    void dictionaryOrder()
-    {
+    void dictionaryOrder() {
         QStringList words = {"hello", "Hello", "hel", "'hood", "Hell", "help", "a", "A"};
         std::sort(words.begin(), words.end(), english::englishBefore);
         QCOMPARE(words, (QStringList{"'hood", "A", "a", "hel", "Hell", "Hello", "hello", "help"}));

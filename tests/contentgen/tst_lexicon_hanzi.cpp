@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "base/Text.h"
 #include "lexicon/Formats.h"
 #include "lexicon/Hanzi.h"
@@ -12,7 +11,9 @@ namespace {
 
 const QString samples = QStringLiteral(MOZHI_SAMPLES "/lexicon");
 
-QString sample(const QString& path) { return readText(samples + QLatin1Char('/') + path); }
+QString sample(const QString& path) {
+    return readText(samples + QLatin1Char('/') + path);
+}
 
 } // namespace
 
@@ -24,11 +25,11 @@ class TestLexiconHanzi : public QObject {
     QHash<QString, QString> m_radicals;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         m_wubi86 = formats::longestCodes(formats::rimeBody(sample(QStringLiteral("share/rime-data/wubi86.dict.yaml"))));
         m_wubi98 = formats::longestCodes(formats::rimeBody(sample(QStringLiteral("data/wubi98/wubi98-full.txt"))));
-        m_strokes = formats::strokeSequences(formats::rimeBody(sample(QStringLiteral("share/rime-data/stroke.dict.yaml"))));
+        m_strokes =
+            formats::strokeSequences(formats::rimeBody(sample(QStringLiteral("share/rime-data/stroke.dict.yaml"))));
         m_readings = formats::parseUnihan(sample(QStringLiteral("share/unicode/Unihan_Readings.txt")),
                                           {"kMandarin", "kXHC1983", "kHanyuPinyin", "kDefinition"});
         m_irg = formats::parseUnihan(sample(QStringLiteral("share/unicode/Unihan_IRGSources.txt")),
@@ -37,57 +38,62 @@ private slots:
     }
 
     // Rime's Wubi 86 table: short codes, disabled lines, the pinyin key z.
-    void wubi86LongestCode_data()
-    {
+    void wubi86LongestCode_data() {
         QTest::addColumn<QString>("zi");
         QTest::addColumn<QString>("code");
-        QTest::newRow("four codes, the full one wins") << "一" << "ggll";
-        QTest::newRow("full code of three keys") << "丁" << "sgh";
-        QTest::newRow("only a full code") << "墨" << "lfof";
-        QTest::newRow("disabled short code skipped") << "水" << "iiii";
-        QTest::newRow("two full codes of one length, the more frequent") << "这" << "ypi";
-        QTest::newRow("phrases are not characters") << "一心一意" << "";
-        QTest::newRow("z is the pinyin key, no Wubi") << "⒈" << "";
+        QTest::newRow("four codes, the full one wins") << "一"
+                                                       << "ggll";
+        QTest::newRow("full code of three keys") << "丁"
+                                                 << "sgh";
+        QTest::newRow("only a full code") << "墨"
+                                          << "lfof";
+        QTest::newRow("disabled short code skipped") << "水"
+                                                     << "iiii";
+        QTest::newRow("two full codes of one length, the more frequent") << "这"
+                                                                         << "ypi";
+        QTest::newRow("phrases are not characters") << "一心一意"
+                                                    << "";
+        QTest::newRow("z is the pinyin key, no Wubi") << "⒈"
+                                                      << "";
     }
-    void wubi86LongestCode()
-    {
+    void wubi86LongestCode() {
         QFETCH(QString, zi);
         QTEST(m_wubi86.value(zi), "code");
     }
 
-    void longestCodeTie()
-    {
+    void longestCodeTie() {
         const auto codes = formats::longestCodes({"字\tabcd\t10", "字\tabce\t30", "字\tabcf\t20", "字\tab\t99"});
         QCOMPARE(codes.value("字"), QStringLiteral("abce"));
     }
 
     // The Wubi 98 table is UTF-16 with a byte-order mark.
-    void wubi98()
-    {
+    void wubi98() {
         QCOMPARE(m_wubi98.value("墨"), QStringLiteral("lfof"));
         QCOMPARE(m_wubi98.value("不"), QStringLiteral("dhi"));
         QCOMPARE(m_wubi98.value("马"), QStringLiteral("cgd"));
     }
 
     // Rime's stroke table: main table first, mainland supplement later; h s p n z → 1 2 3 4 5.
-    void strokeSequence_data()
-    {
+    void strokeSequence_data() {
         QTest::addColumn<QString>("zi");
         QTest::addColumn<QString>("digits");
-        QTest::newRow("丁: later entry hs") << "丁" << "12";
-        QTest::newRow("万: later entry hzp") << "万" << "153";
-        QTest::newRow("墨: mainland order") << "墨" << "254312114444121";
-        QTest::newRow("only one entry") << "一" << "1";
-        QTest::newRow("stray digit dropped") << "𠭟" << "3544455454";
+        QTest::newRow("丁: later entry hs") << "丁"
+                                            << "12";
+        QTest::newRow("万: later entry hzp") << "万"
+                                             << "153";
+        QTest::newRow("墨: mainland order") << "墨"
+                                            << "254312114444121";
+        QTest::newRow("only one entry") << "一"
+                                        << "1";
+        QTest::newRow("stray digit dropped") << "𠭟"
+                                             << "3544455454";
     }
-    void strokeSequence()
-    {
+    void strokeSequence() {
         QFETCH(QString, zi);
         QTEST(m_strokes.value(zi), "digits");
     }
 
-    void unihanFields()
-    {
+    void unihanFields() {
         QCOMPARE(m_readings.value("kMandarin").value(0x58A8), QStringLiteral("mò"));
         QCOMPARE(m_readings.value("kDefinition").value(0x58A8), QStringLiteral("ink; writing"));
         QCOMPARE(m_irg.value("kTotalStrokes").value(0x58A8), QStringLiteral("15"));
@@ -96,21 +102,18 @@ private slots:
     }
 
     // char_base.json: one object per line, no array brackets.
-    void objectLines_data()
-    {
+    void objectLines_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("objects");
         QTest::newRow("inside brackets") << "[\n{\"a\" : 1},\n{\"a\" : 2}\n]" << 2;
         QTest::newRow("no brackets") << "{\"a\" : 1},\n{\"a\" : 2}\n" << 2;
         QTest::newRow("trailing comma") << "{\"a\" : 1},\n{\"a\" : 2},\n" << 2;
     }
-    void objectLines()
-    {
+    void objectLines() {
         QFETCH(QString, text);
         QTEST(int(formats::parseObjectLines(text).size()), "objects");
     }
-    void charBaseFields()
-    {
+    void charBaseFields() {
         const QJsonArray all = formats::parseObjectLines(sample("data/chars/char_base.json"));
         const QJsonObject zhe = all.last().toObject();
         QCOMPARE(zhe.value("char").toString(), QStringLiteral("這"));
@@ -118,26 +121,23 @@ private slots:
         QCOMPARE(zhe.value("radicals").toString(), QStringLiteral("辶"));
     }
 
-    void unihanReadings_data()
-    {
+    void unihanReadings_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("readings");
         QTest::newRow("kMandarin") << "mò" << QStringList{"mò"};
         QTest::newRow("kMandarin, mainland and Taiwan") << "shéi shuí" << QStringList{"shéi", "shuí"};
-        QTest::newRow("kXHC1983 in page order") << "0442.080:háng 0443.050:hàng 0460.010:xìng 1290.030:xíng"
-                                                << QStringList{"háng", "hàng", "xìng", "xíng"};
+        QTest::newRow("kXHC1983 in page order")
+            << "0442.080:háng 0443.050:hàng 0460.010:xìng 1290.030:xíng" << QStringList{"háng", "hàng", "xìng", "xíng"};
         QTest::newRow("kHanyuPinyin with two readings") << "10487.030:mò,mèi" << QStringList{"mò", "mèi"};
         QTest::newRow("repeated reading once") << "1.1:xíng 2.2:xíng" << QStringList{"xíng"};
         QTest::newRow("nothing") << "" << QStringList{};
     }
-    void unihanReadings()
-    {
+    void unihanReadings() {
         QFETCH(QString, value);
         QTEST(hanzi::unihanReadings(value), "readings");
     }
 
-    void selectReadings_data()
-    {
+    void selectReadings_data() {
         QTest::addColumn<QStringList>("pinyinPro");
         QTest::addColumn<QStringList>("xhc");
         QTest::addColumn<QStringList>("mandarin");
@@ -146,18 +146,15 @@ private slots:
         QTest::newRow("行: pinyin-pro's order, then what the 现汉 adds")
             << QStringList{"xíng", "háng", "hàng", "héng"} << QStringList{"háng", "hàng", "xìng", "xíng"}
             << QStringList{"xíng"} << QStringList{} << QStringList{"xíng", "háng", "hàng", "héng", "xìng"};
-        QTest::newRow("unknown to pinyin-pro: customary reading first") << QStringList{} << QStringList{"a", "b"}
-                                                                        << QStringList{"b"} << QStringList{"c"}
-                                                                        << QStringList{"b", "a"};
-        QTest::newRow("only other sources") << QStringList{} << QStringList{} << QStringList{}
-                                            << QStringList{"mò", "mèi"} << QStringList{"mò", "mèi"};
-        QTest::newRow("other sources ignored when Unihan has one") << QStringList{} << QStringList{}
-                                                                   << QStringList{"líng"} << QStringList{"lǐng"}
-                                                                   << QStringList{"líng"};
+        QTest::newRow("unknown to pinyin-pro: customary reading first")
+            << QStringList{} << QStringList{"a", "b"} << QStringList{"b"} << QStringList{"c"} << QStringList{"b", "a"};
+        QTest::newRow("only other sources")
+            << QStringList{} << QStringList{} << QStringList{} << QStringList{"mò", "mèi"} << QStringList{"mò", "mèi"};
+        QTest::newRow("other sources ignored when Unihan has one")
+            << QStringList{} << QStringList{} << QStringList{"líng"} << QStringList{"lǐng"} << QStringList{"líng"};
         QTest::newRow("none") << QStringList{} << QStringList{} << QStringList{} << QStringList{} << QStringList{};
     }
-    void selectReadings()
-    {
+    void selectReadings() {
         QFETCH(QStringList, pinyinPro);
         QFETCH(QStringList, xhc);
         QFETCH(QStringList, mandarin);
@@ -165,26 +162,33 @@ private slots:
         QTEST(hanzi::selectReadings(pinyinPro, xhc, mandarin, others), "readings");
     }
 
-    void radical_data()
-    {
+    void radical_data() {
         QTest::addColumn<QString>("cnchar");
         QTest::addColumn<QString>("rsUnicode");
         QTest::addColumn<QString>("radical");
-        QTest::newRow("cnchar's modern radical wins") << "土" << "203.3" << "土";
-        QTest::newRow("Kangxi radical of kRSUnicode") << "" << "203.3" << "黑";
-        QTest::newRow("simplified radical marked with '") << "" << "120'.3" << "纟";
-        QTest::newRow("first of two values") << "" << "144.0 60.3" << "行";
-        QTest::newRow("nothing known") << "" << "" << "";
+        QTest::newRow("cnchar's modern radical wins") << "土"
+                                                      << "203.3"
+                                                      << "土";
+        QTest::newRow("Kangxi radical of kRSUnicode") << ""
+                                                      << "203.3"
+                                                      << "黑";
+        QTest::newRow("simplified radical marked with '") << ""
+                                                          << "120'.3"
+                                                          << "纟";
+        QTest::newRow("first of two values") << ""
+                                             << "144.0 60.3"
+                                             << "行";
+        QTest::newRow("nothing known") << ""
+                                       << ""
+                                       << "";
     }
-    void radical()
-    {
+    void radical() {
         QFETCH(QString, cnchar);
         QFETCH(QString, rsUnicode);
         QTEST(hanzi::radicalFor(cnchar, rsUnicode, m_radicals), "radical");
     }
 
-    void gbkHanzi_data()
-    {
+    void gbkHanzi_data() {
         QTest::addColumn<uint>("cp");
         QTest::addColumn<bool>("gbk");
         QTest::newRow("一") << 0x4E00u << true;
@@ -196,38 +200,36 @@ private slots:
         QTest::newRow("compatibility ideograph outside GBK") << 0xF900u << false;
         QTest::newRow("not an ideograph") << 0x3001u << false;
     }
-    void gbkHanzi()
-    {
+    void gbkHanzi() {
         QFETCH(uint, cp);
         QTEST(hanzi::isGbkHanzi(char32_t(cp)), "gbk");
     }
-    void gbkHanziOrder()
-    {
+    void gbkHanziOrder() {
         const QList<char32_t> all = hanzi::gbkHanzi();
         QCOMPARE(all.size(), 20924);
-        QCOMPARE(all.first(), char32_t(0x554A)); // 啊 opens GB 2312
+        QCOMPARE(all.first(), char32_t(0x554A));            // 啊 opens GB 2312
         QVERIFY(all.indexOf(0x4E00) < all.indexOf(0x4E8D)); // 一 (level 1) before 亍 (level 2)
     }
 
-    void cleanExplanation_data()
-    {
+    void cleanExplanation_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("clean");
         QTest::newRow("lost separators") << "1.书画用的黑色颜料。～汁。也指书画用的各色颜料蓝～水§～水。"
                                          << "1.书画用的黑色颜料。～汁。也指书画用的各色颜料蓝～水；～水。";
-        QTest::newRow("small-form commas") << "见﹐又﹑也" << "见，又、也";
-        QTest::newRow("diamond ends a sentence") << "语气词◇作\"啊\"。" << "语气词。作\"啊\"。";
-        QTest::newRow("blank before a line break") << " 刚强貌。 \n参见 " << "刚强貌。\n参见";
+        QTest::newRow("small-form commas") << "见﹐又﹑也"
+                                           << "见，又、也";
+        QTest::newRow("diamond ends a sentence") << "语气词◇作\"啊\"。"
+                                                 << "语气词。作\"啊\"。";
+        QTest::newRow("blank before a line break") << " 刚强貌。 \n参见 "
+                                                   << "刚强貌。\n参见";
     }
-    void cleanExplanation()
-    {
+    void cleanExplanation() {
         QFETCH(QString, text);
         QTEST(hanzi::cleanExplanation(text), "clean");
     }
 
     // mapull/chinese-dictionary: readings with numbered senses, and classical senses.
-    void commonExplanation()
-    {
+    void commonExplanation() {
         QJsonObject mo;
         for (const QJsonValue& v : formats::readJson(samples + "/data/chars/char_common_detail.json").array())
             if (v.toObject().value("char").toString() == QStringLiteral("墨"))
@@ -245,8 +247,7 @@ private slots:
         QVERIFY(detailed.contains(QStringLiteral("墨，书墨也。--《说文》")));
     }
 
-    void glossExplanation()
-    {
+    void glossExplanation() {
         QList<formats::CedictEntry> entries;
         for (const QString& line : sample("inputs/json/cedict_ts.u8").split('\n')) {
             formats::CedictEntry e;
@@ -265,8 +266,7 @@ private slots:
         QCOMPARE(hanzi::glossExplanation(QString(), {}, QString()), QString());
     }
 
-    void animationFlag()
-    {
+    void animationFlag() {
         const QJsonObject mo = formats::readJson(samples + "/inputs/npm/hanzi-writer-data/墨.json").object();
         QCOMPARE(hanzi::animationFlag(mo), QStringLiteral("15"));
         QCOMPARE(hanzi::animationFlag(QJsonObject()), QString());

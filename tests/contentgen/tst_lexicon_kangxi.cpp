@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "base/Text.h"
 #include "lexicon/Formats.h"
 #include "lexicon/Kangxi.h"
@@ -12,8 +11,7 @@ class TestLexiconKangxi : public QObject {
 private slots:
     // Stroke counts of the radical table as the Kangxi dictionary gives them, where modern
     // counts differ (廴 瓦 禸 鬼 鼎 龜) and at the edges of the sections.
-    void radicalStrokes_data()
-    {
+    void radicalStrokes_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("strokes");
         QTest::newRow("一") << 1 << 1;
@@ -35,14 +33,12 @@ private slots:
         QTest::newRow("no radical 0") << 0 << 0;
         QTest::newRow("no radical 215") << 215 << 0;
     }
-    void radicalStrokes()
-    {
+    void radicalStrokes() {
         QFETCH(int, number);
         QTEST(kangxi::radicalStrokes(number), "strokes");
     }
 
-    void pageOrder_data()
-    {
+    void pageOrder_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("order");
         QTest::newRow("墨, in the dictionary proper") << "0238.400" << 23840;
@@ -53,47 +49,48 @@ private slots:
         QTest::newRow("page 0 of a compatibility ideograph") << "0000.900" << -1;
         QTest::newRow("malformed") << "75.01" << -1;
     }
-    void pageOrder()
-    {
+    void pageOrder() {
         QFETCH(QString, value);
         QTEST(kangxi::pageOrder(value), "order");
     }
 
-    void hanyuReadings_data()
-    {
+    void hanyuReadings_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("readings");
-        QTest::newRow("one place, two readings") << "10487.030:mò,mèi" << "mò, mèi";
-        QTest::newRow("two places, a reading repeated") << "10001.010:yī,yí 10002.030:yí" << "yī, yí";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("one place, two readings") << "10487.030:mò,mèi"
+                                                 << "mò, mèi";
+        QTest::newRow("two places, a reading repeated") << "10001.010:yī,yí 10002.030:yí"
+                                                        << "yī, yí";
+        QTest::newRow("none") << ""
+                              << "";
     }
-    void hanyuReadings()
-    {
+    void hanyuReadings() {
         QFETCH(QString, value);
         QTEST(kangxi::hanyuReadings(value), "readings");
     }
 
-    void variantCharacters_data()
-    {
+    void variantCharacters_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("characters");
-        QTest::newRow("two, one twice") << "U+4E7E U+5E72 U+4E7E" << "乾干";
+        QTest::newRow("two, one twice") << "U+4E7E U+5E72 U+4E7E"
+                                        << "乾干";
         QTest::newRow("extension B") << "U+2A6D6" << QString::fromUcs4(U"\U0002A6D6");
-        QTest::newRow("with a source") << "U+5E72<kMatthews" << "干";
-        QTest::newRow("a surrogate and beyond Unicode left out") << "U+D800 U+110000 U+5E72" << "干";
-        QTest::newRow("not a code point") << "5E72" << "";
+        QTest::newRow("with a source") << "U+5E72<kMatthews"
+                                       << "干";
+        QTest::newRow("a surrogate and beyond Unicode left out") << "U+D800 U+110000 U+5E72"
+                                                                 << "干";
+        QTest::newRow("not a code point") << "5E72"
+                                          << "";
     }
-    void variantCharacters()
-    {
+    void variantCharacters() {
         QFETCH(QString, value);
         QTEST(kangxi::variantCharacters(value), "characters");
     }
 
     // The sample's characters in page order: 一 丁 七 … with 这 (virtual) left out.
-    void samplePageOrder()
-    {
-        const auto fields = formats::parseUnihan(readText(MOZHI_SAMPLES "/lexicon/share/unicode/Unihan_DictionaryIndices.txt"),
-                                                 {"kKangXi"});
+    void samplePageOrder() {
+        const auto fields = formats::parseUnihan(
+            readText(MOZHI_SAMPLES "/lexicon/share/unicode/Unihan_DictionaryIndices.txt"), {"kKangXi"});
         QList<std::pair<int, char32_t>> proper;
         const auto& values = fields.value("kKangXi");
         for (auto it = values.begin(); it != values.end(); ++it)

@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "lexicon/Pinyin.h"
 
 using namespace mozhi::contentgen;
@@ -9,33 +8,43 @@ class TestLexiconPinyin : public QObject {
 
 private slots:
     // The pinyin of the idiom sources, CC-CEDICT and pinyin-pro as they are written.
-    void syllablesAndKeys_data()
-    {
+    void syllablesAndKeys_data() {
         QTest::addColumn<QString>("pinyin");
         QTest::addColumn<QStringList>("syllables");
         QTest::addColumn<QString>("sp");
         QTest::addColumn<QString>("py2");
         QTest::addColumn<QString>("py1");
-        QTest::newRow("chinese-idiom-db, double spaces") << QStringLiteral("yī  xīn  yī  yì")
-                                                         << QStringList{"yī", "xīn", "yī", "yì"} << "yxyy" << "yi"
-                                                         << "yixinyiyi";
-        QTest::newRow("zh ch sh give one letter") << QStringLiteral("zhuān xīn zhì zhì")
-                                                  << QStringList{"zhuān", "xīn", "zhì", "zhì"} << "zxzz" << "zhuan"
-                                                  << "zhuanxinzhizhi";
-        QTest::newRow("ü is v") << QStringLiteral("nǚ ér") << QStringList{"nǚ", "ér"} << "ne" << "nv" << "nver";
-        QTest::newRow("comma inside a proverb") << QStringLiteral("yī ér zài，zài ér sān")
-                                                << QStringList{"yī", "ér", "zài", "zài", "ér", "sān"} << "yezzes"
-                                                << "yi" << "yierzaizaiersan";
-        QTest::newRow("apostrophe splits") << QStringLiteral("xī'ān") << QStringList{"xī", "ān"} << "xa" << "xi"
+        QTest::newRow("chinese-idiom-db, double spaces")
+            << QStringLiteral("yī  xīn  yī  yì") << QStringList{"yī", "xīn", "yī", "yì"} << "yxyy"
+            << "yi"
+            << "yixinyiyi";
+        QTest::newRow("zh ch sh give one letter")
+            << QStringLiteral("zhuān xīn zhì zhì") << QStringList{"zhuān", "xīn", "zhì", "zhì"} << "zxzz"
+            << "zhuan"
+            << "zhuanxinzhizhi";
+        QTest::newRow("ü is v") << QStringLiteral("nǚ ér") << QStringList{"nǚ", "ér"} << "ne"
+                                << "nv"
+                                << "nver";
+        QTest::newRow("comma inside a proverb")
+            << QStringLiteral("yī ér zài，zài ér sān") << QStringList{"yī", "ér", "zài", "zài", "ér", "sān"} << "yezzes"
+            << "yi"
+            << "yierzaizaiersan";
+        QTest::newRow("apostrophe splits") << QStringLiteral("xī'ān") << QStringList{"xī", "ān"} << "xa"
+                                           << "xi"
                                            << "xian";
-        QTest::newRow("decomposed tone mark") << QStringLiteral("mo\u0300 shui\u030C") << QStringList{"mò", "shuǐ"}
-                                              << "ms" << "mo" << "moshui";
-        QTest::newRow("capital of a proper noun") << QStringLiteral("Mò xī gē") << QStringList{"Mò", "xī", "gē"}
-                                                  << "mxg" << "mo" << "moxige";
-        QTest::newRow("nothing") << QString() << QStringList{} << "" << "" << "";
+        QTest::newRow("decomposed tone mark")
+            << QStringLiteral("mo\u0300 shui\u030C") << QStringList{"mò", "shuǐ"} << "ms"
+            << "mo"
+            << "moshui";
+        QTest::newRow("capital of a proper noun")
+            << QStringLiteral("Mò xī gē") << QStringList{"Mò", "xī", "gē"} << "mxg"
+            << "mo"
+            << "moxige";
+        QTest::newRow("nothing") << QString() << QStringList{} << ""
+                                 << ""
+                                 << "";
     }
-    void syllablesAndKeys()
-    {
+    void syllablesAndKeys() {
         QFETCH(QString, pinyin);
         QFETCH(QStringList, syllables);
         const QStringList s = pinyin::syllables(pinyin);
@@ -46,8 +55,7 @@ private slots:
     }
 
     // Readings of Unihan and pinyin-pro that have no precomposed letter, or several syllables.
-    void plain_data()
-    {
+    void plain_data() {
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QString>("key");
         QTest::newRow("ü") << QStringLiteral("Nǚ") << "nv";
@@ -56,14 +64,12 @@ private slots:
         QTest::newRow("m with grave") << QStringLiteral("m\u0300") << "m";
         QTest::newRow("a unit of two syllables") << QStringLiteral("jiā lún") << "jialun";
     }
-    void plain()
-    {
+    void plain() {
         QFETCH(QString, reading);
         QTEST(pinyin::plain(reading), "key");
     }
 
-    void toneOf_data()
-    {
+    void toneOf_data() {
         QTest::addColumn<QString>("syllable");
         QTest::addColumn<int>("tone");
         QTest::newRow("first") << QStringLiteral("yī") << 1;
@@ -73,33 +79,43 @@ private slots:
         QTest::newRow("neutral") << QStringLiteral("de") << 5;
         QTest::newRow("syllabic nasal") << QStringLiteral("ňg") << 3;
     }
-    void toneOf()
-    {
+    void toneOf() {
         QFETCH(QString, syllable);
         QTEST(pinyin::toneOf(syllable), "tone");
     }
 
     // CC-CEDICT's numbered pinyin, including its quirks (u:, capitals, neutral 5, nasals).
-    void markedFromNumbered_data()
-    {
+    void markedFromNumbered_data() {
         QTest::addColumn<QString>("numbered");
         QTest::addColumn<QString>("marked");
-        QTest::newRow("a takes the mark") << "hao3" << "hǎo";
-        QTest::newRow("e takes the mark") << "xue2" << "xué";
-        QTest::newRow("o of ou") << "dou4" << "dòu";
-        QTest::newRow("last vowel of iu") << "liu4" << "liù";
-        QTest::newRow("last vowel of ui") << "gui4" << "guì";
-        QTest::newRow("u colon") << "lu:4" << "lǜ";
-        QTest::newRow("u colon e") << "nu:e4" << "nüè";
-        QTest::newRow("capital") << "Mo4" << "Mò";
-        QTest::newRow("neutral") << "ma5" << "ma";
-        QTest::newRow("erhua") << "r5" << "r";
-        QTest::newRow("nasal") << "ng2" << "ńg";
-        QTest::newRow("not pinyin") << "11" << "11";
-        QTest::newRow("letter") << "A" << "A";
+        QTest::newRow("a takes the mark") << "hao3"
+                                          << "hǎo";
+        QTest::newRow("e takes the mark") << "xue2"
+                                          << "xué";
+        QTest::newRow("o of ou") << "dou4"
+                                 << "dòu";
+        QTest::newRow("last vowel of iu") << "liu4"
+                                          << "liù";
+        QTest::newRow("last vowel of ui") << "gui4"
+                                          << "guì";
+        QTest::newRow("u colon") << "lu:4"
+                                 << "lǜ";
+        QTest::newRow("u colon e") << "nu:e4"
+                                   << "nüè";
+        QTest::newRow("capital") << "Mo4"
+                                 << "Mò";
+        QTest::newRow("neutral") << "ma5"
+                                 << "ma";
+        QTest::newRow("erhua") << "r5"
+                               << "r";
+        QTest::newRow("nasal") << "ng2"
+                               << "ńg";
+        QTest::newRow("not pinyin") << "11"
+                                    << "11";
+        QTest::newRow("letter") << "A"
+                                << "A";
     }
-    void markedFromNumbered()
-    {
+    void markedFromNumbered() {
         QFETCH(QString, numbered);
         QTEST(pinyin::markedFromNumbered(numbered), "marked");
     }
@@ -107,8 +123,7 @@ private slots:
     void markedText() { QCOMPARE(pinyin::markedFromNumberedText("Mo4 xi1 ge1"), QStringLiteral("Mò xī gē")); }
 
     // @pinyin-pro/data writes 一 and 不 in the tone they take in speech.
-    void citationTones_data()
-    {
+    void citationTones_data() {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QStringList>("spoken");
         QTest::addColumn<QStringList>("cited");
@@ -120,27 +135,30 @@ private slots:
         QTest::newRow("not lined up") << "一而再，再而三" << QStringList{"yì", "ér", "zài", "zài", "ér", "sān"}
                                       << QStringList{"yì", "ér", "zài", "zài", "ér", "sān"};
     }
-    void citationTones()
-    {
+    void citationTones() {
         QFETCH(QString, word);
         QFETCH(QStringList, spoken);
         QTEST(pinyin::citationTones(word, spoken), "cited");
     }
 
     // Dictionary order: syllable by syllable, a shorter syllable first, then by tone.
-    void sortKeyOrder_data()
-    {
+    void sortKeyOrder_data() {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("xi an before xian") << "xī ān" << "xiān";
-        QTest::newRow("xian before xiang") << "xiān" << "xiāng";
-        QTest::newRow("word before its longer compound") << "yī" << "yī xīn";
-        QTest::newRow("tone breaks a tie") << "mā" << "mǎ";
-        QTest::newRow("letters before tones") << "mǎ" << "mò";
-        QTest::newRow("ü after u") << "lù" << "lǜ";
+        QTest::newRow("xi an before xian") << "xī ān"
+                                           << "xiān";
+        QTest::newRow("xian before xiang") << "xiān"
+                                           << "xiāng";
+        QTest::newRow("word before its longer compound") << "yī"
+                                                         << "yī xīn";
+        QTest::newRow("tone breaks a tie") << "mā"
+                                           << "mǎ";
+        QTest::newRow("letters before tones") << "mǎ"
+                                              << "mò";
+        QTest::newRow("ü after u") << "lù"
+                                   << "lǜ";
     }
-    void sortKeyOrder()
-    {
+    void sortKeyOrder() {
         QFETCH(QString, first);
         QFETCH(QString, second);
         QVERIFY(pinyin::sortKey(pinyin::syllables(first)) < pinyin::sortKey(pinyin::syllables(second)));

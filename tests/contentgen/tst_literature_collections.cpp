@@ -188,14 +188,15 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("split");
-        QTest::newRow("cut in a pinyin note") << QStringLiteral("坐飞机撵（ni") << QStringLiteral("n追赶）西北风") << true;
+        QTest::newRow("cut in a pinyin note")
+            << QStringLiteral("坐飞机撵（ni") << QStringLiteral("n追赶）西北风") << true;
         QTest::newRow("cut after a closed note")
             << QStringLiteral("扁食（饺子）馅里搀砒霜（pi shu") << QStringLiteral("ang）") << true;
         QTest::newRow("ASCII brackets") << QStringLiteral("苍蝇尥蹶子(li") << QStringLiteral("ao jue zi)") << true;
         QTest::newRow("notes closed in each part")
             << QStringLiteral("坷垃（土块）地里撵兔子") << QStringLiteral("跑不快（比喻受拖累）") << false;
-        QTest::newRow("second part only opens") << QStringLiteral("蛤蟆跳到热鏊（") << QStringLiteral("又蹦又跳")
-                                                << false;
+        QTest::newRow("second part only opens")
+            << QStringLiteral("蛤蟆跳到热鏊（") << QStringLiteral("又蹦又跳") << false;
         QTest::newRow("no brackets") << QStringLiteral("外甥打灯笼") << QStringLiteral("照舅") << false;
     }
     void splitInsideBracket() {

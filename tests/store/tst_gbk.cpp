@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "store/Gbk.h"
 #include "store/Sql.h"
 
@@ -10,8 +9,7 @@ using namespace mozhi;
 class TestGbk : public QObject {
     Q_OBJECT
 private slots:
-    void roundTrip_data()
-    {
+    void roundTrip_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("ascii") << QStringLiteral("abc") << QByteArray("abc");
@@ -21,8 +19,7 @@ private slots:
         QTest::newRow("ideographic space") << QStringLiteral("　") << QByteArray::fromHex("a1a1");
         QTest::newRow("empty") << QString() << QByteArray();
     }
-    void roundTrip()
-    {
+    void roundTrip() {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         QCOMPARE(gbk::encode(text), bytes);
@@ -30,8 +27,7 @@ private slots:
     }
 
     // A character GBK lacks must never come out as a byte that means something in SQL.
-    void rareCharactersCarryNoSqlBytes()
-    {
+    void rareCharactersCarryNoSqlBytes() {
         const QString rare = QStringLiteral("𠀀𪚥䶵");
         const QByteArray b = gbk::encode(rare);
         QVERIFY(!b.contains('\''));
@@ -43,8 +39,7 @@ private slots:
     // Stored text is decoded through a table for ASCII and two-byte GBK and by the converter for
     // the rest; both must give exactly what the converter gives, for every two-byte sequence
     // and for text that mixes in four-byte sequences or bytes that start nothing.
-    void decodeAgreesWithTheConverter_data()
-    {
+    void decodeAgreesWithTheConverter_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("ascii") << QByteArray("select 1");
         QTest::newRow("gbk and ascii") << QByteArray::fromHex("c4ab41d6aa");
@@ -56,15 +51,13 @@ private slots:
         QTest::newRow("lead then ascii letter below the trail range") << QByteArray::fromHex("812041");
         QTest::newRow("user-defined area") << QByteArray::fromHex("aaa1fea0");
     }
-    void decodeAgreesWithTheConverter()
-    {
+    void decodeAgreesWithTheConverter() {
         QFETCH(QByteArray, bytes);
         QStringDecoder converter("GB18030", QStringConverter::Flag::Stateless);
         QCOMPARE(gbk::decode(bytes), QString(converter.decode(bytes)));
     }
 
-    void decodeAgreesWithTheConverterOnEveryPair()
-    {
+    void decodeAgreesWithTheConverterOnEveryPair() {
         QStringDecoder converter("GB18030", QStringConverter::Flag::Stateless);
         for (int lead = 0x81; lead <= 0xFE; ++lead)
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -75,8 +68,7 @@ private slots:
             }
     }
 
-    void byteRules_data()
-    {
+    void byteRules_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("bytes");
         QTest::addColumn<bool>("doubleByte");
@@ -87,8 +79,7 @@ private slots:
         QTest::newRow("empty") << QString() << 0 << false;
         QTest::newRow("full-width letter") << QStringLiteral("Ａ") << 2 << true;
     }
-    void byteRules()
-    {
+    void byteRules() {
         QFETCH(QString, text);
         QFETCH(int, bytes);
         QFETCH(bool, doubleByte);
@@ -96,8 +87,7 @@ private slots:
         QCOMPARE(gbk::containsDoubleByte(text), doubleByte);
     }
 
-    void cutToBytes_data()
-    {
+    void cutToBytes_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("capacity");
         QTest::addColumn<QString>("expected");
@@ -109,8 +99,7 @@ private slots:
         QTest::newRow("rare character fits") << QStringLiteral("a𠀀b") << 5 << QStringLiteral("a𠀀");
         QTest::newRow("zero") << QStringLiteral("abc") << 0 << QString();
     }
-    void cutToBytes()
-    {
+    void cutToBytes() {
         QFETCH(QString, text);
         QFETCH(int, capacity);
         QFETCH(QString, expected);
@@ -120,8 +109,7 @@ private slots:
     // The cut counts each character's bytes from a table of the whole plane; every character
     // must count what the encoder makes of it: two for GBK, four for the rest (€ and the
     // private-use area included).
-    void cutCountsEveryCharacterAsTheEncoderDoes()
-    {
+    void cutCountsEveryCharacterAsTheEncoderDoes() {
         for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
             if (cp >= 0xD800 && cp <= 0xDFFF)
                 continue;
@@ -132,8 +120,7 @@ private slots:
         }
     }
 
-    void leftChars_data()
-    {
+    void leftChars_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("expected");
@@ -141,16 +128,14 @@ private slots:
         QTest::newRow("surrogate pair is one character") << QStringLiteral("𠀀心") << 1 << QStringLiteral("𠀀");
         QTest::newRow("more than there is") << QStringLiteral("a") << 3 << QStringLiteral("a");
     }
-    void leftChars()
-    {
+    void leftChars() {
         QFETCH(QString, text);
         QFETCH(int, n);
         QFETCH(QString, expected);
         QCOMPARE(gbk::leftChars(text, n), expected);
     }
 
-    void escapeRule_data()
-    {
+    void escapeRule_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QStringLiteral("一心") << QStringLiteral("一心");
@@ -160,8 +145,7 @@ private slots:
         QTest::newRow("NUL and controls dropped") << QStringLiteral("一\0心\x01'\x1B\x7F") << QStringLiteral("一心''");
         QTest::newRow("tab and line breaks kept") << QStringLiteral("a\tb\r\nc") << QStringLiteral("a\tb\r\nc");
     }
-    void escapeRule()
-    {
+    void escapeRule() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(sqlEscape(text), expected);

@@ -156,7 +156,8 @@ private slots:
         for (int i = 0; i < 200000; ++i) {
             const QStringList textChars = randomChars(rng, m_chars, 9);
             const QString text = textChars.join(QString());
-            QStringList middle = rng.bounded(2) ? randomChars(rng, m_chars, 3) : textChars.mid(rng.bounded(9), 1 + rng.bounded(3));
+            QStringList middle =
+                rng.bounded(2) ? randomChars(rng, m_chars, 3) : textChars.mid(rng.bounded(9), 1 + rng.bounded(3));
             if (middle.isEmpty())
                 middle << m_chars.at(int(rng.bounded(int(m_chars.size()))));
             const QString pattern = QLatin1Char('%') + middle.join(QString()) + QLatin1Char('%');

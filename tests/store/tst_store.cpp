@@ -1,6 +1,5 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
-
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
@@ -14,7 +13,6 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
-
 #include <memory>
 
 using namespace mozhi;
@@ -22,8 +20,7 @@ using namespace mozhi::test;
 
 namespace {
 
-QString errorOf(const std::function<void()>& f)
-{
+QString errorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const DatabaseError& e) {
@@ -39,8 +36,7 @@ class TestStore : public QObject {
 
     std::unique_ptr<ProgramFolder> m_folder;
 
-    void writeIdioms()
-    {
+    void writeIdioms() {
         m_folder->kit()
             .rows("chengyu.edt", "chengyu", "id|chengyu|py2|pingyin|sp",
                   {"1|一心一意|yi|yī xīn yī yì|yxyy", "2|一马当先|yi|yī mǎ dāng xiān|ymdx",
@@ -53,14 +49,12 @@ class TestStore : public QObject {
 
 private slots:
     void init() { m_folder = std::make_unique<ProgramFolder>(); }
-    void cleanup()
-    {
+    void cleanup() {
         m_folder.reset();
         derivedkeys::reset(); // raw keys back on after a test that turned them off
     }
 
-    void rowTableReadsNullAsEmptyAndColumnsWithoutCase()
-    {
+    void rowTableReadsNullAsEmptyAndColumnsWithoutCase() {
         writeIdioms();
         RowTable t = Catalogue::query(QStringLiteral("chengyu.dbf"),
                                       QStringLiteral("SELECT * FROM chengyu where id='1' limit 1"));
@@ -74,8 +68,7 @@ private slots:
         QVERIFY(t.eof());
     }
 
-    void directPathOnKeyedAndUnkeyedFiles()
-    {
+    void directPathOnKeyedAndUnkeyedFiles() {
         writeIdioms();
         // The statement goes to SQLite as GBK: a Chinese prefix must find its rows.
         RowTable t = Catalogue::query(QStringLiteral("chengyu.edt"),
@@ -84,62 +77,77 @@ private slots:
         QCOMPARE(t.rowCount(), 2);
         QCOMPARE(t.valueAt(0, QStringLiteral("chengyu")), QStringLiteral("一心一意"));
         QCOMPARE(t.valueAt(1, QStringLiteral("id")), QStringLiteral("2"));
-        RowTable d = Catalogue::query(QStringLiteral("chengyu.dbf"), QStringLiteral("select lizi from chengyu where id=3"));
+        RowTable d =
+            Catalogue::query(QStringLiteral("chengyu.dbf"), QStringLiteral("select lizi from chengyu where id=3"));
         QCOMPARE(d.value(0), QStringLiteral("“马到成功”——好兆头"));
     }
 
-    void textIsStoredAsGbkBytes()
-    {
+    void textIsStoredAsGbkBytes() {
         writeIdioms();
         RowTable t = Catalogue::query(QStringLiteral("chengyu.edt"),
                                       QStringLiteral("select hex(chengyu) as h from chengyu where id=1"));
         QCOMPARE(t.value(0), QStringLiteral("D2BBD0C4D2BBD2E2")); // 一心一意 in GBK
     }
 
-    void quotesAndRareCharactersSurviveTheStore()
-    {
+    void quotesAndRareCharactersSurviveTheStore() {
         m_folder->kit().rows("enci.edt", "enci", "id|title", {"1|don't", "2|𠀀字", "3|dont"}).write();
         const QString typed = QStringLiteral("don't");
-        RowTable t = Catalogue::query(QStringLiteral("enci.edt"), QStringLiteral("select id from enci where title like '") +
-                                                                      sqlEscape(typed) + QStringLiteral("%'"));
+        RowTable t =
+            Catalogue::query(QStringLiteral("enci.edt"), QStringLiteral("select id from enci where title like '") +
+                                                             sqlEscape(typed) + QStringLiteral("%'"));
         QCOMPARE(t.rowCount(), 1);
         QCOMPARE(t.value(0), QStringLiteral("1"));
-        RowTable r = Catalogue::query(QStringLiteral("enci.edt"),
-                                      QStringLiteral("select title from enci where title='𠀀字'"));
+        RowTable r =
+            Catalogue::query(QStringLiteral("enci.edt"), QStringLiteral("select title from enci where title='𠀀字'"));
         QCOMPARE(r.rowCount(), 1);
         QCOMPARE(r.value(0), QStringLiteral("𠀀字"));
         // A NUL typed or pasted into a search box does not cut the statement short.
         const QString withNul = QStringLiteral("don\0't");
-        RowTable n = Catalogue::query(QStringLiteral("enci.edt"), QStringLiteral("select id from enci where title like '") +
-                                                                      sqlEscape(withNul) + QStringLiteral("%'"));
+        RowTable n =
+            Catalogue::query(QStringLiteral("enci.edt"), QStringLiteral("select id from enci where title like '") +
+                                                             sqlEscape(withNul) + QStringLiteral("%'"));
         QCOMPARE(n.rowCount(), 1);
     }
 
     // LIKE walks GBK characters, not UTF-8 ones: substring and one-character patterns find the
     // right rows whatever bytes the neighbouring characters have.
-    void likeOnGbkText_data()
-    {
+    void likeOnGbkText_data() {
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("ids");
-        QTest::newRow("substring") << "chengyu like '%风%'" << "1,2";
-        QTest::newRow("prefix") << "chengyu like '笑话%'" << "3";
-        QTest::newRow("prefix of a name") << "chengyu like '李%'" << "4";
-        QTest::newRow("one character") << "chengyu like '_帆%'" << "1";
-        QTest::newRow("suffix") << "chengyu like '%大全'" << "3";
-        QTest::newRow("ascii without case") << "py2 like 'YI%'" << "1,2";
-        QTest::newRow("escaped wildcard") << "py2 like '%!%%' escape '!'" << "5";
-        QTest::newRow("rare character") << "chengyu like '%𠀀%'" << "5";
-        QTest::newRow("no match") << "chengyu like '%卷二%'" << "";
-        QTest::newRow("not like") << "chengyu not like '%风%' and id<4" << "3";
-        QTest::newRow("prefix with capitals in the data") << "py2 like 'xi%'" << "3,6";
-        QTest::newRow("prefix or prefix") << "py2 like 'li%' or chengyu like '王%'" << "4,5";
-        QTest::newRow("not a prefix") << "chengyu not like '一%'" << "2,3,4,5,6,7";
-        QTest::newRow("prefix with a quote") << "py2 like 'o''%'" << "7";
-        QTest::newRow("one letter, capitals in the data") << "py2 like 'X%'" << "3,6";
-        QTest::newRow("one letter or one letter") << "py2 like 'o%' or py2 like 'l%'" << "4,7";
+        QTest::newRow("substring") << "chengyu like '%风%'"
+                                   << "1,2";
+        QTest::newRow("prefix") << "chengyu like '笑话%'"
+                                << "3";
+        QTest::newRow("prefix of a name") << "chengyu like '李%'"
+                                          << "4";
+        QTest::newRow("one character") << "chengyu like '_帆%'"
+                                       << "1";
+        QTest::newRow("suffix") << "chengyu like '%大全'"
+                                << "3";
+        QTest::newRow("ascii without case") << "py2 like 'YI%'"
+                                            << "1,2";
+        QTest::newRow("escaped wildcard") << "py2 like '%!%%' escape '!'"
+                                          << "5";
+        QTest::newRow("rare character") << "chengyu like '%𠀀%'"
+                                        << "5";
+        QTest::newRow("no match") << "chengyu like '%卷二%'"
+                                  << "";
+        QTest::newRow("not like") << "chengyu not like '%风%' and id<4"
+                                  << "3";
+        QTest::newRow("prefix with capitals in the data") << "py2 like 'xi%'"
+                                                          << "3,6";
+        QTest::newRow("prefix or prefix") << "py2 like 'li%' or chengyu like '王%'"
+                                          << "4,5";
+        QTest::newRow("not a prefix") << "chengyu not like '一%'"
+                                      << "2,3,4,5,6,7";
+        QTest::newRow("prefix with a quote") << "py2 like 'o''%'"
+                                             << "7";
+        QTest::newRow("one letter, capitals in the data") << "py2 like 'X%'"
+                                                          << "3,6";
+        QTest::newRow("one letter or one letter") << "py2 like 'o%' or py2 like 'l%'"
+                                                  << "4,7";
     }
-    void likeOnGbkText()
-    {
+    void likeOnGbkText() {
         QFETCH(QString, where);
         QFETCH(QString, ids);
         m_folder->kit()
@@ -153,8 +161,7 @@ private slots:
         QCOMPARE(t.value(0), ids);
     }
 
-    void likePrefixRewrite_data()
-    {
+    void likePrefixRewrite_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("expected");
         QTest::newRow("prefix") << "select id from enci where title like 'hel%' limit 800"
@@ -169,37 +176,38 @@ private slots:
                "lower(substr(py2,1,1)) = 'y') or (sp like 'y%' AND sp >= 'y' COLLATE NOCASE AND sp < ('y' || x'ff') "
                "COLLATE NOCASE AND lower(substr(sp,1,1)) = 'y')";
         QTest::newRow("one chinese character: range only")
-            << "where t like '一%'" << "where (t like '一%' AND t >= '一' COLLATE NOCASE AND t < ('一' || x'ff') COLLATE NOCASE)";
-        const char* untouched[] = {"where t like '%a%'", "where t like 'a_b%'", "where t like 'a'", "where t like '%'",
-                                   "where t not like 'a%'", "where t like 'a%' escape '!'",
+            << "where t like '一%'"
+            << "where (t like '一%' AND t >= '一' COLLATE NOCASE AND t < ('一' || x'ff') COLLATE NOCASE)";
+        const char* untouched[] = {"where t like '%a%'",       "where t like 'a_b%'",   "where t like 'a'",
+                                   "where t like '%'",         "where t not like 'a%'", "where t like 'a%' escape '!'",
                                    "where t = 'x like ''a%'''"};
         for (const char* u : untouched)
             QTest::newRow(u) << u << u;
     }
-    void likePrefixRewrite()
-    {
+    void likePrefixRewrite() {
         QFETCH(QString, sql);
         QFETCH(QString, expected);
         QCOMPARE(accelerateLikePrefixes(sql), expected);
     }
 
-    void openErrors_data()
-    {
+    void openErrors_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("writtenWith"); // "-" = do not write the file
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file") << "chengyu.edt" << QByteArray("-")
                                       << "Failed to open database \"chengyu.edt\" : unable to open database file";
-        QTest::newRow("wrong key") << "chengyu.edt" << QByteArray("Xz7k")
-                                   << "Failed to open database \"chengyu.edt\" : file is encrypted or is not a database";
+        QTest::newRow("wrong key")
+            << "chengyu.edt" << QByteArray("Xz7k")
+            << "Failed to open database \"chengyu.edt\" : file is encrypted or is not a database";
         // Keyed with the whole key: the direct path only hands over four bytes.
-        QTest::newRow("whole key on the direct path") << "hanzi.edt" << QByteArray("Mz7kY3tQ9pX")
-                                                      << "Failed to open database \"hanzi.edt\" : file is encrypted or is not a database";
-        QTest::newRow("keyed file where none is expected") << "hanzi.dbf" << QByteArray("Mz7k")
-                                                           << "Failed to open database \"hanzi.dbf\" : file is encrypted or is not a database";
+        QTest::newRow("whole key on the direct path")
+            << "hanzi.edt" << QByteArray("Mz7kY3tQ9pX")
+            << "Failed to open database \"hanzi.edt\" : file is encrypted or is not a database";
+        QTest::newRow("keyed file where none is expected")
+            << "hanzi.dbf" << QByteArray("Mz7k")
+            << "Failed to open database \"hanzi.dbf\" : file is encrypted or is not a database";
     }
-    void openErrors()
-    {
+    void openErrors() {
         QFETCH(QString, file);
         QFETCH(QByteArray, writtenWith);
         QFETCH(QString, message);
@@ -210,21 +218,22 @@ private slots:
 
     // A keyed file's key is derived once (ahead, on a worker) and then handed to SQLCipher raw;
     // what it opens must be exactly what the passphrase opens.
-    void derivedKeysOpenWhatThePassphraseOpens()
-    {
-        writeIdioms(); // chengyu.edt keyed for the direct path
+    void derivedKeysOpenWhatThePassphraseOpens() {
+        writeIdioms();                                                         // chengyu.edt keyed for the direct path
         m_folder->kit().rows("ciyu.edt", "ciyu", "id|ci", {"1|一心"}).write(); // the bound path's whole key
         Catalogue::deriveKeysAhead();
         const QString idioms = Catalogue::path(QStringLiteral("chengyu.edt"));
         const QByteArray raw = derivedkeys::rawKeyFor(idioms, "Mz7k");
-        QVERIFY2(QRegularExpression(QStringLiteral("^x'[0-9a-f]{64}'$")).match(QString::fromLatin1(raw)).hasMatch(), raw);
+        QVERIFY2(QRegularExpression(QStringLiteral("^x'[0-9a-f]{64}'$")).match(QString::fromLatin1(raw)).hasMatch(),
+                 raw);
         QCOMPARE(derivedkeys::rawKeyFor(idioms, "Mz7k"), raw);
         QVERIFY(derivedkeys::rawKeyFor(idioms, "Mz7kY3tQ9pX") != raw);
 
         // A derived key the library did not take would have been replaced by the passphrase, and
         // raw keys turned off.
-        QCOMPARE(Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select count(*) from chengyu")).value(0),
-                 QStringLiteral("3"));
+        QCOMPARE(
+            Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select count(*) from chengyu")).value(0),
+            QStringLiteral("3"));
         Database ciyu = Catalogue::openBound(QStringLiteral("ciyu.edt"));
         QCOMPARE(ciyu.query(QStringLiteral("select ci from ciyu")).value(0), QStringLiteral("一心"));
         QVERIFY(derivedkeys::isOn());
@@ -233,8 +242,9 @@ private slots:
         Catalogue::closeDirect();
         writeIdioms();
         QVERIFY(derivedkeys::rawKeyFor(idioms, "Mz7k") != raw);
-        QCOMPARE(Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select count(*) from chengyu")).value(0),
-                 QStringLiteral("3"));
+        QCOMPARE(
+            Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select count(*) from chengyu")).value(0),
+            QStringLiteral("3"));
         QVERIFY(derivedkeys::isOn());
         // Files with nothing to derive from: none there, or empty.
         QVERIFY(derivedkeys::rawKeyFor(Catalogue::path(QStringLiteral("nosuch.edt")), "Mz7k").isEmpty());
@@ -242,10 +252,12 @@ private slots:
 
     // A library that derives keys otherwise: here a passphrase SQLCipher itself reads as a raw
     // key, so our derivation from it cannot match. The file still opens, and raw keys go off.
-    void aKeyTheLibraryDerivesOtherwiseFallsBackToThePassphrase()
-    {
+    void aKeyTheLibraryDerivesOtherwiseFallsBackToThePassphrase() {
         const QByteArray ownRaw = "x'" + QByteArray(64, '7') + "'";
-        m_folder->kit().rows("chengyu.edt", "chengyu", "id|chengyu", {"1|一心一意"}).withKey("chengyu.edt", ownRaw).write();
+        m_folder->kit()
+            .rows("chengyu.edt", "chengyu", "id|chengyu", {"1|一心一意"})
+            .withKey("chengyu.edt", ownRaw)
+            .write();
         const QString path = Catalogue::path(QStringLiteral("chengyu.edt"));
         Database db = Database::open(path, QStringLiteral("chengyu.edt"), ownRaw, TextEncoding::Gbk);
         QCOMPARE(db.query(QStringLiteral("select chengyu from chengyu")).value(0), QStringLiteral("一心一意"));
@@ -253,8 +265,7 @@ private slots:
         QVERIFY(derivedkeys::rawKeyFor(path, ownRaw).isEmpty());
     }
 
-    void keyLengths()
-    {
+    void keyLengths() {
         const CatalogueEntry& edt = Catalogue::entry(QStringLiteral("chengyu.edt"));
         QCOMPARE(Catalogue::keyFor(edt, AccessPath::Direct), QByteArray("Mz7k"));
         QCOMPARE(Catalogue::keyFor(edt, AccessPath::Bound), QByteArray("Mz7kY3tQ9pX"));
@@ -264,15 +275,14 @@ private slots:
         QCOMPARE(Catalogue::keys().database.size(), 11);
     }
 
-    void missingTableIsAnError()
-    {
+    void missingTableIsAnError() {
         writeIdioms();
-        QCOMPARE(errorOf([] { Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select * from nosuch")); }),
-                 QStringLiteral("no such table: nosuch"));
+        QCOMPARE(
+            errorOf([] { Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select * from nosuch")); }),
+            QStringLiteral("no such table: nosuch"));
     }
 
-    void boundPathFetchesInBatches()
-    {
+    void boundPathFetchesInBatches() {
         QStringList rows;
         for (int i = 1; i <= 600; ++i)
             rows << QStringLiteral("%1|词%2").arg(i).arg(i, 3, 10, QLatin1Char('0'));
@@ -305,8 +315,7 @@ private slots:
         QCOMPARE(errorOf([&] { q.value(QStringLiteral("nosuch")); }), QStringLiteral("Field 'nosuch' not found"));
     }
 
-    void boundPathUsesTheWholeKeyAndUtf8ForKangxi()
-    {
+    void boundPathUsesTheWholeKeyAndUtf8ForKangxi() {
         m_folder->kit()
             .rows("ciyu.edt", "ciyu", "id|ci", {"1|一心"})
             .rows("kangxi.db", "kangxi", "id|zi|bs", {"5|𠀀|一"})
@@ -314,16 +323,18 @@ private slots:
         Database ciyu = Catalogue::openBound(QStringLiteral("ciyu.edt"));
         QCOMPARE(ciyu.query(QStringLiteral("select ci from ciyu")).value(0), QStringLiteral("一心"));
         Database kangxi = Catalogue::openBound(QStringLiteral("kangxi.db"));
-        RowTable k = kangxi.query(QStringLiteral("select id, hex(zi) as h from kangxi where zi=?"), {QStringLiteral("𠀀")});
+        RowTable k =
+            kangxi.query(QStringLiteral("select id, hex(zi) as h from kangxi where zi=?"), {QStringLiteral("𠀀")});
         QCOMPARE(k.value(QStringLiteral("id")), QStringLiteral("5"));
         QCOMPARE(k.value(QStringLiteral("h")), QStringLiteral("F0A08080")); // UTF-8, not GB18030
         // The same file keyed for the direct path does not open on the bound path.
         m_folder->kit().withKey("sici.idb", "Mz7k").write();
-        QVERIFY(errorOf([] { Catalogue::openBound(QStringLiteral("sici.idb")); }).startsWith("Failed to open database \"sici.idb\""));
+        QVERIFY(errorOf([] {
+                    Catalogue::openBound(QStringLiteral("sici.idb"));
+                }).startsWith("Failed to open database \"sici.idb\""));
     }
 
-    void workTableFills_data()
-    {
+    void workTableFills_data() {
         QTest::addColumn<bool>("inTransaction");
         QTest::addColumn<QList<qint64>>("ids");
         QTest::addColumn<QString>("expected");
@@ -331,8 +342,7 @@ private slots:
         QTest::newRow("in one transaction") << true << QList<qint64>{2, 3, 2} << "2,3";
         QTest::newRow("nothing found still empties") << true << QList<qint64>{} << "";
     }
-    void workTableFills()
-    {
+    void workTableFills() {
         QFETCH(bool, inTransaction);
         QFETCH(QList<qint64>, ids);
         QFETCH(QString, expected);
@@ -346,8 +356,7 @@ private slots:
         QCOMPARE(t.value(0), expected);
     }
 
-    void transactions()
-    {
+    void transactions() {
         writeIdioms();
         Database& db = Catalogue::direct(QStringLiteral("chengyu.edt"));
         {
@@ -363,21 +372,21 @@ private slots:
         QCOMPARE(db.query(QStringLiteral("select count(*) from yy")).value(0), QStringLiteral("1"));
     }
 
-    void lockedFileIsBusy()
-    {
+    void lockedFileIsBusy() {
         writeIdioms();
-        Database other = Database::open(Catalogue::path(QStringLiteral("chengyu.dbf")), QStringLiteral("chengyu.dbf"), {},
-                                        TextEncoding::Gbk);
+        Database other = Database::open(Catalogue::path(QStringLiteral("chengyu.dbf")), QStringLiteral("chengyu.dbf"),
+                                        {}, TextEncoding::Gbk);
         other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
-        QCOMPARE(errorOf([] { Catalogue::query(QStringLiteral("chengyu.dbf"), QStringLiteral("select * from chengyu")); }),
-                 QStringLiteral("SQLite is Busy"));
+        QCOMPARE(
+            errorOf([] { Catalogue::query(QStringLiteral("chengyu.dbf"), QStringLiteral("select * from chengyu")); }),
+            QStringLiteral("SQLite is Busy"));
         other.execute(QStringLiteral("COMMIT"));
-        QCOMPARE(Catalogue::query(QStringLiteral("chengyu.dbf"), QStringLiteral("select count(*) from chengyu")).value(0),
-                 QStringLiteral("3"));
+        QCOMPARE(
+            Catalogue::query(QStringLiteral("chengyu.dbf"), QStringLiteral("select count(*) from chengyu")).value(0),
+            QStringLiteral("3"));
     }
 
-    void resultListCutsToCapacityAndShowsPlaceholder()
-    {
+    void resultListCutsToCapacityAndShowsPlaceholder() {
         writeIdioms();
         ResultList list;
         const QList<ResultColumn> columns = {{QStringLiteral("id"), QString(), 0},
@@ -395,14 +404,14 @@ private slots:
         QCOMPARE(list.value(0, QStringLiteral("chengyu")), QStringLiteral("无此开头成语"));
         // Asking the result for a column it lacks is an error, and leaves the list as it was.
         QVERIFY(!errorOf([&] {
-                     list.fill({{QStringLiteral("nosuch"), QString(), 0}},
-                               Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select id from chengyu")));
+                     list.fill(
+                         {{QStringLiteral("nosuch"), QString(), 0}},
+                         Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select id from chengyu")));
                  }).isEmpty());
     }
 
     // Every content file's schema is valid SQL and declares the tables the program reads.
-    void schemaOfEveryFile()
-    {
+    void schemaOfEveryFile() {
         for (const CatalogueEntry& e : Catalogue::entries()) {
             QVERIFY2(!schema::tables(e.fileName).isEmpty(), qPrintable(e.fileName));
         }

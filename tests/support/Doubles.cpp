@@ -5,44 +5,49 @@
 namespace mozhi::test {
 
 QMessageBox::StandardButton RecordingMessageBoxes::show(MessageKind kind, QWidget*, const QString& title,
-                                                        const QString& text, QMessageBox::StandardButtons)
-{
+                                                        const QString& text, QMessageBox::StandardButtons) {
     shown << RecordedMessage{kind, title, text};
     return answers.isEmpty() ? defaultAnswer : answers.dequeue();
 }
 
-QStringList RecordingMessageBoxes::texts() const
-{
+QStringList RecordingMessageBoxes::texts() const {
     QStringList t;
     for (const RecordedMessage& m : shown)
         t << m.text;
     return t;
 }
 
-int FixedClock::random(int bound)
-{
+int FixedClock::random(int bound) {
     if (randoms.isEmpty() || bound <= 0)
         return 0;
     return randoms.dequeue() % bound;
 }
 
-bool RecordingSpeech::setVoice(int index)
-{
+bool RecordingSpeech::setVoice(int index) {
     if (index < 0 || index >= m_voices.size())
         return false;
     record(QStringLiteral("voice=%1").arg(index));
     return true;
 }
 
-void RecordingSpeech::setVolume(int volume) { record(QStringLiteral("volume=%1").arg(volume)); }
-void RecordingSpeech::setRate(int rate) { record(QStringLiteral("rate=%1").arg(rate)); }
-void RecordingSpeech::speak(const QString& text) { record(QStringLiteral("speak:") + text); }
-void RecordingSpeech::stop() { record(QStringLiteral("stop")); }
+void RecordingSpeech::setVolume(int volume) {
+    record(QStringLiteral("volume=%1").arg(volume));
+}
+void RecordingSpeech::setRate(int rate) {
+    record(QStringLiteral("rate=%1").arg(rate));
+}
+void RecordingSpeech::speak(const QString& text) {
+    record(QStringLiteral("speak:") + text);
+}
+void RecordingSpeech::stop() {
+    record(QStringLiteral("stop"));
+}
 
-void RecordingSpeech::record(const QString& what) { m_log->append(QStringLiteral("%1:%2").arg(m_number).arg(what)); }
+void RecordingSpeech::record(const QString& what) {
+    m_log->append(QStringLiteral("%1:%2").arg(m_number).arg(what));
+}
 
-Doubles& installDoubles()
-{
+Doubles& installDoubles() {
     static Doubles d;
     d = Doubles{};
     auto messages = std::make_unique<RecordingMessageBoxes>();
@@ -62,9 +67,8 @@ Doubles& installDoubles()
     platform::setScreen(std::move(screen));
     static int engines = 0;
     engines = 0;
-    platform::setSpeechEngineFactory([] {
-        return std::make_unique<RecordingSpeech>(&d.speechLog, engines++, d.voiceNames);
-    });
+    platform::setSpeechEngineFactory(
+        [] { return std::make_unique<RecordingSpeech>(&d.speechLog, engines++, d.voiceNames); });
     return d;
 }
 

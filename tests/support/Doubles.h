@@ -61,9 +61,7 @@ public:
 class RecordingSpeech final : public SpeechEngine {
 public:
     RecordingSpeech(QStringList* log, int number, QStringList voiceNames)
-        : m_log(log), m_number(number), m_voices(std::move(voiceNames))
-    {
-    }
+        : m_log(log), m_number(number), m_voices(std::move(voiceNames)) {}
     QStringList voices() override { return m_voices; }
     bool setVoice(int index) override;
     void setVolume(int volume) override;

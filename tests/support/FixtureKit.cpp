@@ -14,8 +14,8 @@ namespace mozhi::test {
 
 const QString FixtureKit::Null = QStringLiteral("\\N");
 
-FixtureKit& FixtureKit::rows(const QString& file, const QString& table, const QString& header, const QStringList& rows)
-{
+FixtureKit& FixtureKit::rows(const QString& file, const QString& table, const QString& header,
+                             const QStringList& rows) {
     Table t;
     t.name = table;
     t.columns = header.split(QLatin1Char('|'));
@@ -28,35 +28,31 @@ FixtureKit& FixtureKit::rows(const QString& file, const QString& table, const QS
     return *this;
 }
 
-FixtureKit& FixtureKit::file(const QString& file)
-{
+FixtureKit& FixtureKit::file(const QString& file) {
     m_files[file];
     return *this;
 }
 
-FixtureKit& FixtureKit::allFiles()
-{
+FixtureKit& FixtureKit::allFiles() {
     for (const CatalogueEntry& e : Catalogue::entries())
         m_files[e.fileName];
     return *this;
 }
 
-FixtureKit& FixtureKit::withKey(const QString& file, const QByteArray& key)
-{
+FixtureKit& FixtureKit::withKey(const QString& file, const QByteArray& key) {
     m_keys.insert(file, key);
     m_files[file];
     return *this;
 }
 
-void FixtureKit::write()
-{
+void FixtureKit::write() {
     Catalogue::closeDirect();
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
         const CatalogueEntry& entry = Catalogue::entry(it.key());
         const QString path = QDir(m_folder).filePath(it.key());
         QFile::remove(path);
-        const QByteArray key = m_keys.contains(it.key()) ? m_keys.value(it.key())
-                                                         : Catalogue::keyFor(entry, entry.access);
+        const QByteArray key =
+            m_keys.contains(it.key()) ? m_keys.value(it.key()) : Catalogue::keyFor(entry, entry.access);
         Database db = Database::open(path, it.key(), key, entry.encoding, Database::Mode::Create);
         schema::create(db, it.key());
         Transaction tx(db);
@@ -79,21 +75,19 @@ void FixtureKit::write()
     m_keys.clear();
 }
 
-ProgramFolder::ProgramFolder() : m_kit(m_dir.path())
-{
+ProgramFolder::ProgramFolder() : m_kit(m_dir.path()) {
     Catalogue::setFolder(m_dir.path());
     ttsini::setPath(m_dir.filePath(QStringLiteral("tts.ini")));
     Registry::setPath(m_dir.filePath(QStringLiteral("registry.ini")));
     // A machine the program has run on before: no first-run question in tests of other things.
     Registry::writeString(Registry::Root::LocalMachine, QStringLiteral("Software\\MoZhiKyt"), QStringLiteral("kyttime"),
                           QStringLiteral("20260101"));
-    Registry::writeString(Registry::Root::LocalMachine, QStringLiteral("Software\\MoZhiKyt"), QStringLiteral("kytshort"),
-                          QStringLiteral("20260101"));
+    Registry::writeString(Registry::Root::LocalMachine, QStringLiteral("Software\\MoZhiKyt"),
+                          QStringLiteral("kytshort"), QStringLiteral("20260101"));
     SiteSettings::setCurrent(SiteSettings{});
 }
 
-ProgramFolder::~ProgramFolder()
-{
+ProgramFolder::~ProgramFolder() {
     Catalogue::closeDirect();
     Catalogue::setFolder(QString());
 }

@@ -5,8 +5,7 @@
 
 namespace mozhi::test {
 
-LocalServer::LocalServer() : m_server(new QTcpServer(this))
-{
+LocalServer::LocalServer() : m_server(new QTcpServer(this)) {
     m_server->listen(QHostAddress::LocalHost, 0);
     connect(m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* s = m_server->nextPendingConnection()) {
@@ -18,18 +17,18 @@ LocalServer::LocalServer() : m_server(new QTcpServer(this))
 
 LocalServer::~LocalServer() = default;
 
-QString LocalServer::address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort()); }
+QString LocalServer::address() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort());
+}
 
-QStringList LocalServer::paths() const
-{
+QStringList LocalServer::paths() const {
     QStringList out;
     for (const Request& r : requests)
         out << r.path;
     return out;
 }
 
-void LocalServer::serve(QTcpSocket* socket)
-{
+void LocalServer::serve(QTcpSocket* socket) {
     // Requests are small: collect until the end of the head, then answer once.
     QByteArray head = socket->property("head").toByteArray() + socket->readAll();
     socket->setProperty("head", head);

@@ -1,24 +1,20 @@
 #include "TestMain.h"
 
-#include <QWebEngineView>
-
-#include <memory>
-
 #include <QList>
 #include <QTextCursor>
+#include <QWebEngineView>
+#include <memory>
 
 namespace mozhi::test {
 
-void prepareEnvironment()
-{
+void prepareEnvironment() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("LC_ALL", "C.UTF-8");
 }
 
-QAction* findAction(QWidget* root, const QString& text, int occurrence)
-{
+QAction* findAction(QWidget* root, const QString& text, int occurrence) {
     int seen = 0;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
@@ -31,8 +27,7 @@ QAction* findAction(QWidget* root, const QString& text, int occurrence)
     return nullptr;
 }
 
-void trigger(QAction* action)
-{
+void trigger(QAction* action) {
     QVERIFY(action);
     QVERIFY(action->isEnabled());
     action->trigger();
@@ -40,8 +35,7 @@ void trigger(QAction* action)
 
 namespace {
 
-template <typename View> void selectIn(View* view, const QString& text)
-{
+template <typename View> void selectIn(View* view, const QString& text) {
     const int at = int(view->toPlainText().indexOf(text));
     QVERIFY(at >= 0);
     QTextCursor c = view->textCursor();
@@ -52,12 +46,15 @@ template <typename View> void selectIn(View* view, const QString& text)
 
 } // namespace
 
-void selectText(QPlainTextEdit* view, const QString& text) { selectIn(view, text); }
+void selectText(QPlainTextEdit* view, const QString& text) {
+    selectIn(view, text);
+}
 
-void selectText(QTextEdit* view, const QString& text) { selectIn(view, text); }
+void selectText(QTextEdit* view, const QString& text) {
+    selectIn(view, text);
+}
 
-QVariant runScript(QWebEngineView* view, const QString& script)
-{
+QVariant runScript(QWebEngineView* view, const QString& script) {
     // The answer may come after the wait gave up (or never, when the page goes away first): it
     // lands in state that outlives this call.
     struct Answer {

@@ -5,8 +5,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QWidget>
 
 class QWebEngineView;
@@ -20,8 +20,7 @@ void prepareEnvironment();
 // The action with this text among a widget's menus (searching sub-menus), or null.
 QAction* findAction(QWidget* root, const QString& text, int occurrence = 0);
 // A named child widget; a missing one ends the test run at once with its name.
-template <typename T> T* child(QWidget* parent, const char* name)
-{
+template <typename T> T* child(QWidget* parent, const char* name) {
     T* c = parent->findChild<T*>(QString::fromUtf8(name));
     if (!c)
         qFatal("no child %s", name);
@@ -42,9 +41,8 @@ void selectText(QTextEdit* view, const QString& text);
 
 // Like QTEST_MAIN, with our application class so that database errors reach the error box.
 #define MOZHI_TEST_MAIN(TestObject)                                                                                    \
-    int main(int argc, char** argv)                                                                                    \
-    {                                                                                                                  \
-        mozhi::test::prepareEnvironment();                                                                            \
+    int main(int argc, char** argv) {                                                                                  \
+        mozhi::test::prepareEnvironment();                                                                             \
         mozhi::Application::prepare();                                                                                 \
         mozhi::Application app(argc, argv);                                                                            \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \

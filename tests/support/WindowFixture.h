@@ -2,7 +2,6 @@
 
 #include "Doubles.h"
 #include "FixtureKit.h"
-
 #include "app/Suite.h"
 
 #include <memory>

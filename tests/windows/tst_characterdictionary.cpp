@@ -2,13 +2,13 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-#include "app/Suite.h"
 #include "app/MainWindow.h"
+#include "app/Suite.h"
 #include "common/LinkLabel.h"
 #include "settings/SiteSettings.h"
 #include "store/Gbk.h"
-#include "windows/characters/CharacterList.h"
 #include "windows/characters/CharacterDictionaryWindow.h"
+#include "windows/characters/CharacterList.h"
 #include "windows/idioms/IdiomDictionaryWindow.h"
 
 #include <QAbstractItemModel>
@@ -93,9 +93,7 @@ private slots:
         QVERIFY(m_w);
         m_w->show();
     }
-    void cleanup() {
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void creationListsYiAndIntroducesItself() {
         QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知大辞典  新华字典　(汉字21000个)"));
@@ -437,8 +435,9 @@ private slots:
     }
 
     void closingTheDictionaryClosesItsCompanions() {
-        const QList<WindowId> companions = {WindowId::PinyinIndex, WindowId::RadicalIndex,    WindowId::StrokeCountIndex,
-                                            WindowId::WubiSearch, WindowId::StrokeSequenceSearch, WindowId::StrokeOrder};
+        const QList<WindowId> companions = {WindowId::PinyinIndex,          WindowId::RadicalIndex,
+                                            WindowId::StrokeCountIndex,     WindowId::WubiSearch,
+                                            WindowId::StrokeSequenceSearch, WindowId::StrokeOrder};
         for (WindowId id : companions)
             m_fx->suite().window(id)->show();
         m_w->close();

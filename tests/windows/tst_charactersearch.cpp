@@ -75,8 +75,9 @@ private slots:
     }
 
     void retryLooksUpTheCharacter() {
-        QCOMPARE(characterRetry(QStringLiteral(" 墨'")),
-                 (ListSearch{QStringLiteral("select * from azi where zi='墨''' order by bhs asc"), 2, NotFound::Quiet}));
+        QCOMPARE(
+            characterRetry(QStringLiteral(" 墨'")),
+            (ListSearch{QStringLiteral("select * from azi where zi='墨''' order by bhs asc"), 2, NotFound::Quiet}));
     }
 
     void mainSearches_data() {
@@ -89,11 +90,15 @@ private slots:
                                                       << "SELECT * FROM azi where zi='墨' limit 1" << ListSearch{};
         QTest::newRow("pinyin") << int(Field::Pinyin) << "mo"
                                 << ""
-                                << ListSearch{"select * from zipy where py like 'mo%' order by py asc ,bhs asc", 1, NotFound::Warn};
+                                << ListSearch{"select * from zipy where py like 'mo%' order by py asc ,bhs asc", 1,
+                                              NotFound::Warn};
         QTest::newRow("wubi") << int(Field::Wubi) << "LFO"
-                              << "" << ListSearch{azi + "wu86 like 'LFO%' order by bhs asc limit 1000", 4, NotFound::Warn};
+                              << ""
+                              << ListSearch{azi + "wu86 like 'LFO%' order by bhs asc limit 1000", 4, NotFound::Warn};
         QTest::newRow("strokes") << int(Field::StrokeSequence) << "251"
-                                 << "" << ListSearch{azi + "bishun like '251%' order by bhs asc limit 1000", 4, NotFound::Warn};
+                                 << ""
+                                 << ListSearch{azi + "bishun like '251%' order by bhs asc limit 1000", 4,
+                                               NotFound::Warn};
         QTest::newRow("unicode: the pinyin column")
             << int(Field::Unicode) << "58A"
             << "" << ListSearch{azi + "ucode like '58A%' order by bhs asc limit 1000", 1, NotFound::Warn};
@@ -120,11 +125,14 @@ private slots:
     void pickerStatements() {
         const QString azi = QStringLiteral("select id,py,bs,wu86,bhs,zi,ucode from azi where ");
         QCOMPARE(pinyinSyllable(QStringLiteral("mo")),
-                 (ListSearch{QStringLiteral("select * from zipy where py = 'mo' order by py asc ,bhs asc"), 1, NotFound::Quiet}));
-        QCOMPARE(wubiPattern(QStringLiteral("G_H%")),
-                 (ListSearch{azi + QStringLiteral("wu86 like 'G_H%' order by bhs asc limit 1000"), 4, NotFound::Quiet}));
-        QCOMPARE(strokeSequence(QStringLiteral("25")),
-                 (ListSearch{azi + QStringLiteral("bishun like '25%' order by bhs asc limit 1000"), 4, NotFound::Quiet}));
+                 (ListSearch{QStringLiteral("select * from zipy where py = 'mo' order by py asc ,bhs asc"), 1,
+                             NotFound::Quiet}));
+        QCOMPARE(
+            wubiPattern(QStringLiteral("G_H%")),
+            (ListSearch{azi + QStringLiteral("wu86 like 'G_H%' order by bhs asc limit 1000"), 4, NotFound::Quiet}));
+        QCOMPARE(
+            strokeSequence(QStringLiteral("25")),
+            (ListSearch{azi + QStringLiteral("bishun like '25%' order by bhs asc limit 1000"), 4, NotFound::Quiet}));
         QCOMPARE(entryByCode(QStringLiteral("58A8")), QStringLiteral("SELECT * FROM azi where ucode='58A8' limit 1"));
         QCOMPARE(explanationById(QStringLiteral("7'")), QStringLiteral("SELECT * FROM bzi where id='7''' limit 1"));
     }

@@ -2,7 +2,6 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-
 #include "app/Suite.h"
 #include "common/SuiteWindow.h"
 #include "windows/words/ClassicalChineseWindow.h"
@@ -14,7 +13,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-
 #include <optional>
 
 using namespace mozhi;
@@ -40,19 +38,16 @@ class TestGuyu : public QObject {
     QTableView* words() { return child<QTableView>(m_w, "DBGridEh2"); }
     QTabWidget* tabs() { return child<QTabWidget>(m_w, "PageControl1"); }
     QPlainTextEdit* memo() { return child<QPlainTextEdit>(m_w, "Memo1"); }
-    QStringList rows(QTableView* view)
-    {
+    QStringList rows(QTableView* view) {
         QStringList values;
         for (int r = 0; r < view->model()->rowCount(); ++r)
             values << view->model()->index(r, 1).data().toString();
         return values;
     }
-    QString header(QTableView* view, int column)
-    {
+    QString header(QTableView* view, int column) {
         return view->model()->headerData(column, Qt::Horizontal).toString();
     }
-    void searchWith(const char* button, const QString& answer)
-    {
+    void searchWith(const char* button, const QString& answer) {
         QString caption;
         QTimer::singleShot(0, this, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
@@ -66,8 +61,7 @@ class TestGuyu : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_fx.emplace();
         m_fx->kit()
             .allFiles()
@@ -78,13 +72,9 @@ private slots:
         QVERIFY(m_w);
         m_w->show();
     }
-    void cleanup()
-    {
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
-    void creation()
-    {
+    void creation() {
         QCOMPARE(m_w->windowTitle(), QStringLiteral("文言文字典词典　(古汉字4000个)"));
         QCOMPARE(m_w->size(), QSize(617, 499));
         QCOMPARE(tabs()->currentIndex(), 0);
@@ -104,8 +94,7 @@ private slots:
         QVERIFY(!memo()->isReadOnly());
     }
 
-    void arrowKeysShowRowByRow()
-    {
+    void arrowKeysShowRowByRow() {
         characters()->setFocus();
         QTest::keyClick(characters(), Qt::Key_Down);
         QCOMPARE(memo()->toPlainText(), QStringLiteral("【文】：乎\n语气词·表疑问。"));
@@ -117,8 +106,7 @@ private slots:
         QCOMPARE(memo()->toPlainText(), QStringLiteral("而立　－－　三十岁- 立身"));
     }
 
-    void searchesChangeCaptionsWidthsAndTabs()
-    {
+    void searchesChangeCaptionsWidthsAndTabs() {
         tabs()->setCurrentIndex(1);
         searchWith("Button1", QStringLiteral(" 乎 "));
         QCOMPARE(tabs()->currentIndex(), 0);
@@ -146,16 +134,14 @@ private slots:
     }
 
     // A GBK trail byte that equals an ASCII letter (乤 ends in 'a', 並 in 'K') matches no letter.
-    void lettersDoNotMatchInsideChineseCharacters()
-    {
+    void lettersDoNotMatchInsideChineseCharacters() {
         searchWith("Button1", QStringLiteral("k"));
         QCOMPARE(rows(characters()), QStringList{});
         searchWith("Button2", QStringLiteral("A"));
         QCOMPARE(rows(words()), QStringList{});
     }
 
-    void verticalLayoutButton()
-    {
+    void verticalLayoutButton() {
         QPushButton* button = child<QPushButton>(m_w, "Button4");
         QCOMPARE(button->text(), QStringLiteral("古书排版"));
         QTest::mouseClick(button, Qt::LeftButton); // no such window in this build: nothing

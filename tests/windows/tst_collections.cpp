@@ -2,8 +2,8 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-#include "app/Suite.h"
 #include "app/SearchWordDialog.h"
+#include "app/Suite.h"
 #include "common/SearchText.h"
 #include "common/Windows.h"
 #include "store/Catalogue.h"
@@ -78,9 +78,7 @@ private slots:
         QVERIFY(m_suiteDialog);
         windows::set(WindowId::SearchWord, &m_dialog);
     }
-    void cleanup() {
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void entryFormats_data() {
         QTest::addColumn<Collection>("collection");
@@ -174,8 +172,8 @@ private slots:
                                   << "谚语俗语" << QStringList{"三个臭皮匠，顶个诸葛亮。"}
                                   << "\r\n三个臭皮匠，顶个诸葛亮。\r\n\r\n　　　　　　　　－－ 俗语\r\n";
         QTest::newRow("two-part sayings, second part searched")
-            << WindowId::TwoPartSayings << "歇后语大全　(歇后语19049条)" << 0 << QStringList{"外甥打灯笼", "孔夫子搬家"} << 0
-            << "输"
+            << WindowId::TwoPartSayings << "歇后语大全　(歇后语19049条)" << 0 << QStringList{"外甥打灯笼", "孔夫子搬家"}
+            << 0 << "输"
             << "歇后语" << QStringList{"孔夫子搬家"} << "\r\n孔夫子搬家　　　－－ 净是书（输）\r\n";
         QTest::newRow("riddles by answer") << WindowId::Riddles << "谜语灯谜　(谜语76990条)" << 0
                                            << QStringList{"一口咬掉牛尾巴", "千里相逢"} << 2 << "告"
@@ -185,14 +183,15 @@ private slots:
             << WindowId::DreamInterpretation << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"} << 0 << "梦见水"
             << "周公解梦" << QStringList{"水"} << "梦见水\r\n\r\n大吉。\r\n";
         QTest::newRow("dreams: a blank between two 梦见 is searched")
-            << WindowId::DreamInterpretation << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"} << 0 << "梦见 梦见"
+            << WindowId::DreamInterpretation << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"} << 0
+            << "梦见 梦见"
             << "周公解梦" << QStringList{"梦见 梦见"} << "梦见梦见 梦见\r\n\r\n空格\r\n";
         QTest::newRow("tongue twisters by their text")
             << WindowId::BrainTeasers << "脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)" << 1
             << QStringList{"吃葡萄", "四和十"} << 1 << "不吐"
             << "绕口令" << QStringList{"吃葡萄"} << "吃葡萄\r\n\r\n\r\n吃葡萄不吐葡萄皮\r\n不吃葡萄倒吐葡萄皮\r\n";
-        QTest::newRow("brain teasers") << WindowId::BrainTeasers << "脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)" << 0
-                                       << QStringList{"什么东西越洗越脏？", "什么路最窄？"} << 0 << "路"
+        QTest::newRow("brain teasers") << WindowId::BrainTeasers << "脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)"
+                                       << 0 << QStringList{"什么东西越洗越脏？", "什么路最窄？"} << 0 << "路"
                                        << "脑筋急转弯" << QStringList{"什么路最窄？"}
                                        << "什么路最窄？\r\n\r\n\r\n冤家路窄。\r\n";
         QTest::newRow("jokes by title") << WindowId::Jokes << "开心辞典 笑话大全　(笑话17911条)" << 0
@@ -288,7 +287,8 @@ private slots:
     void riddleWindowKeepsTheWindowColour() {
         const QColor pale(240, 251, 255);
         QVERIFY(child<QPlainTextEdit>(window(WindowId::Riddles), "Memo1")->palette().color(QPalette::Base) != pale);
-        for (WindowId id : {WindowId::Sayings, WindowId::TwoPartSayings, WindowId::DreamInterpretation, WindowId::BrainTeasers, WindowId::Jokes})
+        for (WindowId id : {WindowId::Sayings, WindowId::TwoPartSayings, WindowId::DreamInterpretation,
+                            WindowId::BrainTeasers, WindowId::Jokes})
             QCOMPARE(child<QPlainTextEdit>(window(id), "Memo1")->palette().color(QPalette::Base), pale);
     }
 

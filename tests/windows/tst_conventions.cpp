@@ -2,14 +2,13 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-
 #include "common/CrossLookup.h"
-#include "lookup/EntryText.h"
 #include "common/EntryView.h"
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
 #include "common/RedMark.h"
 #include "common/ReferenceWindow.h"
+#include "lookup/EntryText.h"
 #include "settings/SiteSettings.h"
 
 #include <QClipboard>
@@ -20,7 +19,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
-
 #include <memory>
 #include <optional>
 
@@ -32,40 +30,50 @@ class TestConventions : public QObject {
     std::optional<WindowFixture> m_fx;
 
 private slots:
-    void init()
-    {
+    void init() {
         m_fx.emplace();
         windows::clear();
     }
-    void cleanup()
-    {
+    void cleanup() {
         windows::clear();
         m_fx.reset();
     }
 
-    void lookupRules_data()
-    {
+    void lookupRules_data() {
         QTest::addColumn<int>("rule");
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("expected"); // "<none>" when nothing happens
         const int c = int(LookupRule::Character), w = int(LookupRule::Word), e = int(LookupRule::English);
-        QTest::newRow("character: first of an idiom") << c << "一心一意" << "一";
-        QTest::newRow("character: english does nothing") << c << "hello" << "<none>";
-        QTest::newRow("character: empty does nothing") << c << "" << "<none>";
-        QTest::newRow("character: latin first does nothing") << c << "a心" << "<none>";
-        QTest::newRow("word: first two") << w << "一心一意" << "一心";
-        QTest::newRow("word: one character") << w << "一" << "一";
-        QTest::newRow("word: english does nothing") << w << "hello" << "<none>";
-        QTest::newRow("word: abc does nothing") << w << "abc" << "<none>";
-        QTest::newRow("word: latin then chinese") << w << "a心x" << "a心";
-        QTest::newRow("english: chinese gives two") << e << "一心一意" << "一心";
-        QTest::newRow("english: a word whole") << e << "hello" << "hello";
-        QTest::newRow("english: a phrase whole") << e << "look up" << "look up";
-        QTest::newRow("english: one chinese character") << e << "一" << "一";
-        QTest::newRow("english: empty is handed over") << e << "" << "";
+        QTest::newRow("character: first of an idiom") << c << "一心一意"
+                                                      << "一";
+        QTest::newRow("character: english does nothing") << c << "hello"
+                                                         << "<none>";
+        QTest::newRow("character: empty does nothing") << c << ""
+                                                       << "<none>";
+        QTest::newRow("character: latin first does nothing") << c << "a心"
+                                                             << "<none>";
+        QTest::newRow("word: first two") << w << "一心一意"
+                                         << "一心";
+        QTest::newRow("word: one character") << w << "一"
+                                             << "一";
+        QTest::newRow("word: english does nothing") << w << "hello"
+                                                    << "<none>";
+        QTest::newRow("word: abc does nothing") << w << "abc"
+                                                << "<none>";
+        QTest::newRow("word: latin then chinese") << w << "a心x"
+                                                  << "a心";
+        QTest::newRow("english: chinese gives two") << e << "一心一意"
+                                                    << "一心";
+        QTest::newRow("english: a word whole") << e << "hello"
+                                               << "hello";
+        QTest::newRow("english: a phrase whole") << e << "look up"
+                                                 << "look up";
+        QTest::newRow("english: one chinese character") << e << "一"
+                                                        << "一";
+        QTest::newRow("english: empty is handed over") << e << ""
+                                                       << "";
     }
-    void lookupRules()
-    {
+    void lookupRules() {
         QFETCH(int, rule);
         QFETCH(QString, selection);
         QFETCH(QString, expected);
@@ -73,8 +81,7 @@ private slots:
         QCOMPARE(got.value_or(QStringLiteral("<none>")), expected);
     }
 
-    void routerHandsOverAndShows()
-    {
+    void routerHandsOverAndShows() {
         auto zid = std::make_unique<RecordingDictionary>();
         windows::set(WindowId::CharacterDictionary, zid.get());
         zid->showMinimized();
@@ -95,16 +102,14 @@ private slots:
         crossLookup(LookupDictionary::English, LookupRule::English, QStringLiteral("hello"), &sender);
     }
 
-    void placeholderClicks_data()
-    {
+    void placeholderClicks_data() {
         QTest::addColumn<int>("behaviour");
         QTest::addColumn<bool>("purpleAfter");
         QTest::newRow("A") << int(PlaceholderClick::A) << false;
         QTest::newRow("B") << int(PlaceholderClick::B) << true;
         QTest::newRow("C") << int(PlaceholderClick::C) << false;
     }
-    void placeholderClicks()
-    {
+    void placeholderClicks() {
         QFETCH(int, behaviour);
         QFETCH(bool, purpleAfter);
         QLineEdit box;
@@ -124,8 +129,7 @@ private slots:
         QCOMPARE(box.text(), QStringLiteral("一"));
     }
 
-    void enterActsAsClick()
-    {
+    void enterActsAsClick() {
         QLineEdit box;
         QPushButton button;
         QSignalSpy clicked(&button, &QPushButton::clicked);
@@ -137,10 +141,10 @@ private slots:
         QCOMPARE(clicked.count(), 1);
     }
 
-    void copyWholeEntryAddsTheSource()
-    {
+    void copyWholeEntryAddsTheSource() {
         copyWholeEntry(nullptr, QStringLiteral("【成语】：一心一意\r\n"), QStringLiteral("墨知成语词典"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("【成语】：一心一意\r\n\r\n数据来源：墨知成语词典"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("【成语】：一心一意\r\n\r\n数据来源：墨知成语词典"));
         QCOMPARE(m_fx->doubles().messages->texts(),
                  QStringList{QStringLiteral("已经成功复制到剪贴板！发给你的好友吧")});
         copyWholeEntry(nullptr, QStringLiteral("x"), QStringLiteral("墨知大辞典"), false);
@@ -148,8 +152,7 @@ private slots:
     }
 
     // The entry menus open where the mouse is: a text view reports the request inside its frame.
-    void entryMenusOpenAtTheMouse()
-    {
+    void entryMenusOpenAtTheMouse() {
         QWidget window;
         window.resize(300, 200);
         QPlainTextEdit* plain = makeEntryView(&window);
@@ -158,7 +161,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QPoint at(20, 30);
-        for (QAbstractScrollArea* view : {static_cast<QAbstractScrollArea*>(plain), static_cast<QAbstractScrollArea*>(rich)}) {
+        for (QAbstractScrollArea* view :
+             {static_cast<QAbstractScrollArea*>(plain), static_cast<QAbstractScrollArea*>(rich)}) {
             QVERIFY(view->frameWidth() > 0); // else the check below could not tell the two apart
             QMenu* menu = nullptr;
             if (auto* p = qobject_cast<QPlainTextEdit*>(view)) {
@@ -177,8 +181,7 @@ private slots:
         }
     }
 
-    void redMarking()
-    {
+    void redMarking() {
         QTextEdit view;
         view.setPlainText(QStringLiteral("Tea and tea, 茶与茶叶"));
         QCOMPARE(RearchAndReplace(&view, QStringLiteral("TEA"), QStringLiteral("TEA")), (QList<int>{0, 8}));
@@ -192,8 +195,7 @@ private slots:
         QVERIFY(c.charFormat().foreground().color() != QColor(Qt::red));
     }
 
-    void linksAndPages()
-    {
+    void linksAndPages() {
         SiteSettings s;
         s.server = QStringLiteral("https://example.org");
         s.homePage = QStringLiteral("https://example.org/home");
@@ -212,17 +214,17 @@ private slots:
         ticker::setCaption(QStringLiteral("新闻"));
         QCOMPARE(tick->text(), QStringLiteral("新闻"));
         QTest::mouseClick(tick, Qt::LeftButton);
-        QCOMPARE(m_fx->doubles().browser->opened, (QStringList{"https://example.org/home", "https://example.org/home",
-                                                               "https://example.org/news"}));
-        QCOMPARE(onlinePage(QStringLiteral("/chengyu/1_yi.html")), QStringLiteral("https://example.org/chengyu/1_yi.html"));
+        QCOMPARE(m_fx->doubles().browser->opened,
+                 (QStringList{"https://example.org/home", "https://example.org/home", "https://example.org/news"}));
+        QCOMPARE(onlinePage(QStringLiteral("/chengyu/1_yi.html")),
+                 QStringLiteral("https://example.org/chengyu/1_yi.html"));
         SiteSettings::setCurrent(SiteSettings{});
         QCOMPARE(onlinePage(QStringLiteral("/chengyu/1_yi.html")), QString()); // no server, no address
         ticker::reset();
     }
 
     // Links look like links: link blue, underlined while the mouse is over them.
-    void linkLabelsLookLikeLinks()
-    {
+    void linkLabelsLookLikeLinks() {
         QWidget parent;
         LinkLabel* help = helpLabel(QStringLiteral("help"), QStringLiteral("说明"), &parent);
         parent.show();
@@ -238,8 +240,7 @@ private slots:
         QCOMPARE(labelColour(help), QColor(0, 0, 128));
     }
 
-    void navyRedFlip()
-    {
+    void navyRedFlip() {
         QLabel label;
         flipNavyRed(&label);
         QCOMPARE(labelColour(&label), QColor(0, 0, 128));
@@ -249,16 +250,17 @@ private slots:
         QCOMPARE(labelColour(&label), QColor(0, 0, 128));
     }
 
-    void cleaning_data()
-    {
+    void cleaning_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("curly quotes") << "“好”" << "\"好\"";
-        QTest::newRow("dash pair") << "甲——乙" << "甲 -- 乙";
-        QTest::newRow("single dash kept") << "甲—乙" << "甲—乙";
+        QTest::newRow("curly quotes") << "“好”"
+                                      << "\"好\"";
+        QTest::newRow("dash pair") << "甲——乙"
+                                   << "甲 -- 乙";
+        QTest::newRow("single dash kept") << "甲—乙"
+                                          << "甲—乙";
     }
-    void cleaning()
-    {
+    void cleaning() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(replaceDashPairs(plainQuotes(text), QStringLiteral(" -- ")), expected);

@@ -2,12 +2,12 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-#include "app/Suite.h"
 #include "app/MainWindow.h"
+#include "app/Suite.h"
+#include "windows/characters/CharacterDictionaryWindow.h"
+#include "windows/characters/HandwritingInputWindow.h"
 #include "windows/characters/HandwritingPad.h"
 #include "windows/characters/HandwritingRecogniser.h"
-#include "windows/characters/HandwritingInputWindow.h"
-#include "windows/characters/CharacterDictionaryWindow.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

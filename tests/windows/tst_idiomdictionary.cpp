@@ -2,7 +2,6 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-
 #include "app/Suite.h"
 #include "common/CrossLookup.h"
 #include "settings/SiteSettings.h"
@@ -23,7 +22,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-
 #include <optional>
 
 using namespace mozhi;
@@ -31,14 +29,12 @@ using namespace mozhi::test;
 
 namespace {
 
-QStringList column(QTableView* view, int col)
-{
+QStringList column(QTableView* view, int col) {
     QStringList values;
     for (int r = 0; r < view->model()->rowCount(); ++r)
         values << view->model()->index(r, col).data().toString();
     return values;
 }
-
 
 } // namespace
 
@@ -52,15 +48,13 @@ class TestChengyu : public QObject {
     QLineEdit* edit1() { return child<QLineEdit>(m_w, "Edit1"); }
     QStringList idioms() { return column(list(), 1); }
 
-    void type(QLineEdit* box, const QString& text)
-    {
+    void type(QLineEdit* box, const QString& text) {
         box->clear();
         box->setText(text); // a change of the text, as typing makes
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_fx.emplace();
         m_fx->kit()
             .allFiles()
@@ -83,13 +77,9 @@ private slots:
         QVERIFY(m_w);
         m_w->show();
     }
-    void cleanup()
-    {
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
-    void startPageListsFromTheRandomId()
-    {
+    void startPageListsFromTheRandomId() {
         QCOMPARE(idioms().first(), QStringLiteral("一心一意"));
         QCOMPARE(list()->model()->rowCount(), 13);
         QVERIFY(list()->isColumnHidden(0));
@@ -97,16 +87,14 @@ private slots:
         QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知成语词典　(成语15000条)"));
     }
 
-    void typeAhead_data()
-    {
+    void typeAhead_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("y: pinyin key") << "y" << QStringList{"一心一意", "一马当先", "意气风发", "言之有理"};
         QTest::newRow("yz: key or abbreviation") << "yz" << QStringList{"言之有理"};
         QTest::newRow("一: beginning") << "一" << QStringList{"一心一意", "一马当先"};
     }
-    void typeAhead()
-    {
+    void typeAhead() {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         type(edit1(), text);
@@ -117,8 +105,7 @@ private slots:
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
-    void typeAheadWithoutMatchShowsPlaceholder()
-    {
+    void typeAheadWithoutMatchShowsPlaceholder() {
         const QString entry = memo()->toPlainText();
         type(edit1(), QStringLiteral("qqq"));
         QCOMPARE(list()->model()->rowCount(), 1);
@@ -126,13 +113,13 @@ private slots:
         QCOMPARE(memo()->toPlainText(), entry);
         // Selecting the placeholder row shows nothing new.
         list()->setCurrentIndex(list()->model()->index(0, 1));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(list()->model()->index(0, 1)).center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualRect(list()->model()->index(0, 1)).center());
         QCOMPARE(memo()->toPlainText(), entry);
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
-    void clickingThePlaceholderBoxEmptiesIt()
-    {
+    void clickingThePlaceholderBoxEmptiesIt() {
         QCOMPARE(edit1()->text(), QStringLiteral("请输入拼音或汉字"));
         const int rows = list()->model()->rowCount();
         QTest::mouseClick(edit1(), Qt::LeftButton);
@@ -140,8 +127,7 @@ private slots:
         QCOMPARE(list()->model()->rowCount(), rows); // the empty type-ahead runs no search
     }
 
-    void buttonSearchWithoutMatchWarnsAndKeepsTheList()
-    {
+    void buttonSearchWithoutMatchWarnsAndKeepsTheList() {
         const QStringList before = idioms();
         auto* so = child<QLineEdit>(m_w, "soedit");
         so->setText(QStringLiteral("不存在的成语"));
@@ -152,8 +138,7 @@ private slots:
         QCOMPARE(idioms(), before);
     }
 
-    void modeSearches_data()
-    {
+    void modeSearches_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
@@ -164,8 +149,7 @@ private slots:
         QTest::newRow("explanation through yy") << 5 << "自己" << QStringList{"自食其力"};
         QTest::newRow("source through yy") << 6 << "朱熹" << QStringList{"一心一意"};
     }
-    void modeSearches()
-    {
+    void modeSearches() {
         QFETCH(int, mode);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
@@ -176,8 +160,7 @@ private slots:
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
-    void detailSearchWithoutMatchStillEmptiesYy()
-    {
+    void detailSearchWithoutMatchStillEmptiesYy() {
         Catalogue::execute(QStringLiteral("chengyu.edt"), QStringLiteral("replace INTO yy(id) VALUES (3);"));
         child<QLineEdit>(m_w, "soedit")->setText(QStringLiteral("没有的解释"));
         child<QComboBox>(m_w, "somode")->setCurrentIndex(5);
@@ -188,32 +171,34 @@ private slots:
                  QStringLiteral("0"));
     }
 
-    void emptySearchWarns()
-    {
+    void emptySearchWarns() {
         child<QLineEdit>(m_w, "soedit")->setText(QStringLiteral("  "));
         QTest::mouseClick(child<QPushButton>(m_w, "sobtn"), Qt::LeftButton);
         QCOMPARE(m_fx->doubles().messages->texts(), QStringList{QStringLiteral("请输入要搜索的内容！")});
     }
 
-    void entryFormatsFollowTheListFill()
-    {
+    void entryFormatsFollowTheListFill() {
         type(edit1(), QStringLiteral("一"));
         QCOMPARE(idioms(), (QStringList{"一马当先", "一心一意"}));
         // The first entry after a fill: all eight labelled lines, the empty ones too.
-        QCOMPARE(memo()->toPlainText(), QStringLiteral("【成语】：一马当先\n【拼音】：yī mǎ dāng xiān\n【简拼】：ymdx\n"
-                                                       "【解释】：作战时策马冲在前面。\n【出处】：\n【示例】：\n【近义词】：\n"
-                                                       "【反义词】：\n"));
+        QCOMPARE(memo()->toPlainText(),
+                 QStringLiteral("【成语】：一马当先\n【拼音】：yī mǎ dāng xiān\n【简拼】：ymdx\n"
+                                "【解释】：作战时策马冲在前面。\n【出处】：\n【示例】：\n【近义词】：\n"
+                                "【反义词】：\n"));
         QCOMPARE(child<QGroupBox>(m_w, "entryFrame")->title(), QStringLiteral("成语: 一马当先"));
         // A row change: the short format, with quotes and dash pairs cleaned.
         QTest::keyClick(list(), Qt::Key_Down);
-        QCOMPARE(memo()->toPlainText(), QStringLiteral("【成语】：一心一意\n【拼音】：yī xīn yī yì\n【简拼】：yxyy\n"
-                                                       "【解释】：形容做事专心。\n【出处】：宋·朱熹《朱子语类》\n"
-                                                       "【示例】：他做事总是\"一心一意\" -- 从不分心。\n【近义词】：全心全意\n"
-                                                       "【反义词】：三心二意\n"));
+        QCOMPARE(memo()->toPlainText(),
+                 QStringLiteral("【成语】：一心一意\n【拼音】：yī xīn yī yì\n【简拼】：yxyy\n"
+                                "【解释】：形容做事专心。\n【出处】：宋·朱熹《朱子语类》\n"
+                                "【示例】：他做事总是\"一心一意\" -- 从不分心。\n【近义词】：全心全意\n"
+                                "【反义词】：三心二意\n"));
         // And back: only the non-empty optional lines now.
         QTest::keyClick(list(), Qt::Key_Up);
-        QCOMPARE(memo()->toPlainText(),
-                 QStringLiteral("【成语】：一马当先\n【拼音】：yī mǎ dāng xiān\n【简拼】：ymdx\n【解释】：作战时策马冲在前面。\n"));
+        QCOMPARE(
+            memo()->toPlainText(),
+            QStringLiteral(
+                "【成语】：一马当先\n【拼音】：yī mǎ dāng xiān\n【简拼】：ymdx\n【解释】：作战时策马冲在前面。\n"));
         QCOMPARE(m_w->currentHeadword(), QStringLiteral("一马当先"));
         auto* online = child<QLabel>(m_w, "onlineLabel");
         QVERIFY(online->isVisible());
@@ -221,8 +206,7 @@ private slots:
         QVERIFY(findAction(m_w, QStringLiteral("网上:一马当先")));
     }
 
-    void onlinePageAddress()
-    {
+    void onlinePageAddress() {
         SiteSettings s;
         s.server = QStringLiteral("https://example.org");
         SiteSettings::setCurrent(s);
@@ -231,8 +215,7 @@ private slots:
         QCOMPARE(m_fx->doubles().browser->opened, QStringList{QStringLiteral("https://example.org/chengyu/8_qi.html")});
     }
 
-    void copyWholeEntry()
-    {
+    void copyWholeEntry() {
         type(edit1(), QStringLiteral("一心"));
         trigger(findAction(m_w, QStringLiteral("复制整个词条")));
         const QString copied = QGuiApplication::clipboard()->text();
@@ -242,8 +225,7 @@ private slots:
                  QStringList{QStringLiteral("已经成功复制到剪贴板！发给你的好友吧")});
     }
 
-    void readAloud()
-    {
+    void readAloud() {
         type(edit1(), QStringLiteral("一心"));
         m_fx->doubles().speechLog.clear();
         trigger(findAction(m_w, QStringLiteral("朗读成语")));
@@ -254,8 +236,7 @@ private slots:
         QCOMPARE(m_fx->doubles().speechLog, (QStringList{"0:stop", "0:speak:专心"}));
     }
 
-    void crossLookupFromTheEntry()
-    {
+    void crossLookupFromTheEntry() {
         QWidget* zid = m_fx->suite().window(WindowId::CharacterDictionary);
         QWidget* cidan = m_fx->suite().window(WindowId::WordDictionary);
         type(edit1(), QStringLiteral("一心"));
@@ -278,16 +259,14 @@ private slots:
         trigger(findAction(m_w, QStringLiteral("选中查英语")));
     }
 
-    void searchFromOutside()
-    {
+    void searchFromOutside() {
         m_w->hide();
         m_w->searchFromOutside(QStringLiteral("七"));
         QCOMPARE(idioms(), (QStringList{"七上八下", "七手八脚"}));
         QCOMPARE(child<QLineEdit>(m_w, "soedit")->text(), QStringLiteral("七"));
     }
 
-    void chain()
-    {
+    void chain() {
         auto* jl = child<QLineEdit>(m_w, "jl");
         jl->setText(QStringLiteral("一心一意"));
         child<QComboBox>(m_w, "jlcount")->setCurrentText(QStringLiteral("5"));
@@ -297,51 +276,48 @@ private slots:
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
-    void chainInputWarnings_data()
-    {
+    void chainInputWarnings_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("placeholder") << "请输入成语";
         QTest::newRow("empty") << " ";
         QTest::newRow("ends in a latin letter") << "一心a";
     }
-    void chainInputWarnings()
-    {
+    void chainInputWarnings() {
         QFETCH(QString, text);
         child<QLineEdit>(m_w, "jl")->setText(text);
         QTest::mouseClick(child<QPushButton>(m_w, "jlbtn"), Qt::LeftButton);
         QCOMPARE(m_fx->doubles().messages->texts(), QStringList{QStringLiteral("请输入要接龙的成语！")});
     }
 
-    void helpBoxes()
-    {
+    void helpBoxes() {
         QTest::mouseClick(child<QLabel>(m_w, "soHelp"), Qt::LeftButton);
         QTest::mouseClick(child<QLabel>(m_w, "jlHelp"), Qt::LeftButton);
         QCOMPARE(m_fx->doubles().messages->shown.size(), 2);
-        QVERIFY(m_fx->doubles().messages->shown.at(0).text.startsWith(
-            QStringLiteral("请在文本框中输入搜索关键字！\r\n")));
+        QVERIFY(
+            m_fx->doubles().messages->shown.at(0).text.startsWith(QStringLiteral("请在文本框中输入搜索关键字！\r\n")));
         QVERIFY(m_fx->doubles().messages->shown.at(1).text.endsWith(QStringLiteral("以免失去小游戏乐趣\r\n")));
         QCOMPARE(m_fx->doubles().messages->shown.at(1).kind, MessageKind::Information);
     }
 
     // ---- the puzzles window --------------------------------------------------------------
 
-    void puzzleFillIn()
-    {
+    void puzzleFillIn() {
         auto* tik = m_fx->window<IdiomPuzzlesWindow>(WindowId::IdiomPuzzles);
         tik->show();
         child<QLineEdit>(tik, "e1")->setText(QStringLiteral("七"));
         child<QLineEdit>(tik, "e3")->setText(QStringLiteral("八"));
         QTest::mouseClick(child<QPushButton>(tik, "fillbtn"), Qt::LeftButton);
-        QCOMPARE(child<QPlainTextEdit>(tik, "fm")->toPlainText(), QStringLiteral("七八 成语共2个：\n七上八下\n七手八脚\n"));
+        QCOMPARE(child<QPlainTextEdit>(tik, "fm")->toPlainText(),
+                 QStringLiteral("七八 成语共2个：\n七上八下\n七手八脚\n"));
         QCOMPARE(idioms(), (QStringList{"七上八下", "七手八脚"}));
-        const RowTable yy = Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select * from yy order by id"));
+        const RowTable yy =
+            Catalogue::query(QStringLiteral("chengyu.edt"), QStringLiteral("select * from yy order by id"));
         QCOMPARE(yy.rowCount(), 2);
         QCOMPARE(yy.valueAt(1, QStringLiteral("chengyu")), QStringLiteral("七手八脚"));
         QCOMPARE(yy.valueAt(1, QStringLiteral("py2")), QStringLiteral("qi"));
     }
 
-    void puzzleDoubledAndTypes()
-    {
+    void puzzleDoubledAndTypes() {
         auto* tik = m_fx->window<IdiomPuzzlesWindow>(WindowId::IdiomPuzzles);
         child<QLineEdit>(tik, "e5")->setText(QStringLiteral("好"));
         QTest::keyClick(child<QLineEdit>(tik, "e5"), Qt::Key_Return);
@@ -363,8 +339,7 @@ private slots:
 
     // Only Enter in e4 and in e5 searches, each with its own button: the dialog's default button
     // must not add a second search.
-    void puzzleEnterKeys()
-    {
+    void puzzleEnterKeys() {
         auto* tik = m_fx->window<IdiomPuzzlesWindow>(WindowId::IdiomPuzzles);
         tik->show();
         tik->activateWindow();
@@ -398,8 +373,7 @@ private slots:
 
     // A box raised through the idiom dictionary hands the focus back to the puzzles window the
     // user was in (the real message box, closed by a timer).
-    void puzzleWarningKeepsThePuzzlesInFront()
-    {
+    void puzzleWarningKeepsThePuzzlesInFront() {
         platform::reset();
         auto* tik = m_fx->window<IdiomPuzzlesWindow>(WindowId::IdiomPuzzles);
         tik->show();
@@ -418,8 +392,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(tik));
     }
 
-    void puzzleWarnings()
-    {
+    void puzzleWarnings() {
         auto* tik = m_fx->window<IdiomPuzzlesWindow>(WindowId::IdiomPuzzles);
         QTest::mouseClick(child<QPushButton>(tik, "fillbtn"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(tik, "typebtn"), Qt::LeftButton);
@@ -428,8 +401,7 @@ private slots:
                  (QStringList{"至少要输入一个汉字?", "请选择一种查找类型?", "请输入一个汉字?"}));
     }
 
-    void puzzleBoxesMoveTheFocus()
-    {
+    void puzzleBoxesMoveTheFocus() {
         auto* tik = m_fx->window<IdiomPuzzlesWindow>(WindowId::IdiomPuzzles);
         tik->show();
         QApplication::setActiveWindow(tik);
@@ -448,8 +420,7 @@ private slots:
         QTRY_VERIFY(e3->hasFocus());
     }
 
-    void closingTheDictionaryClosesThePuzzles()
-    {
+    void closingTheDictionaryClosesThePuzzles() {
         auto* tik = m_fx->window<IdiomPuzzlesWindow>(WindowId::IdiomPuzzles);
         tik->show();
         m_w->close();

@@ -1,5 +1,4 @@
 #include "TestMain.h"
-
 #include "lookup/IdiomSearch.h"
 
 using namespace mozhi;
@@ -8,30 +7,32 @@ using namespace mozhi::idioms;
 class TestIdiomSearch : public QObject {
     Q_OBJECT
 private slots:
-    void typeAhead_data()
-    {
+    void typeAhead_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("statement");
-        QTest::newRow("one letter: pinyin key only")
-            << "y" << "select id,chengyu,py2 from chengyu where py2 like 'y%'";
+        QTest::newRow("one letter: pinyin key only") << "y"
+                                                     << "select id,chengyu,py2 from chengyu where py2 like 'y%'";
         QTest::newRow("two letters: key or abbreviation")
-            << " yz " << "select id,chengyu,py2 from chengyu where py2 like 'yz%' or sp like 'yz%'";
+            << " yz "
+            << "select id,chengyu,py2 from chengyu where py2 like 'yz%' or sp like 'yz%'";
         QTest::newRow("chinese: beginning, 400 rows")
-            << "一" << "select id,chengyu,py2 from chengyu where chengyu like '一%' limit 400";
+            << "一"
+            << "select id,chengyu,py2 from chengyu where chengyu like '一%' limit 400";
         QTest::newRow("mixed counts as chinese")
-            << "a一" << "select id,chengyu,py2 from chengyu where chengyu like 'a一%' limit 400";
-        QTest::newRow("quote doubled") << "y'" << "select id,chengyu,py2 from chengyu where py2 like 'y''%' or sp like 'y''%'";
-        QTest::newRow("empty") << "   " << "";
+            << "a一"
+            << "select id,chengyu,py2 from chengyu where chengyu like 'a一%' limit 400";
+        QTest::newRow("quote doubled") << "y'"
+                                       << "select id,chengyu,py2 from chengyu where py2 like 'y''%' or sp like 'y''%'";
+        QTest::newRow("empty") << "   "
+                               << "";
     }
-    void typeAhead()
-    {
+    void typeAhead() {
         QFETCH(QString, text);
         QFETCH(QString, statement);
         QCOMPARE(typeAheadStatement(text), statement);
     }
 
-    void modes_data()
-    {
+    void modes_data() {
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("statement");
@@ -42,37 +43,39 @@ private slots:
         QTest::newRow("end") << 3 << "意" << list + "chengyu like '%意'";
         QTest::newRow("pinyin chosen, one letter") << 4 << "y" << list + "py2 like 'y%'";
         QTest::newRow("letters force pinyin over fuzzy") << 0 << "yx" << list + "py2 like 'yx%' or sp like 'yx%'";
-        QTest::newRow("explanation") << 5 << "专心" << "SELECT  id  from chengyu where DianGu like '%专心%'";
-        QTest::newRow("source") << 6 << "宋" << "SELECT  id  from chengyu where ChuChu like '%宋%'";
-        QTest::newRow("example") << 7 << "他" << "SELECT  id  from chengyu where LiZi like '%他%'";
+        QTest::newRow("explanation") << 5 << "专心"
+                                     << "SELECT  id  from chengyu where DianGu like '%专心%'";
+        QTest::newRow("source") << 6 << "宋"
+                                << "SELECT  id  from chengyu where ChuChu like '%宋%'";
+        QTest::newRow("example") << 7 << "他"
+                                 << "SELECT  id  from chengyu where LiZi like '%他%'";
         QTest::newRow("escaped quote") << 0 << "一''心" << list + "chengyu like '%一''心%'";
     }
-    void modes()
-    {
+    void modes() {
         QFETCH(int, chosen);
         QFETCH(QString, text);
         QFETCH(QString, statement);
         QCOMPARE(modeStatement(effectiveMode(chosen, text), text), statement);
     }
 
-    void entryFormats_data()
-    {
+    void entryFormats_data() {
         QTest::addColumn<bool>("full");
         QTest::addColumn<QString>("chuchu");
         QTest::addColumn<QString>("lizi");
         QTest::addColumn<QString>("expected");
-        const QString head = QStringLiteral("【成语】：一心一意\r\n【拼音】：yī xīn yī yì\r\n【简拼】：yxyy\r\n【解释】：专心。\r\n");
+        const QString head =
+            QStringLiteral("【成语】：一心一意\r\n【拼音】：yī xīn yī yì\r\n【简拼】：yxyy\r\n【解释】：专心。\r\n");
         QTest::newRow("full keeps empty lines")
-            << true << "" << "他“一心一意”——做事"
+            << true << ""
+            << "他“一心一意”——做事"
             << head + "【出处】：\r\n【示例】：他\"一心一意\" -- 做事\r\n【近义词】：全心全意\r\n【反义词】：\r\n附注";
         QTest::newRow("short leaves out empty optional lines")
-            << false << "" << "他“一心一意”——做事"
-            << head + "【示例】：他\"一心一意\" -- 做事\r\n【近义词】：全心全意\r\n附注";
-        QTest::newRow("short with a source") << false << "《朱子语类》" << ""
-                                             << head + "【出处】：《朱子语类》\r\n【近义词】：全心全意\r\n附注";
+            << false << ""
+            << "他“一心一意”——做事" << head + "【示例】：他\"一心一意\" -- 做事\r\n【近义词】：全心全意\r\n附注";
+        QTest::newRow("short with a source") << false << "《朱子语类》"
+                                             << "" << head + "【出处】：《朱子语类》\r\n【近义词】：全心全意\r\n附注";
     }
-    void entryFormats()
-    {
+    void entryFormats() {
         QFETCH(bool, full);
         QFETCH(QString, chuchu);
         QFETCH(QString, lizi);
@@ -90,8 +93,7 @@ private slots:
     }
 
     // The chain against a scripted dictionary: each start character gives the listed idioms.
-    void chain_data()
-    {
+    void chain_data() {
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("dictionary"); // "c:idiom,idiom" (the answers in order)
@@ -110,8 +112,7 @@ private slots:
         // Every other answer is a dead end after two candidates: at most count + 10 lookups.
         QTest::newRow("bounded") << "意" << 50 << QStringList{"意:意甲,意乙"} << QStringList{} << 60;
     }
-    void chain()
-    {
+    void chain() {
         QFETCH(QString, start);
         QFETCH(int, count);
         QFETCH(QStringList, dictionary);
@@ -135,15 +136,13 @@ private slots:
         QCOMPARE(asked, lookups);
     }
 
-    void chainText()
-    {
+    void chainText() {
         QCOMPARE(idioms::chainText({"意气风发", "发扬光大"}), QStringLiteral("意气风发 --> 发扬光大"));
         QCOMPARE(lastChar(QStringLiteral("一心一意")), QStringLiteral("意"));
         QCOMPARE(lastChar(QStringLiteral("一𠀀")), QStringLiteral("𠀀"));
     }
 
-    void fillIn_data()
-    {
+    void fillIn_data() {
         QTest::addColumn<QString>("idiom");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<bool>("matches");
@@ -154,16 +153,14 @@ private slots:
         QTest::newRow("shorter idiom lacks the position") << "一二三" << QStringList{"", "", "", "四"} << false;
         QTest::newRow("two letters in a box never match") << "ab" << QStringList{"ab"} << false;
     }
-    void fillIn()
-    {
+    void fillIn() {
         QFETCH(QString, idiom);
         QFETCH(QStringList, boxes);
         QFETCH(bool, matches);
         QCOMPARE(fillInMatches(idiom, boxes), matches);
     }
 
-    void puzzleSummary()
-    {
+    void puzzleSummary() {
         QCOMPARE(idioms::puzzleSummary(QStringLiteral("七八"), {"七上八下", "七手八脚"}),
                  QStringLiteral("七八 成语共2个：\r\n七上八下\r\n七手八脚\r\n"));
         QCOMPARE(idioms::puzzleSummary(QStringLiteral("AABB"), {}), QString());

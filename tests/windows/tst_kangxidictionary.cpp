@@ -3,10 +3,9 @@
 #include "LocalServer.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-
 #include "app/Suite.h"
-#include "settings/SiteSettings.h"
 #include "common/WebView.h"
+#include "settings/SiteSettings.h"
 #include "windows/kangxi/KangxiDictionaryWindow.h"
 #include "windows/kangxi/KangxiRadicalIndexWindow.h"
 
@@ -16,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-
 #include <optional>
 
 using namespace mozhi;
@@ -29,20 +27,17 @@ class TestKangxi : public QObject {
 
     QTableView* list() { return child<QTableView>(m_w, "DBGrid1"); }
     QString heading() { return child<QLineEdit>(m_w, "DBEdit1")->text(); }
-    QStringList ids()
-    {
+    QStringList ids() {
         QStringList values;
         for (int r = 0; r < list()->model()->rowCount(); ++r)
             values << list()->model()->index(r, 0).data().toString();
         return values;
     }
-    void search(const QString& text)
-    {
+    void search(const QString& text) {
         child<QLineEdit>(m_w, "Edit1")->setText(text);
         QTest::mouseClick(child<QPushButton>(m_w, "findButton"), Qt::LeftButton);
     }
-    void checkColumns()
-    {
+    void checkColumns() {
         QVERIFY(!list()->isColumnHidden(0));
         QCOMPARE(list()->columnWidth(0), 50);
         QCOMPARE(list()->columnWidth(1), 50);
@@ -50,8 +45,7 @@ class TestKangxi : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_fx.emplace();
         // 𠀀 lies beyond the basic plane (Extension B), as many Kangxi characters do.
         m_fx->kit()
@@ -65,13 +59,9 @@ private slots:
         QVERIFY(start.open(QIODevice::WriteOnly));
         start.write("<html><body>start</body></html>");
     }
-    void cleanup()
-    {
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
-    void creation()
-    {
+    void creation() {
         m_w = m_fx->window<KangxiDictionaryWindow>(WindowId::KangxiDictionary);
         QVERIFY(m_w);
         QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知康熙字典"));
@@ -86,8 +76,7 @@ private slots:
         QTRY_COMPARE(child<WebView>(m_w, "WebBrowser1")->url().fileName(), QStringLiteral("kangxi.html"));
     }
 
-    void searchByCharacter_data()
-    {
+    void searchByCharacter_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("heading");
@@ -100,8 +89,7 @@ private slots:
         // Bound, never spliced into the statement.
         QTest::newRow("quote") << "一' or '1'='1" << QStringList{} << " 【汉字】:一";
     }
-    void searchByCharacter()
-    {
+    void searchByCharacter() {
         QFETCH(QString, text);
         QFETCH(QStringList, rows);
         QFETCH(QString, heading);
@@ -112,8 +100,7 @@ private slots:
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
-    void blankSearchWarns()
-    {
+    void blankSearchWarns() {
         m_w = m_fx->window<KangxiDictionaryWindow>(WindowId::KangxiDictionary);
         search(QStringLiteral("  "));
         QCOMPARE(m_fx->doubles().messages->shown.size(), 1);
@@ -122,19 +109,18 @@ private slots:
         QCOMPARE(ids().size(), 6);
     }
 
-    void clickShowsTheFullWidthHeading()
-    {
+    void clickShowsTheFullWidthHeading() {
         m_w = m_fx->window<KangxiDictionaryWindow>(WindowId::KangxiDictionary);
         m_w->show();
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(list()->model()->index(3, 1)).center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualRect(list()->model()->index(3, 1)).center());
         QCOMPARE(heading(), QStringLiteral(" 【汉字】：人"));
         QCOMPARE(m_w->currentHeadword(), QStringLiteral("人"));
         QTest::keyClick(list(), Qt::Key_Down);
         QCOMPARE(heading(), QStringLiteral(" 【汉字】:仁"));
     }
 
-    void radicalPicker()
-    {
+    void radicalPicker() {
         m_w = m_fx->window<KangxiDictionaryWindow>(WindowId::KangxiDictionary);
         auto* picker = m_fx->window<KangxiRadicalIndexWindow>(WindowId::KangxiRadicalIndex);
         QCOMPARE(picker->windowTitle(), QStringLiteral("康熙字典 部首检字 "));
@@ -171,8 +157,7 @@ private slots:
         QVERIFY(!picker->isVisible());
     }
 
-    void entryPagesComeFromTheServer()
-    {
+    void entryPagesComeFromTheServer() {
         LocalServer server;
         server.answer(QStringLiteral("/kangxi2.php?id=1"), QByteArray("<html><body>一</body></html>"));
         server.answer(QStringLiteral("/kangxi2.php?id=5"), QByteArray("<html><body>仁</body></html>"));
@@ -186,17 +171,16 @@ private slots:
         QCOMPARE(server.paths().filter(QStringLiteral("kangxi2")), QStringList{});
         search(QStringLiteral("仁"));
         QTRY_VERIFY(server.paths().contains(QStringLiteral("/kangxi2.php?id=5")));
-        QTRY_COMPARE(child<WebView>(m_w, "WebBrowser1")->url().toString(), server.address() + QStringLiteral("/kangxi2.php?id=5"));
+        QTRY_COMPARE(child<WebView>(m_w, "WebBrowser1")->url().toString(),
+                     server.address() + QStringLiteral("/kangxi2.php?id=5"));
     }
 
-    void fontLinksExplainBoxes_data()
-    {
+    void fontLinksExplainBoxes_data() {
         QTest::addColumn<QString>("label");
         QTest::newRow("温馨提示") << "tipLabel";
         QTest::newRow("显示乱码问题") << "fontLabel";
     }
-    void fontLinksExplainBoxes()
-    {
+    void fontLinksExplainBoxes() {
         QFETCH(QString, label);
         m_w = m_fx->window<KangxiDictionaryWindow>(WindowId::KangxiDictionary);
         m_w->show();

@@ -2,9 +2,8 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-
-#include "app/Suite.h"
 #include "app/MainWindow.h"
+#include "app/Suite.h"
 #include "common/Pictures.h"
 #include "common/WebView.h"
 #include "windows/tools/LanguageToolsWindow.h"
@@ -22,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-
 #include <optional>
 
 using namespace mozhi;
@@ -34,8 +32,7 @@ namespace {
 class RecordingPictureWindow : public QDialog, public PictureWindow {
 public:
     void setPicture(const QString& file, const QSize& size) override { shown << qMakePair(file, size); }
-    int exec() override
-    {
+    int exec() override {
         ++modal;
         return QDialog::Accepted;
     }
@@ -57,13 +54,16 @@ class TestPywb : public QObject {
     void click(const char* button) { QTest::mouseClick(child<QPushButton>(m_w, button), Qt::LeftButton); }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_fx.emplace();
         QStringList gg;
         // 105 characters whose 1986 code starts with gg, stored out of code order.
         for (int i = 104; i >= 0; --i)
-            gg << QStringLiteral("%1|%2|||gg%3|gg%3|1|%4||").arg(100 + i).arg(QChar(0x4E00 + i)).arg(i, 3, 10, QLatin1Char('0')).arg(0x4E00 + i, 4, 16);
+            gg << QStringLiteral("%1|%2|||gg%3|gg%3|1|%4||")
+                      .arg(100 + i)
+                      .arg(QChar(0x4E00 + i))
+                      .arg(i, 3, 10, QLatin1Char('0'))
+                      .arg(0x4E00 + i, 4, 16);
         m_fx->kit()
             .allFiles()
             .rows("hanzi.edt", "azi", "id|zi|py|bs|wu86|wu98|bhs|ucode|bishun|swf",
@@ -88,13 +88,9 @@ private slots:
         m_pictures.modal = 0;
         windows::set(WindowId::Picture, &m_pictures);
     }
-    void cleanup()
-    {
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
-    void creation()
-    {
+    void creation() {
         QCOMPARE(m_w->windowTitle(), QStringLiteral("五笔字典+汉字转拼音+繁体简体转换"));
         const QStringList captions{" 五笔字典  ", "汉字转拼音", "繁简体转换", " 英汉互译 ", " 古文竖排 "};
         QCOMPARE(tabs()->count(), captions.size());
@@ -105,8 +101,9 @@ private slots:
         // A page is asked for when its tab is first shown.
         QCOMPARE(m_w->page(LanguageToolsWindow::Pinyin)->page()->requestedUrl(), QUrl());
         m_w->show();
-        const std::pair<int, const char*> pages[] = {
-            {LanguageToolsWindow::Pinyin, "pinyin.html"}, {LanguageToolsWindow::Script, "fanti.html"}, {LanguageToolsWindow::Vertical, "gushu.html"}};
+        const std::pair<int, const char*> pages[] = {{LanguageToolsWindow::Pinyin, "pinyin.html"},
+                                                     {LanguageToolsWindow::Script, "fanti.html"},
+                                                     {LanguageToolsWindow::Vertical, "gushu.html"}};
         for (const auto& [tab, file] : pages) {
             QCOMPARE(m_w->page(tab)->page()->requestedUrl(), QUrl());
             m_w->selectPage(tab);
@@ -114,25 +111,27 @@ private slots:
         }
     }
 
-    void wubiSearches_data()
-    {
+    void wubiSearches_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("codes of a character")
-            << "codeButton" << "请输入一个汉字..." << " 墨 " << QStringList{"【汉字】墨  【86版】lfof  【98版】lfof"};
+        QTest::newRow("codes of a character") << "codeButton"
+                                              << "请输入一个汉字..."
+                                              << " 墨 " << QStringList{"【汉字】墨  【86版】lfof  【98版】lfof"};
         QTest::newRow("a character with two records")
-            << "codeButton" << "请输入一个汉字..." << "长"
-            << QStringList{"【汉字】长  【86版】ta  【98版】tayi", "【汉字】长  【86版】tayi  【98版】ta"};
-        QTest::newRow("characters of a code")
-            << "characterButton" << "请输入五笔编码..." << "lf" << QStringList{"【汉字】墨  【86版】lfof  【98版】lfof"};
+            << "codeButton"
+            << "请输入一个汉字..."
+            << "长" << QStringList{"【汉字】长  【86版】ta  【98版】tayi", "【汉字】长  【86版】tayi  【98版】ta"};
+        QTest::newRow("characters of a code") << "characterButton"
+                                              << "请输入五笔编码..."
+                                              << "lf" << QStringList{"【汉字】墨  【86版】lfof  【98版】lfof"};
         QTest::newRow("code prefix in code order")
-            << "characterButton" << "请输入五笔编码..." << "ta"
-            << QStringList{"【汉字】长  【86版】ta  【98版】tayi", "【汉字】长  【86版】tayi  【98版】ta"};
+            << "characterButton"
+            << "请输入五笔编码..."
+            << "ta" << QStringList{"【汉字】长  【86版】ta  【98版】tayi", "【汉字】长  【86版】tayi  【98版】ta"};
     }
-    void wubiSearches()
-    {
+    void wubiSearches() {
         QFETCH(QString, button);
         QFETCH(QString, prompt);
         QFETCH(QString, answer);
@@ -145,8 +144,7 @@ private slots:
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
-    void codePrefixListsAtMostAHundred()
-    {
+    void codePrefixListsAtMostAHundred() {
         m_dialog.answers.enqueue(QStringLiteral("gg"));
         click("characterButton");
         const QStringList lines = result()->toPlainText().split(QLatin1Char('\n'));
@@ -155,8 +153,7 @@ private slots:
         QCOMPARE(lines.last(), QStringLiteral("【汉字】%1  【86版】gg099  【98版】gg099").arg(QChar(0x4E00 + 99)));
     }
 
-    void nothingFoundOrNothingAsked_data()
-    {
+    void nothingFoundOrNothingAsked_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<std::optional<QString>>("answer");
         QTest::addColumn<bool>("warned");
@@ -166,8 +163,7 @@ private slots:
         QTest::newRow("blank") << "codeButton" << std::optional<QString>(QStringLiteral("   ")) << false;
         QTest::newRow("cancelled") << "characterButton" << std::optional<QString>() << false;
     }
-    void nothingFoundOrNothingAsked()
-    {
+    void nothingFoundOrNothingAsked() {
         QFETCH(QString, button);
         QFETCH(std::optional<QString>, answer);
         QFETCH(bool, warned);
@@ -189,17 +185,18 @@ private slots:
         }
     }
 
-    void codeTables_data()
-    {
+    void codeTables_data() {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("keyboard") << "Image1" << "py/a.jpg" << QSize(835, 501);
-        QTest::newRow("first level") << "firstLevelButton" << "py/b.jpg" << QSize(557, 419);
-        QTest::newRow("second level") << "secondLevelButton" << "py/c.jpg" << QSize(471, 575);
+        QTest::newRow("keyboard") << "Image1"
+                                  << "py/a.jpg" << QSize(835, 501);
+        QTest::newRow("first level") << "firstLevelButton"
+                                     << "py/b.jpg" << QSize(557, 419);
+        QTest::newRow("second level") << "secondLevelButton"
+                                      << "py/c.jpg" << QSize(471, 575);
     }
-    void codeTables()
-    {
+    void codeTables() {
         QFETCH(QString, trigger);
         QFETCH(QString, file);
         QFETCH(QSize, size);
@@ -213,8 +210,7 @@ private slots:
         QCOMPARE(m_pictures.shown.at(0).second, size);
     }
 
-    void translationMenu()
-    {
+    void translationMenu() {
         auto* menu = m_w->findChild<QMenu*>(QStringLiteral("translationMenu"));
         QVERIFY(menu);
         QStringList items;
@@ -223,8 +219,7 @@ private slots:
         QCOMPARE(items, (QStringList{"复制", "粘贴", "剪切", "刷新", "全选"}));
     }
 
-    void mainWindowOpensATab_data()
-    {
+    void mainWindowOpensATab_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("tab");
         QTest::newRow("五笔字典") << "五笔字典" << 0;
@@ -232,8 +227,7 @@ private slots:
         QTest::newRow("繁简体转换") << "繁简体转换" << 2;
         QTest::newRow("古文竖排器") << "古文竖排器" << 4;
     }
-    void mainWindowOpensATab()
-    {
+    void mainWindowOpensATab() {
         QFETCH(QString, item);
         QFETCH(int, tab);
         MainWindow* main = m_fx->suite().mainWindow();
@@ -245,23 +239,30 @@ private slots:
     }
 
     // The tool tabs on the real pages and libraries of the program folder.
-    void toolTabsConvert_data()
-    {
+    void toolTabsConvert_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("pinyin") << int(LanguageToolsWindow::Pinyin) << "" << "中国" << "zhōng guó";
+        QTest::newRow("pinyin") << int(LanguageToolsWindow::Pinyin) << ""
+                                << "中国"
+                                << "zhōng guó";
         QTest::newRow("pinyin without tones")
-            << int(LanguageToolsWindow::Pinyin) << "document.getElementById('tone-none').checked = true;" << "中国" << "zhong guo";
-        QTest::newRow("traditional") << int(LanguageToolsWindow::Script) << "" << "汉字简体" << "漢字簡體";
+            << int(LanguageToolsWindow::Pinyin) << "document.getElementById('tone-none').checked = true;"
+            << "中国"
+            << "zhong guo";
+        QTest::newRow("traditional") << int(LanguageToolsWindow::Script) << ""
+                                     << "汉字简体"
+                                     << "漢字簡體";
         QTest::newRow("simplified") << int(LanguageToolsWindow::Script)
                                     << "document.getElementById('mode').value = 't-cn';"
-                                    << "漢字體" << "汉字体";
-        QTest::newRow("vertical") << int(LanguageToolsWindow::Vertical) << "" << "学而时习之" << "学而时习之";
+                                    << "漢字體"
+                                    << "汉字体";
+        QTest::newRow("vertical") << int(LanguageToolsWindow::Vertical) << ""
+                                  << "学而时习之"
+                                  << "学而时习之";
     }
-    void toolTabsConvert()
-    {
+    void toolTabsConvert() {
         QFETCH(int, tab);
         QFETCH(QString, setup);
         QFETCH(QString, text);
@@ -270,13 +271,15 @@ private slots:
         m_w->selectPage(tab);
         WebView* view = m_w->page(tab);
         QTRY_VERIFY_WITH_TIMEOUT(runScript(view, QStringLiteral("typeof convert === 'function' && "
-                                                                "document.readyState === 'complete'")).toBool(),
+                                                                "document.readyState === 'complete'"))
+                                     .toBool(),
                                  20000);
         const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
-        const QString result = runScript(view, QStringLiteral("document.getElementById('input').value = %1[0]; %2 "
-                                                              "convert(); document.getElementById('result').textContent")
-                                                   .arg(literal, setup))
-                                   .toString();
+        const QString result =
+            runScript(view, QStringLiteral("document.getElementById('input').value = %1[0]; %2 "
+                                           "convert(); document.getElementById('result').textContent")
+                                .arg(literal, setup))
+                .toString();
         QCOMPARE(result.simplified(), expected);
         if (tab == LanguageToolsWindow::Vertical)
             QCOMPARE(runScript(view, QStringLiteral("getComputedStyle(document.getElementById('result')).writingMode"))
@@ -284,8 +287,7 @@ private slots:
                      QStringLiteral("vertical-rl"));
     }
 
-    void openedOnATab()
-    {
+    void openedOnATab() {
         m_w->selectPage(LanguageToolsWindow::Translation);
         QCOMPARE(tabs()->currentIndex(), 3);
         // The classical Chinese window's "古书排版" opens the vertical layout tab.

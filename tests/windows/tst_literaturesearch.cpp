@@ -1,9 +1,9 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
+#include "lookup/LiteratureSearch.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/Gbk.h"
-#include "lookup/LiteratureSearch.h"
 
 #include <QRandomGenerator>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "TestMain.h"
 #include "WindowFixture.h"
 #include "app/Suite.h"
-#include "settings/SiteSettings.h"
 #include "common/Windows.h"
+#include "settings/SiteSettings.h"
 #include "store/Catalogue.h"
 #include "windows/poetry/PoetryWindow.h"
 
@@ -116,9 +116,7 @@ private slots:
         m_w = m_fx->window<PoetryWindow>(WindowId::Poetry);
         QVERIFY(m_w);
     }
-    void cleanup() {
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void creationListsTangAuthorsAndLiBai() {
         QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知诗词大全　(诗词8万首)"));
@@ -344,7 +342,8 @@ private slots:
         trigger(findAction(m_w, QStringLiteral("选中查成语")));
         QCOMPARE(child<QLineEdit>(windows::find(WindowId::IdiomDictionary), "Edit1")->text(), QStringLiteral("明月"));
         trigger(findAction(m_w, QStringLiteral("选中查字典")));
-        QCOMPARE(child<QLineEdit>(windows::find(WindowId::CharacterDictionary), "editsc")->text(), QStringLiteral("明"));
+        QCOMPARE(child<QLineEdit>(windows::find(WindowId::CharacterDictionary), "editsc")->text(),
+                 QStringLiteral("明"));
         trigger(findAction(m_w, QStringLiteral("选中查英语")));
         trigger(findAction(m_w, QStringLiteral("选中查词典"))); // absent from this build: nothing happens
         QCOMPARE(english.received, QStringList{QStringLiteral("明月")});

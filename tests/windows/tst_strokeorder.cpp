@@ -3,19 +3,17 @@
 #include "LocalServer.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-
 #include "app/Suite.h"
-#include "settings/SiteSettings.h"
 #include "common/WebView.h"
-#include "windows/characters/StrokeOrderWindow.h"
+#include "settings/SiteSettings.h"
 #include "windows/characters/CharacterDictionaryWindow.h"
+#include "windows/characters/StrokeOrderWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-
 #include <memory>
 #include <optional>
 
@@ -30,16 +28,14 @@ class TestXuexi : public QObject {
 
     QLineEdit* input() { return child<QLineEdit>(m_w, "Edit1"); }
     WebView* view() { return child<WebView>(m_w, "WebBrowser1"); }
-    void search(const QString& text)
-    {
+    void search(const QString& text) {
         input()->setText(text);
         QTest::mouseClick(child<QPushButton>(m_w, "searchButton"), Qt::LeftButton);
     }
     QStringList animationRequests() { return m_server->paths().filter(QStringLiteral("/ziswf2.php")); }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_fx.emplace();
         m_fx->kit()
             .allFiles()
@@ -70,22 +66,19 @@ private slots:
         QTRY_COMPARE(view()->url().fileName(), QStringLiteral("nozi.html"));
         QTRY_COMPARE(started.size(), 1);
     }
-    void cleanup()
-    {
+    void cleanup() {
         m_fx->endSuite();
         m_server.reset();
         m_fx.reset();
     }
 
-    void creation()
-    {
+    void creation() {
         QCOMPARE(m_w->windowTitle(), QStringLiteral("6000个动画演示汉字笔顺"));
         QCOMPARE(view()->size(), QSize(201, 201));
         QCOMPARE(input()->toolTip(), QStringLiteral("本文框内只能输入汉字"));
     }
 
-    void lettersAndDigitsCannotBeTyped()
-    {
+    void lettersAndDigitsCannotBeTyped() {
         m_w->show();
         input()->setFocus();
         for (const QChar c : QStringLiteral("a墨1Z一9")) {
@@ -97,19 +90,22 @@ private slots:
         QCOMPARE(input()->text(), QStringLiteral("墨一"));
     }
 
-    void warnings_data()
-    {
+    void warnings_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("blank") << "  " << "请输入要查询的内容?";
-        QTest::newRow("not in the file") << "龘" << "没有搜索结果,请检查输入内容是否有误?";
-        QTest::newRow("no animation") << "一" << "此字暂无笔顺动画！";
+        QTest::newRow("blank") << "  "
+                               << "请输入要查询的内容?";
+        QTest::newRow("not in the file") << "龘"
+                                         << "没有搜索结果,请检查输入内容是否有误?";
+        QTest::newRow("no animation") << "一"
+                                      << "此字暂无笔顺动画！";
         // Only the first character counts.
-        QTest::newRow("first of two") << "一墨" << "此字暂无笔顺动画！";
-        QTest::newRow("quote") << "'" << "没有搜索结果,请检查输入内容是否有误?";
+        QTest::newRow("first of two") << "一墨"
+                                      << "此字暂无笔顺动画！";
+        QTest::newRow("quote") << "'"
+                               << "没有搜索结果,请检查输入内容是否有误?";
     }
-    void warnings()
-    {
+    void warnings() {
         QFETCH(QString, text);
         QFETCH(QString, warning);
         search(text);
@@ -120,8 +116,7 @@ private slots:
         QCOMPARE(view()->url().fileName(), QStringLiteral("nozi.html"));
     }
 
-    void animationPageIsKept()
-    {
+    void animationPageIsKept() {
         QSignalSpy settled(m_w, &StrokeOrderWindow::pageSettled);
         search(QStringLiteral("墨一"));
         QTRY_COMPARE(settled.size(), 1);
@@ -133,8 +128,7 @@ private slots:
 
     // The finish of a page still loading when the animation is asked for does not count as the
     // animation's: the animation stays.
-    void searchWhileAnotherPageLoads()
-    {
+    void searchWhileAnotherPageLoads() {
         QSignalSpy settled(m_w, &StrokeOrderWindow::pageSettled);
         view()->setHtml(QStringLiteral("<html><body>loading</body></html>"));
         search(QStringLiteral("墨"));
@@ -143,8 +137,7 @@ private slots:
         QCOMPARE(view()->url().toString(), m_server->address() + QStringLiteral("/ziswf2.php?code=58A8"));
     }
 
-    void pageWithoutAnimationFallsBackOnce()
-    {
+    void pageWithoutAnimationFallsBackOnce() {
         QSignalSpy settled(m_w, &StrokeOrderWindow::pageSettled);
         search(QStringLiteral("囧"));
         // The server's page, then the local page; the local page itself never falls back again.
@@ -155,8 +148,7 @@ private slots:
         QCOMPARE(animationRequests(), QStringList{QStringLiteral("/ziswf2.php?code=56E7")});
     }
 
-    void unreachableServerFallsBack()
-    {
+    void unreachableServerFallsBack() {
         m_server.reset();
         QSignalSpy settled(m_w, &StrokeOrderWindow::pageSettled);
         search(QStringLiteral("墨"));
@@ -164,8 +156,7 @@ private slots:
         QCOMPARE(view()->url().fileName(), QStringLiteral("nozi.html"));
     }
 
-    void characterDictionaryHandsOver()
-    {
+    void characterDictionaryHandsOver() {
         auto* zid = m_fx->window<CharacterDictionaryWindow>(WindowId::CharacterDictionary);
         zid->setQuickSearch(QStringLiteral("墨"));
         zid->show();

@@ -2,7 +2,6 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-
 #include "app/Suite.h"
 #include "windows/words/SynonymsAntonymsWindow.h"
 
@@ -13,7 +12,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-
 #include <optional>
 
 using namespace mozhi;
@@ -32,24 +30,21 @@ class TestJinyi : public QObject {
     QTableView* antonyms() { return child<QTableView>(m_w, "DBGridEh2"); }
     QTabWidget* tabs() { return child<QTabWidget>(m_w, "PageControl1"); }
     QPlainTextEdit* memo() { return child<QPlainTextEdit>(m_w, "Memo1"); }
-    QStringList rows(QTableView* view)
-    {
+    QStringList rows(QTableView* view) {
         QStringList values;
         for (int r = 0; r < view->model()->rowCount(); ++r)
             values << view->model()->index(r, 1).data().toString() + QLatin1Char('|') +
                           view->model()->index(r, 2).data().toString();
         return values;
     }
-    void clickRow(QTableView* view, int row)
-    {
+    void clickRow(QTableView* view, int row) {
         tabs()->setCurrentWidget(view);
         const QModelIndex index = view->model()->index(row, 1);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     }
     // Clicks a button that asks for a search text, and answers the dialog (cancels on an empty
     // answer); returns the dialog's caption.
-    QString searchWith(const char* button, const QString& answer, bool confirm = true)
-    {
+    QString searchWith(const char* button, const QString& answer, bool confirm = true) {
         QString caption;
         QTimer::singleShot(0, this, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
@@ -63,8 +58,7 @@ class TestJinyi : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_fx.emplace();
         m_fx->kit()
             .allFiles()
@@ -84,20 +78,16 @@ private slots:
         QVERIFY(m_w);
         m_w->show();
     }
-    void cleanup()
-    {
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
-    void creation()
-    {
+    void creation() {
         QCOMPARE(m_w->windowTitle(), QStringLiteral("近义词+反义词　(近义词4000组 反义词3000组)"));
         QCOMPARE(m_w->size(), QSize(617, 499));
         QCOMPARE(tabs()->currentIndex(), 0);
         QCOMPARE(tabs()->tabText(0), QStringLiteral("近义词"));
         QCOMPARE(tabs()->tabText(1), QStringLiteral("反义词"));
-        QCOMPARE(rows(synonyms()), (QStringList{"高兴|快乐,愉快,欢喜,开心,喜悦,欢乐,兴奋", "快乐|高兴,愉快",
-                                                "安静|宁静", "乤字|並且"}));
+        QCOMPARE(rows(synonyms()),
+                 (QStringList{"高兴|快乐,愉快,欢喜,开心,喜悦,欢乐,兴奋", "快乐|高兴,愉快", "安静|宁静", "乤字|並且"}));
         QCOMPARE(rows(antonyms()), (QStringList{"高兴|难过,悲伤", "美丽|丑陋", "安静|吵闹,,喧哗"}));
         for (QTableView* view : {synonyms(), antonyms()}) {
             QVERIFY(view->isColumnHidden(0));
@@ -111,15 +101,16 @@ private slots:
         QVERIFY(!memo()->isReadOnly());
     }
 
-    void synonymEntry()
-    {
+    void synonymEntry() {
         clickRow(synonyms(), 0);
         // Seven synonyms: the word and its first four are looked up.
         QCOMPARE(memo()->toPlainText(),
-                 forViewText("【词　语】：高兴\r\n【近义词】：快乐　愉快　欢喜　开心　喜悦　欢乐　兴奋\r\n【反义词】：难过　悲伤\r\n\r\n" +
-                             kLine + "\r\n【词语】：高兴\r\n愉快而兴奋。\r\n" + kLine + "\r\n【词语】：快乐\r\n感到\"幸福\"- - 满意。\r\n" +
-                             kLine + "\r\n【词语】：愉快\r\n快乐。\r\n" + kLine + "\r\n【词语】：欢喜\r\n快乐；高兴。\r\n" + kLine +
-                             "\r\n【词语】：开心\r\n心情快乐。"));
+                 forViewText("【词　语】：高兴\r\n【近义词】：快乐　愉快　欢喜　开心　喜悦　欢乐　兴奋\r\n【反义词】："
+                             "难过　悲伤\r\n\r\n" +
+                             kLine + "\r\n【词语】：高兴\r\n愉快而兴奋。\r\n" + kLine +
+                             "\r\n【词语】：快乐\r\n感到\"幸福\"- - 满意。\r\n" + kLine +
+                             "\r\n【词语】：愉快\r\n快乐。\r\n" + kLine + "\r\n【词语】：欢喜\r\n快乐；高兴。\r\n" +
+                             kLine + "\r\n【词语】：开心\r\n心情快乐。"));
         // The keyboard moves the row but shows nothing.
         QTest::keyClick(synonyms(), Qt::Key_Down);
         QCOMPARE(synonyms()->currentIndex().row(), 1);
@@ -128,30 +119,30 @@ private slots:
         clickRow(synonyms(), 1);
         QCOMPARE(memo()->toPlainText(),
                  forViewText("【词　语】：快乐\r\n【近义词】：高兴　愉快\r\n\r\n" + kLine +
-                             "\r\n【词语】：快乐\r\n感到\"幸福\"- - 满意。\r\n" + kLine + "\r\n【词语】：高兴\r\n愉快而兴奋。\r\n" +
-                             kLine + "\r\n【词语】：愉快\r\n快乐。"));
+                             "\r\n【词语】：快乐\r\n感到\"幸福\"- - 满意。\r\n" + kLine +
+                             "\r\n【词语】：高兴\r\n愉快而兴奋。\r\n" + kLine + "\r\n【词语】：愉快\r\n快乐。"));
     }
 
-    void antonymEntry()
-    {
+    void antonymEntry() {
         // Antonyms first, and the antonyms are looked up (悲伤 is not in the dictionary: no block).
         clickRow(antonyms(), 0);
-        QCOMPARE(memo()->toPlainText(),
-                 forViewText("【词　语】：高兴\r\n【反义词】：难过　悲伤\r\n【近义词】：快乐　愉快　欢喜　开心　喜悦　欢乐　兴奋\r\n\r\n" +
-                             kLine + "\r\n【词语】：高兴\r\n愉快而兴奋。\r\n" + kLine + "\r\n【词语】：难过\r\n难受。"));
+        QCOMPARE(memo()->toPlainText(), forViewText("【词　语】：高兴\r\n【反义词】：难过　悲伤\r\n【近义词】：快乐　愉"
+                                                    "快　欢喜　开心　喜悦　欢乐　兴奋\r\n\r\n" +
+                                                    kLine + "\r\n【词语】：高兴\r\n愉快而兴奋。\r\n" + kLine +
+                                                    "\r\n【词语】：难过\r\n难受。"));
         // No synonyms: no synonym heading; an empty item between two commas is skipped.
         clickRow(antonyms(), 1);
-        QCOMPARE(memo()->toPlainText(), forViewText("【词　语】：美丽\r\n【反义词】：丑陋\r\n\r\n" + kLine +
-                                                    "\r\n【词语】：美丽\r\n好看。\r\n" + kLine + "\r\n【词语】：丑陋\r\n难看。"));
+        QCOMPARE(memo()->toPlainText(),
+                 forViewText("【词　语】：美丽\r\n【反义词】：丑陋\r\n\r\n" + kLine +
+                             "\r\n【词语】：美丽\r\n好看。\r\n" + kLine + "\r\n【词语】：丑陋\r\n难看。"));
         clickRow(antonyms(), 2);
         QCOMPARE(memo()->toPlainText(),
                  forViewText("【词　语】：安静\r\n【反义词】：吵闹　　喧哗\r\n【近义词】：宁静\r\n\r\n" + kLine +
-                             "\r\n【词语】：安静\r\n没有声音。\r\n" + kLine + "\r\n【词语】：吵闹\r\n喧扰。\r\n" + kLine +
-                             "\r\n【词语】：喧哗\r\n声音大而杂乱。"));
+                             "\r\n【词语】：安静\r\n没有声音。\r\n" + kLine + "\r\n【词语】：吵闹\r\n喧扰。\r\n" +
+                             kLine + "\r\n【词语】：喧哗\r\n声音大而杂乱。"));
     }
 
-    void searches()
-    {
+    void searches() {
         tabs()->setCurrentIndex(1);
         QCOMPARE(searchWith("Button1", QStringLiteral(" 愉快 ")), QStringLiteral("近义词"));
         QCOMPARE(tabs()->currentIndex(), 0);
@@ -168,15 +159,13 @@ private slots:
         QCOMPARE(memo()->toPlainText(), QString()); // searching shows no entry
     }
 
-    void searchesThatDoNothing_data()
-    {
+    void searchesThatDoNothing_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("confirm");
         QTest::newRow("cancelled") << "愉快" << false;
         QTest::newRow("blank") << "  " << true;
     }
-    void searchesThatDoNothing()
-    {
+    void searchesThatDoNothing() {
         QFETCH(QString, answer);
         QFETCH(bool, confirm);
         const QStringList before = rows(synonyms());
@@ -185,21 +174,18 @@ private slots:
     }
 
     // A GBK trail byte that equals an ASCII letter (乤 ends in 'a', 並 in 'K') matches no letter.
-    void lettersDoNotMatchInsideChineseCharacters_data()
-    {
+    void lettersDoNotMatchInsideChineseCharacters_data() {
         QTest::addColumn<QString>("letters");
         QTest::newRow("a") << "a";
         QTest::newRow("k, any case") << "k";
     }
-    void lettersDoNotMatchInsideChineseCharacters()
-    {
+    void lettersDoNotMatchInsideChineseCharacters() {
         QFETCH(QString, letters);
         searchWith("Button1", letters);
         QCOMPARE(rows(synonyms()), QStringList{});
     }
 
-    void refreshKeepsTheTab()
-    {
+    void refreshKeepsTheTab() {
         searchWith("Button1", QStringLiteral("宁静"));
         searchWith("Button2", QStringLiteral("丑"));
         tabs()->setCurrentIndex(0);
@@ -210,8 +196,7 @@ private slots:
         QCOMPARE(antonyms()->columnWidth(2), 96);
     }
 
-    void mainWindowOpensTheTab()
-    {
+    void mainWindowOpensTheTab() {
         m_w->hide();
         QWidget* main = m_fx->suite().window(WindowId::Main);
         trigger(findAction(main, QStringLiteral("反义词")));
@@ -221,8 +206,7 @@ private slots:
         QCOMPARE(tabs()->currentIndex(), 0);
     }
 
-    void entryMenu()
-    {
+    void entryMenu() {
         QStringList items;
         for (QAction* a : child<QMenu>(m_w, "entryMenu")->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -240,8 +224,7 @@ private slots:
     }
 
 private:
-    static QString forViewText(const QString& text)
-    {
+    static QString forViewText(const QString& text) {
         QString t = text;
         return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }

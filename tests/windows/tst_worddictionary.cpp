@@ -2,7 +2,6 @@
 #include "FixtureKit.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
-
 #include "app/Suite.h"
 #include "common/LinkLabel.h"
 #include "settings/SiteSettings.h"
@@ -21,7 +20,6 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextEdit>
-
 #include <optional>
 
 using namespace mozhi;
@@ -30,8 +28,7 @@ using namespace mozhi::test;
 namespace {
 
 // The red characters of the entry, '.' for the others (line breaks kept).
-QString redMask(const QTextEdit* view)
-{
+QString redMask(const QTextEdit* view) {
     QString mask;
     for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -45,8 +42,7 @@ QString redMask(const QTextEdit* view)
     return mask;
 }
 
-QString redText(const QTextEdit* view)
-{
+QString redText(const QTextEdit* view) {
     QString red = redMask(view);
     red.remove(QLatin1Char('.'));
     red.remove(QLatin1Char('\n'));
@@ -65,27 +61,23 @@ class TestCidan : public QObject {
     QLineEdit* edit1() { return child<QLineEdit>(m_w, "Edit1"); }
     QLineEdit* eso() { return child<QLineEdit>(m_w, "eso"); }
     QString entryTitle() { return child<QGroupBox>(m_w, "entryFrame")->title(); }
-    QStringList words(int atMost = 20)
-    {
+    QStringList words(int atMost = 20) {
         QStringList values;
         for (int r = 0; r < list()->model()->rowCount() && r < atMost; ++r)
             values << list()->model()->index(r, 1).data().toString();
         return values;
     }
-    void quickSearch(const char* radio, const QString& text)
-    {
+    void quickSearch(const char* radio, const QString& text) {
         child<QRadioButton>(m_w, radio)->setChecked(true);
         eso()->setText(text);
         QTest::mouseClick(child<QPushButton>(m_w, "Button1"), Qt::LeftButton);
     }
-    void clickRow(int row)
-    {
+    void clickRow(int row) {
         const QModelIndex index = list()->model()->index(row, 1);
         list()->scrollTo(index);
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(index).center());
     }
-    QStringList tmpid()
-    {
+    QStringList tmpid() {
         Database edt = Catalogue::openBound(QStringLiteral("ciyu.edt"));
         const RowTable rows = edt.query(QStringLiteral("select id from tmpid order by id"));
         QStringList ids;
@@ -94,21 +86,23 @@ class TestCidan : public QObject {
         return ids;
     }
 
-    void activate()
-    {
+    void activate() {
         m_w->show();
         QApplication::setActiveWindow(m_w);
         QVERIFY(QTest::qWaitForWindowActive(m_w));
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         m_fx.emplace();
-        QStringList index = {"1|天", "2|天下", "3|天上", "4|下天", "5|人", "6|天'然", "7|缺词", "8|Tian书", "9|普天同庆"};
-        QStringList detail = {"1|tiān|tian|天空。", "2|tiān xià|tianxia|指全国。普天之下——天下。",
-                              "3|tiān shàng|tianshang|天下天下皆知。", "4|xià tiān|xiatian|下到天上—又下。",
-                              "5| |ren|人类。天下的人。", "6|tiān rán|tianran|自然的。",
+        QStringList index = {"1|天",    "2|天下", "3|天上",   "4|下天",    "5|人",
+                             "6|天'然", "7|缺词", "8|Tian书", "9|普天同庆"};
+        QStringList detail = {"1|tiān|tian|天空。",
+                              "2|tiān xià|tianxia|指全国。普天之下——天下。",
+                              "3|tiān shàng|tianshang|天下天下皆知。",
+                              "4|xià tiān|xiatian|下到天上—又下。",
+                              "5| |ren|人类。天下的人。",
+                              "6|tiān rán|tianran|自然的。",
                               "8|tiān shū|tianshu|tian 与 TIAN 都是书。",
                               "9|pǔ tiān tóng qìng|putiantongqing|普天同庆贺。"};
         // Enough words for the list to come in more than one batch.
@@ -128,13 +122,9 @@ private slots:
         m_w = m_fx->window<WordDictionaryWindow>(WindowId::WordDictionary);
         QVERIFY(m_w);
     }
-    void cleanup()
-    {
-        m_fx.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
-    void creationListsEveryWordInBatches()
-    {
+    void creationListsEveryWordInBatches() {
         QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知汉语词典辞海　(词条32万)"));
         QCOMPARE(m_w->size(), QSize(650, 546));
         QCOMPARE(words(3), (QStringList{"天", "天下", "天上"})); // stored order
@@ -153,8 +143,7 @@ private slots:
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
-    void firstActivationShowsTheIntroOnce()
-    {
+    void firstActivationShowsTheIntroOnce() {
         activate();
         QTRY_VERIFY(rc()->toPlainText().startsWith(QStringLiteral("\n墨知汉语词典\n\n墨知汉语词典是绿色免费软件")));
         QVERIFY(rc()->toPlainText().endsWith(QStringLiteral("包括墨知新华字典、墨知成语词典、墨知汉语词典。")));
@@ -168,8 +157,7 @@ private slots:
         QVERIFY(rc()->toPlainText().startsWith(QStringLiteral("【词语】：天下")));
     }
 
-    void typeAhead()
-    {
+    void typeAhead() {
         edit1()->setText(QStringLiteral("下"));
         QCOMPARE(words(), QStringList{"下天"});
         // Latin letters leave the list as it is.
@@ -190,8 +178,7 @@ private slots:
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
-    void typeAheadWithoutMatchEmptiesTheListQuietly()
-    {
+    void typeAheadWithoutMatchEmptiesTheListQuietly() {
         const QString entry = rc()->toPlainText();
         edit1()->setText(QStringLiteral("无"));
         QCOMPARE(list()->model()->rowCount(), 0);
@@ -199,8 +186,7 @@ private slots:
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
-    void clickingThePlaceholderListsEveryWordAgain()
-    {
+    void clickingThePlaceholderListsEveryWordAgain() {
         QCOMPARE(edit1()->text(), QStringLiteral("请输入汉字"));
         m_w->searchFromOutside(QStringLiteral("下")); // something else listed first
         edit1()->setText(QStringLiteral("请输入汉字"));
@@ -212,18 +198,20 @@ private slots:
         QCOMPARE(edit1()->text(), QString());
     }
 
-    void quickSearches_data()
-    {
+    void quickSearches_data() {
         QTest::addColumn<QString>("radio");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("词首") << "RadioButton1" << "天" << QStringList{"天", "天'然", "天上", "天下"};
-        QTest::newRow("词尾") << "RadioButton2" << "天" << QStringList{"天", "下天"};
-        QTest::newRow("词中") << "RadioButton3" << "下" << QStringList{"天下", "下天"};
-        QTest::newRow("词中, a quote") << "RadioButton3" << "'" << QStringList{"天'然"};
+        QTest::newRow("词首") << "RadioButton1"
+                              << "天" << QStringList{"天", "天'然", "天上", "天下"};
+        QTest::newRow("词尾") << "RadioButton2"
+                              << "天" << QStringList{"天", "下天"};
+        QTest::newRow("词中") << "RadioButton3"
+                              << "下" << QStringList{"天下", "下天"};
+        QTest::newRow("词中, a quote") << "RadioButton3"
+                                       << "'" << QStringList{"天'然"};
     }
-    void quickSearches()
-    {
+    void quickSearches() {
         QFETCH(QString, radio);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
@@ -237,18 +225,24 @@ private slots:
         QVERIFY(!m_w->highlights());
     }
 
-    void quickSearchWarnings_data()
-    {
+    void quickSearchWarnings_data() {
         QTest::addColumn<QString>("radio");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("empty") << "RadioButton1" << "  " << "请输入要查询的内容?";
-        QTest::newRow("latin") << "RadioButton3" << "tian" << "请输入汉字再检索?";
-        QTest::newRow("one-character meaning") << "RadioButton4" << "天" << "查词义至少要输入两个汉字！";
-        QTest::newRow("no word ends so") << "RadioButton2" << "无" << "没有检索结果,请检查输入内容是否有误?";
+        QTest::newRow("empty") << "RadioButton1"
+                               << "  "
+                               << "请输入要查询的内容?";
+        QTest::newRow("latin") << "RadioButton3"
+                               << "tian"
+                               << "请输入汉字再检索?";
+        QTest::newRow("one-character meaning") << "RadioButton4"
+                                               << "天"
+                                               << "查词义至少要输入两个汉字！";
+        QTest::newRow("no word ends so") << "RadioButton2"
+                                         << "无"
+                                         << "没有检索结果,请检查输入内容是否有误?";
     }
-    void quickSearchWarnings()
-    {
+    void quickSearchWarnings() {
         QFETCH(QString, radio);
         QFETCH(QString, text);
         QFETCH(QString, warning);
@@ -263,8 +257,7 @@ private slots:
             QCOMPARE(words(1), QStringList{"天"});
     }
 
-    void meaningSearchHighlightsAndTheFlagLives()
-    {
+    void meaningSearchHighlightsAndTheFlagLives() {
         quickSearch("RadioButton4", QStringLiteral("天下"));
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
         QVERIFY(m_w->highlights());
@@ -273,7 +266,8 @@ private slots:
         QCOMPARE(redMask(rc()), QStringLiteral(".....天下\n.............\n.....\n............天下."));
         // Other rows keep the highlight: two hits in a row, nothing lost or doubled.
         clickRow(1);
-        QCOMPARE(rc()->toPlainText(), QStringLiteral("【词语】：天上\n【拼音】：tiān shàng\n【词义】：\n天下天下皆知。"));
+        QCOMPARE(rc()->toPlainText(),
+                 QStringLiteral("【词语】：天上\n【拼音】：tiān shàng\n【词义】：\n天下天下皆知。"));
         QCOMPARE(redText(rc()), QStringLiteral("天下天下"));
         // Editing eso changes the word later entries colour.
         eso()->setText(QStringLiteral("人类"));
@@ -288,8 +282,7 @@ private slots:
         QCOMPARE(redText(rc()), QString());
     }
 
-    void typingEndsTheHighlight()
-    {
+    void typingEndsTheHighlight() {
         quickSearch("RadioButton4", QStringLiteral("天下"));
         QVERIFY(m_w->highlights());
         edit1()->setText(QStringLiteral("tian")); // even a change that searches nothing
@@ -298,8 +291,7 @@ private slots:
         QCOMPARE(redText(rc()), QString());
     }
 
-    void meaningSearchesRefillTmpid()
-    {
+    void meaningSearchesRefillTmpid() {
         quickSearch("RadioButton4", QStringLiteral("天下"));
         QCOMPARE(tmpid(), (QStringList{"2", "3", "5"}));
         quickSearch("RadioButton4", QStringLiteral("自然"));
@@ -315,18 +307,19 @@ private slots:
         // Letter case is ignored in the meanings, and the entry keeps its own letters.
         quickSearch("RadioButton4", QStringLiteral("tian 与"));
         QCOMPARE(words(), QStringList{"Tian书"});
-        QCOMPARE(rc()->toPlainText(), QStringLiteral("【词语】：Tian书\n【拼音】：tiān shū\n【词义】：\ntian 与 TIAN 都是书。"));
+        QCOMPARE(rc()->toPlainText(),
+                 QStringLiteral("【词语】：Tian书\n【拼音】：tiān shū\n【词义】：\ntian 与 TIAN 都是书。"));
         QCOMPARE(redText(rc()), QStringLiteral("tian 与"));
     }
 
-    void entryDetails()
-    {
+    void entryDetails() {
         // Blank pinyin: the meaning label follows the word line directly.
         edit1()->setText(QStringLiteral("人"));
         QCOMPARE(rc()->toPlainText(), QStringLiteral("【词语】：人\n【词义】：\n人类。天下的人。"));
         // Long dashes: a hyphen and a blank each.
         edit1()->setText(QStringLiteral("下"));
-        QCOMPARE(rc()->toPlainText(), QStringLiteral("【词语】：下天\n【拼音】：xià tiān\n【词义】：\n下到天上- 又下。"));
+        QCOMPARE(rc()->toPlainText(),
+                 QStringLiteral("【词语】：下天\n【拼音】：xià tiān\n【词义】：\n下到天上- 又下。"));
         QCOMPARE(m_w->pageKey(), QStringLiteral("4_xiatian"));
         // A word missing from the meanings: title and word change, the entry stays.
         edit1()->setText(QStringLiteral("缺"));
@@ -335,8 +328,7 @@ private slots:
         QVERIFY(rc()->toPlainText().startsWith(QStringLiteral("【词语】：下天")));
     }
 
-    void wordLabelFlipsAndOpensThePage()
-    {
+    void wordLabelFlipsAndOpensThePage() {
         SiteSettings s;
         s.server = QStringLiteral("https://example.org");
         SiteSettings::setCurrent(s);
@@ -356,8 +348,7 @@ private slots:
                                                                "https://example.org/cidian/2_tianxia.html"}));
     }
 
-    void copyAndReadAloud()
-    {
+    void copyAndReadAloud() {
         edit1()->setText(QStringLiteral("天下"));
         trigger(findAction(m_w, QStringLiteral("复制整个词条")));
         QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -374,8 +365,7 @@ private slots:
                  (QStringList{"0:stop", "0:speak:天下", "0:stop", "0:speak:全国", "0:stop"}));
     }
 
-    void entryMenuOrder()
-    {
+    void entryMenuOrder() {
         QStringList items;
         for (QAction* a : child<QMenu>(m_w, "entryMenu")->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -383,8 +373,7 @@ private slots:
                                      "选中查词典", "选中查字典", "选中查英语", "选中查成语", "-", "关于墨知..."}));
     }
 
-    void ownCrossLookups()
-    {
+    void ownCrossLookups() {
         QLineEdit* englishBox = child<QLineEdit>(m_fx->suite().window(WindowId::EnglishDictionary), "Edit1");
         const QString englishText = englishBox->text();
         edit1()->setText(QStringLiteral("Tian"));
@@ -409,20 +398,20 @@ private slots:
         QCOMPARE(list()->model()->rowCount(), 0);
     }
 
-    void idiomAndCharacterWindowsReachIt_data()
-    {
+    void idiomAndCharacterWindowsReachIt_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("idiom dictionary") << int(WindowId::IdiomDictionary) << "普天同庆" << "Edit1" << "普天"
-                                          << QStringList{"普天同庆"};
-        QTest::newRow("character dictionary") << int(WindowId::CharacterDictionary) << "天" << "editsc" << "天"
-                                              << QStringList{"天", "天'然", "天上", "天下"};
+        QTest::newRow("idiom dictionary") << int(WindowId::IdiomDictionary) << "普天同庆"
+                                          << "Edit1"
+                                          << "普天" << QStringList{"普天同庆"};
+        QTest::newRow("character dictionary") << int(WindowId::CharacterDictionary) << "天"
+                                              << "editsc"
+                                              << "天" << QStringList{"天", "天'然", "天上", "天下"};
     }
-    void idiomAndCharacterWindowsReachIt()
-    {
+    void idiomAndCharacterWindowsReachIt() {
         QFETCH(int, from);
         QFETCH(QString, selection);
         QFETCH(QString, box);

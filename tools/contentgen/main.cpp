@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-
 #include <cstdio>
 
 using namespace mozhi;
@@ -22,16 +21,14 @@ using namespace mozhi::contentgen;
 
 namespace {
 
-QStringList names(const QList<Builder>& builders)
-{
+QStringList names(const QList<Builder>& builders) {
     QStringList out;
     for (const Builder& b : builders)
         out << b.name;
     return out;
 }
 
-QList<HalfCheck> halves()
-{
+QList<HalfCheck> halves() {
     return {
         {QStringLiteral("lexicon"), names(lexiconBuilders()), checkLexicon},
         {QStringLiteral("literature"), names(literatureBuilders()), checkLiterature},
@@ -40,16 +37,16 @@ QList<HalfCheck> halves()
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption inputs(QStringLiteral("inputs"), QStringLiteral("Input cache."), QStringLiteral("dir"));
     QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Shared data folder."), QStringLiteral("dir"));
     QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Program folder to write to."), QStringLiteral("dir"));
-    QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Build only these (hanzi,chengyu,ciyu,enci,kangxi,"
-                                                                   "sici,library,riched)."),
+    QCommandLineOption only(QStringLiteral("only"),
+                            QStringLiteral("Build only these (hanzi,chengyu,ciyu,enci,kangxi,"
+                                           "sici,library,riched)."),
                             QStringLiteral("names"));
     QCommandLineOption check(QStringLiteral("check"), QStringLiteral("Only check the files already built."));
     parser.addOptions({inputs, data, out, only, check});

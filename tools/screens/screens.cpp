@@ -3,45 +3,45 @@
 //   mozhi_screens --folder build/app --out docs/screens
 
 #include "app/Application.h"
+#include "app/ExitDialog.h"
+#include "app/IntroDialog.h"
+#include "app/MainWindow.h"
+#include "app/PictureDialog.h"
 #include "app/Registry.h"
+#include "app/SearchWordDialog.h"
 #include "app/Skins.h"
 #include "app/Suite.h"
-#include "app/IntroDialog.h"
-#include "app/SearchWordDialog.h"
-#include "app/MainWindow.h"
-#include "app/ExitDialog.h"
-#include "app/PictureDialog.h"
-#include "settings/PageAddress.h"
 #include "common/Platform.h"
 #include "common/WebView.h"
+#include "lookup/WordSearch.h"
+#include "settings/PageAddress.h"
 #include "settings/SiteSettings.h"
+#include "site/LocalSite.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
-#include "site/LocalSite.h"
-#include "windows/kangxi/KangxiDictionaryWindow.h"
-#include "windows/tools/LanguageToolsWindow.h"
+#include "windows/characters/CharacterDictionaryWindow.h"
 #include "windows/characters/HandwritingInputWindow.h"
 #include "windows/characters/StrokeOrderWindow.h"
-#include "windows/characters/CharacterDictionaryWindow.h"
+#include "windows/collections/CollectionWindow.h"
 #include "windows/english/EnglishDictionaryWindow.h"
 #include "windows/english/TranslationAidWindow.h"
-#include "windows/collections/CollectionWindow.h"
 #include "windows/idioms/IdiomDictionaryWindow.h"
 #include "windows/idioms/IdiomPuzzlesWindow.h"
+#include "windows/kangxi/KangxiDictionaryWindow.h"
+#include "windows/literature/LiteratureLibraryWindow.h"
 #include "windows/poetry/PoetryWindow.h"
-#include "windows/words/WordDictionaryWindow.h"
+#include "windows/tools/LanguageToolsWindow.h"
 #include "windows/words/ClassicalChineseWindow.h"
 #include "windows/words/SynonymsAntonymsWindow.h"
-#include "lookup/WordSearch.h"
-#include "windows/literature/LiteratureLibraryWindow.h"
+#include "windows/words/WordDictionaryWindow.h"
 
 #include <QComboBox>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -49,11 +49,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
-
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -66,15 +65,13 @@ namespace {
 class PrintedMessages final : public MessageBoxes {
 public:
     QMessageBox::StandardButton show(MessageKind, QWidget*, const QString& title, const QString& text,
-                                     QMessageBox::StandardButtons) override
-    {
+                                     QMessageBox::StandardButtons) override {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         return QMessageBox::No;
     }
 };
 
-void save(QWidget* w, const QString& folder, const QString& name)
-{
+void save(QWidget* w, const QString& folder, const QString& name) {
     w->show();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -86,8 +83,7 @@ void save(QWidget* w, const QString& folder, const QString& name)
 
 // Shows a window with a web view and waits until the view's page has loaded and painted.
 void saveWithPage(QWidget* w, WebView* view, const std::function<void()>& load, const QString& folder,
-                  const QString& name)
-{
+                  const QString& name) {
     w->show();
     QEventLoop loop;
     QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
@@ -102,8 +98,7 @@ void saveWithPage(QWidget* w, WebView* view, const std::function<void()>& load, 
 }
 
 // Waits for a page's script to finish its work, then lets the view paint.
-void settle(int milliseconds)
-{
+void settle(int milliseconds) {
     QElapsedTimer painted;
     painted.start();
     while (painted.elapsed() < milliseconds)
@@ -112,24 +107,22 @@ void settle(int milliseconds)
 
 // Fills a tool page's input, runs its conversion and takes the window.
 void saveConversion(QWidget* w, WebView* view, const QString& text, const QString& setup, const QString& folder,
-                    const QString& name)
-{
+                    const QString& name) {
     // A view shown for the first time (its tab just selected) needs a moment before it paints.
     w->show();
     settle(2000);
     const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
-    view->page()->runJavaScript(QStringLiteral("document.getElementById('input').value = %1[0]; %2 convert();")
-                                    .arg(literal, setup));
+    view->page()->runJavaScript(
+        QStringLiteral("document.getElementById('input').value = %1[0]; %2 convert();").arg(literal, setup));
     settle(1500);
     save(w, folder, name);
 }
 
 // Writes on a handwriting pad as a mouse would: press, moves, release for every stroke.
-void write(QWidget* pad, const QList<QList<QPoint>>& strokes)
-{
+void write(QWidget* pad, const QList<QList<QPoint>>& strokes) {
     auto send = [pad](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-        QMouseEvent e(type, at, pad->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
+        QMouseEvent e(type, at, pad->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
         QCoreApplication::sendEvent(pad, &e);
     };
     for (const QList<QPoint>& s : strokes) {
@@ -143,8 +136,7 @@ void write(QWidget* pad, const QList<QList<QPoint>>& strokes)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     Application::prepare();
     Application app(argc, argv);
     QCommandLineParser parser;
@@ -177,20 +169,25 @@ int main(int argc, char* argv[])
     // The Kangxi dictionary on a character of the basic plane and one of Extension B.
     auto* kangxi = suite.get<KangxiDictionaryWindow>(WindowId::KangxiDictionary);
     auto* kangxiView = kangxi->findChild<WebView*>(QStringLiteral("WebBrowser1"));
-    saveWithPage(kangxi, kangxiView, [] {}, outDir, QStringLiteral("kangxi-start"));
+    saveWithPage(
+        kangxi, kangxiView, [] {}, outDir, QStringLiteral("kangxi-start"));
     for (const auto& [character, name] : {std::pair{QStringLiteral("墨"), "kangxi-mo"},
                                           std::pair{QStringLiteral("\U00020007"), "kangxi-extension-b"}}) {
-        saveWithPage(kangxi, kangxiView, [kangxi, c = character] {
-            kangxi->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(c);
-            kangxi->searchCharacter();
-        }, outDir, QString::fromLatin1(name));
+        saveWithPage(
+            kangxi, kangxiView,
+            [kangxi, c = character] {
+                kangxi->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(c);
+                kangxi->searchCharacter();
+            },
+            outDir, QString::fromLatin1(name));
     }
     kangxi->hide();
 
     // The stroke order of 墨, part-way through its animation.
     auto* xuexi = suite.get<StrokeOrderWindow>(WindowId::StrokeOrder);
-    saveWithPage(xuexi, xuexi->findChild<WebView*>(QStringLiteral("WebBrowser1")),
-                 [xuexi] { xuexi->lookUpStrokeOrder(QStringLiteral("墨")); }, outDir, QStringLiteral("stroke-order"));
+    saveWithPage(
+        xuexi, xuexi->findChild<WebView*>(QStringLiteral("WebBrowser1")),
+        [xuexi] { xuexi->lookUpStrokeOrder(QStringLiteral("墨")); }, outDir, QStringLiteral("stroke-order"));
 
     // The five tools, each with a conversion, and the Wubi keyboard.
     auto* pywb = suite.get<LanguageToolsWindow>(WindowId::LanguageTools);
@@ -205,20 +202,24 @@ int main(int argc, char* argv[])
     pywb->codesOfCharacter();
     save(pywb, outDir, QStringLiteral("tools-wubi"));
     pywb->selectPage(LanguageToolsWindow::Pinyin);
-    saveConversion(pywb, pywb->page(LanguageToolsWindow::Pinyin), QStringLiteral("墨知大辞典，长风破浪会有时。"), {}, outDir,
-                   QStringLiteral("tools-pinyin"));
+    saveConversion(pywb, pywb->page(LanguageToolsWindow::Pinyin), QStringLiteral("墨知大辞典，长风破浪会有时。"), {},
+                   outDir, QStringLiteral("tools-pinyin"));
     pywb->selectPage(LanguageToolsWindow::Script);
-    saveConversion(pywb, pywb->page(LanguageToolsWindow::Script), QStringLiteral("汉字简体转换为繁体，头发和面条。"), {}, outDir,
-                   QStringLiteral("tools-script"));
+    saveConversion(pywb, pywb->page(LanguageToolsWindow::Script), QStringLiteral("汉字简体转换为繁体，头发和面条。"),
+                   {}, outDir, QStringLiteral("tools-script"));
     pywb->selectPage(LanguageToolsWindow::Translation);
-    saveWithPage(pywb, pywb->page(LanguageToolsWindow::Translation), [pywb] {
-        pywb->page(LanguageToolsWindow::Translation)->load(QUrl(onlinePage(QStringLiteral("/fy/?q=") +
-                                                   QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("天下太平"))))));
-    }, outDir, QStringLiteral("tools-translation"));
+    saveWithPage(
+        pywb, pywb->page(LanguageToolsWindow::Translation),
+        [pywb] {
+            pywb->page(LanguageToolsWindow::Translation)
+                ->load(QUrl(onlinePage(QStringLiteral("/fy/?q=") +
+                                       QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("天下太平"))))));
+        },
+        outDir, QStringLiteral("tools-translation"));
     pywb->selectPage(LanguageToolsWindow::Vertical);
     saveConversion(pywb, pywb->page(LanguageToolsWindow::Vertical),
-                   QStringLiteral("学而时习之，不亦说乎？有朋自远方来，不亦乐乎？人不知而不愠，不亦君子乎？"), {}, outDir,
-                   QStringLiteral("tools-vertical"));
+                   QStringLiteral("学而时习之，不亦说乎？有朋自远方来，不亦乐乎？人不知而不愠，不亦君子乎？"), {},
+                   outDir, QStringLiteral("tools-vertical"));
     pywb->hide();
     if (auto* keyboard = suite.get<PictureDialog>(WindowId::Picture)) {
         keyboard->setPicture(QDir(programFolder).filePath(QStringLiteral("py/a.jpg")), QSize(835, 501));
@@ -278,15 +279,21 @@ int main(int argc, char* argv[])
     if (auto* shouxie = suite.get<HandwritingInputWindow>(WindowId::HandwritingInput)) {
         shouxie->show();
         // 林 on the 300-pixel pad, as a hand writes it: 横 竖 撇 点, twice.
-        write(shouxie->findChild<QWidget*>(QStringLiteral("pad")),
-              {{{28, 100}, {128, 94}}, {{76, 38}, {74, 262}}, {{72, 104}, {26, 196}}, {{82, 116}, {124, 152}},
-               {{156, 98}, {282, 94}}, {{218, 30}, {220, 278}}, {{214, 100}, {154, 222}}, {{224, 102}, {286, 226}}});
+        write(shouxie->findChild<QWidget*>(QStringLiteral("pad")), {{{28, 100}, {128, 94}},
+                                                                    {{76, 38}, {74, 262}},
+                                                                    {{72, 104}, {26, 196}},
+                                                                    {{82, 116}, {124, 152}},
+                                                                    {{156, 98}, {282, 94}},
+                                                                    {{218, 30}, {220, 278}},
+                                                                    {{214, 100}, {154, 222}},
+                                                                    {{224, 102}, {286, 226}}});
         save(shouxie, outDir, QStringLiteral("handwriting-input"));
     }
 
     auto* endan = suite.get<EnglishDictionaryWindow>(WindowId::EnglishDictionary);
-    saveWithPage(endan, endan->findChild<WebView*>(QStringLiteral("WebBrowser1")),
-                 [endan] { endan->searchFromOutside(QStringLiteral("light")); }, outDir, QStringLiteral("english-dictionary"));
+    saveWithPage(
+        endan, endan->findChild<WebView*>(QStringLiteral("WebBrowser1")),
+        [endan] { endan->searchFromOutside(QStringLiteral("light")); }, outDir, QStringLiteral("english-dictionary"));
 
     // The library after a full-text search, a volume of the first book open with the word in red.
     auto* gdwx = suite.get<LiteratureLibraryWindow>(WindowId::LiteratureLibrary);
@@ -335,7 +342,8 @@ int main(int argc, char* argv[])
     save(&question, outDir, QStringLiteral("exit-question"));
     if (auto* menu = chengyu->findChild<QMenu*>(QStringLiteral("entryMenu")))
         save(menu, outDir, QStringLiteral("entry-menu"));
-    std::unique_ptr<QMenu> standard(chengyu->findChild<QLineEdit*>(QStringLiteral("Edit1"))->createStandardContextMenu());
+    std::unique_ptr<QMenu> standard(
+        chengyu->findChild<QLineEdit*>(QStringLiteral("Edit1"))->createStandardContextMenu());
     save(standard.get(), outDir, QStringLiteral("text-box-menu"));
 
     // The poetry collection: a content search, so that the search word shows in red.

@@ -26,7 +26,6 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextStream>
-
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -53,8 +52,8 @@ const std::array<Zone, 5> kZones{{
 
 struct Key {
     char letter;
-    int zone;      // 1..5
-    int position;  // 1..5
+    int zone;          // 1..5
+    int position;      // 1..5
     const char* roots; // the key-name character first, then the other roots, space-separated
 };
 
@@ -88,8 +87,7 @@ const std::array<Key, 25> kKeys{{
     {'X', 5, 5, "纟 弓 匕 幺 ⺟"},
 }};
 
-const Key* keyOf(char letter)
-{
+const Key* keyOf(char letter) {
     for (const Key& k : kKeys)
         if (k.letter == letter)
             return &k;
@@ -97,8 +95,7 @@ const Key* keyOf(char letter)
 }
 
 // The order of the keys in the code tables: zone by zone, each from position 1.
-QString zoneOrder()
-{
+QString zoneOrder() {
     QString order;
     for (int zone = 1; zone <= 5; ++zone)
         for (int pos = 1; pos <= 5; ++pos)
@@ -112,8 +109,7 @@ QString zoneOrder()
 
 const QStringList kFamilies{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("HanaMinA"), QStringLiteral("HanaMinB")};
 
-QFont cjk(int pixels, bool bold = false)
-{
+QFont cjk(int pixels, bool bold = false) {
     QFont f;
     f.setFamilies(kFamilies);
     f.setPixelSize(pixels);
@@ -123,8 +119,7 @@ QFont cjk(int pixels, bool bold = false)
 }
 
 // Whether any of our fonts draws the character: a root that would come out as a box is dropped.
-bool drawable(const QString& text)
-{
+bool drawable(const QString& text) {
     static std::vector<QRawFont> fonts = [] {
         std::vector<QRawFont> list;
         for (const QString& family : kFamilies) {
@@ -145,8 +140,7 @@ bool drawable(const QString& text)
     return false;
 }
 
-QStringList roots(const Key& k)
-{
+QStringList roots(const Key& k) {
     QStringList out;
     for (const QString& r : QString::fromUtf8(k.roots).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (drawable(r))
@@ -166,8 +160,7 @@ struct ShortCodes {
 
 // For each one- and two-letter code (a..y), the single character whose whole code it is, the most
 // frequent one when several share it. Lines starting with '#' are entries the table turned off.
-std::optional<ShortCodes> readTable(const QString& path)
-{
+std::optional<ShortCodes> readTable(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
@@ -209,15 +202,13 @@ std::optional<ShortCodes> readTable(const QString& path)
 
 // ---------------------------------------------------------------------------------- drawing ---
 
-QImage canvas(int w, int h)
-{
+QImage canvas(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(kPaper);
     return img;
 }
 
-void title(QPainter& p, const QRect& r, const QString& text, const QString& note = {})
-{
+void title(QPainter& p, const QRect& r, const QString& text, const QString& note = {}) {
     p.setPen(kBlue);
     p.setFont(cjk(r.height() * 11 / 20, true));
     const QRect bar(r.left(), r.top() + r.height() / 5, 4, r.height() * 3 / 5);
@@ -232,8 +223,7 @@ void title(QPainter& p, const QRect& r, const QString& text, const QString& note
     }
 }
 
-void keyFace(QPainter& p, const QRectF& r, const QColor& fill)
-{
+void keyFace(QPainter& p, const QRectF& r, const QColor& fill) {
     p.setPen(QPen(kBlue, 1.2));
     p.setBrush(fill);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
@@ -242,8 +232,7 @@ void keyFace(QPainter& p, const QRectF& r, const QColor& fill)
 // The keyboard rows, QWERTY; Z is the learner's wild-card key, drawn but carrying no roots.
 const std::array<const char*, 3> kRows{"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
 
-template <typename DrawKey> void keyboard(const QRect& area, int gap, DrawKey drawKey)
-{
+template <typename DrawKey> void keyboard(const QRect& area, int gap, DrawKey drawKey) {
     const int keyW = (area.width() - 9 * gap) / 10;
     const int keyH = (area.height() - 2 * gap) / 3;
     const std::array<int, 3> indent{0, keyW / 4, keyW * 3 / 4};
@@ -256,8 +245,7 @@ template <typename DrawKey> void keyboard(const QRect& area, int gap, DrawKey dr
     }
 }
 
-void spareKey(QPainter& p, const QRect& r)
-{
+void spareKey(QPainter& p, const QRect& r) {
     p.setPen(QPen(QColor(0xb8, 0xc4, 0xd3), 1.0, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
@@ -268,8 +256,7 @@ void spareKey(QPainter& p, const QRect& r)
     p.drawText(r, Qt::AlignCenter, QStringLiteral("学习键"));
 }
 
-void legend(QPainter& p, const QRect& r, const QString& tail)
-{
+void legend(QPainter& p, const QRect& r, const QString& tail) {
     p.setFont(cjk(13));
     int x = r.left();
     for (int z = 0; z < 5; ++z) {
@@ -286,8 +273,7 @@ void legend(QPainter& p, const QRect& r, const QString& tail)
     p.drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignVCenter | Qt::AlignRight, tail);
 }
 
-QImage drawKeyboard()
-{
+QImage drawKeyboard() {
     QImage img = canvas(835, 501);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -337,8 +323,7 @@ QImage drawKeyboard()
     return img;
 }
 
-QImage drawLevel1(const ShortCodes& codes)
-{
+QImage drawLevel1(const ShortCodes& codes) {
     QImage img = canvas(557, 419);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -379,8 +364,7 @@ QImage drawLevel1(const ShortCodes& codes)
     return img;
 }
 
-QImage drawLevel2(const ShortCodes& codes)
-{
+QImage drawLevel2(const ShortCodes& codes) {
     QImage img = canvas(471, 575);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -419,8 +403,7 @@ QImage drawLevel2(const ShortCodes& codes)
     return img;
 }
 
-bool save(const QImage& img, const QString& path)
-{
+bool save(const QImage& img, const QString& path) {
     if (!img.save(path, "JPG", 92)) {
         std::fprintf(stderr, "wubipics: cannot write %s\n", qPrintable(path));
         return false;
@@ -431,8 +414,7 @@ bool save(const QImage& img, const QString& path)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -456,8 +438,8 @@ int main(int argc, char** argv)
     const QDir out(args.value(QStringLiteral("out")));
     if (!out.mkpath(QStringLiteral(".")))
         return 1;
-    const bool ok = save(drawKeyboard(), out.filePath(QStringLiteral("a.jpg")))
-                    && save(drawLevel1(*codes), out.filePath(QStringLiteral("b.jpg")))
-                    && save(drawLevel2(*codes), out.filePath(QStringLiteral("c.jpg")));
+    const bool ok = save(drawKeyboard(), out.filePath(QStringLiteral("a.jpg"))) &&
+                    save(drawLevel1(*codes), out.filePath(QStringLiteral("b.jpg"))) &&
+                    save(drawLevel2(*codes), out.filePath(QStringLiteral("c.jpg")));
     return ok ? 0 : 1;
 }

@@ -2,15 +2,15 @@
 
 #include "common/Action.h"
 #include "common/DesktopShortcut.h"
-#include "lookup/EntryText.h"
 #include "common/EntryView.h"
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
 #include "common/Platform.h"
-#include "speech/ReadAloud.h"
-#include "settings/SiteSettings.h"
 #include "common/Widgets.h"
 #include "common/Windows.h"
+#include "lookup/EntryText.h"
+#include "settings/SiteSettings.h"
+#include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
 #include "store/ResultList.h"
 
@@ -91,8 +91,8 @@ CharacterDictionaryWindow::CharacterDictionaryWindow(QWidget* parent) : Referenc
     // The ideographic space before the parenthesis is part of the title.
     setWindowTitle(QStringLiteral("墨知大辞典  新华字典　(汉字21000个)"));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/zi.png")));
-    for (WindowId id :
-         {WindowId::StrokeCountIndex, WindowId::StrokeSequenceSearch, WindowId::RadicalIndex, WindowId::PinyinIndex, WindowId::WubiSearch, WindowId::StrokeOrder, WindowId::HandwritingInput})
+    for (WindowId id : {WindowId::StrokeCountIndex, WindowId::StrokeSequenceSearch, WindowId::RadicalIndex,
+                        WindowId::PinyinIndex, WindowId::WubiSearch, WindowId::StrokeOrder, WindowId::HandwritingInput})
         addCompanion(id);
 
     auto* root = new QVBoxLayout(this);
@@ -107,9 +107,9 @@ CharacterDictionaryWindow::CharacterDictionaryWindow(QWidget* parent) : Referenc
     root->addLayout(middle, 1);
     buildMenus();
 
-    m_label14 = addLinkBar(root, this, QStringLiteral("Label14"), QString(), QStringLiteral("官方主页"),
-                           [this] { openAddress(m_onlineAddress); })
-                    .entry;
+    m_label14 = addLinkBar(root, this, QStringLiteral("Label14"), QString(), QStringLiteral("官方主页"), [this] {
+                    openAddress(m_onlineAddress);
+                }).entry;
     m_label14->hide(); // until the first entry
 
     setFixedSize(800, 590);
@@ -167,9 +167,12 @@ QWidget* CharacterDictionaryWindow::buildIndexFrame() {
         const char* caption;
         const char* name;
         WindowId window;
-    } buttons[] = {{"拼音索引", "pyButton", WindowId::PinyinIndex},       {"部首检字", "bsButton", WindowId::RadicalIndex},
-                   {"总笔画检字", "bhButton", WindowId::StrokeCountIndex},     {"五笔检字", "wbButton", WindowId::WubiSearch},
-                   {"笔顺检字", "bshunButton", WindowId::StrokeSequenceSearch}, {"笔顺学习", "xuexiButton", WindowId::StrokeOrder},
+    } buttons[] = {{"拼音索引", "pyButton", WindowId::PinyinIndex},
+                   {"部首检字", "bsButton", WindowId::RadicalIndex},
+                   {"总笔画检字", "bhButton", WindowId::StrokeCountIndex},
+                   {"五笔检字", "wbButton", WindowId::WubiSearch},
+                   {"笔顺检字", "bshunButton", WindowId::StrokeSequenceSearch},
+                   {"笔顺学习", "xuexiButton", WindowId::StrokeOrder},
                    {"手写输入", "shouxieButton", WindowId::HandwritingInput}};
     int i = 0;
     for (const auto& b : buttons) {
@@ -212,7 +215,8 @@ QWidget* CharacterDictionaryWindow::buildEntryFrame() {
     picture->setObjectName(QStringLiteral("pictureFrame"));
     picture->setFrameShape(QFrame::Box);
     picture->setFixedSize(126, 126);
-    picture->setStyleSheet(QStringLiteral("#pictureFrame { background: white; border: 1px solid #c8a060; } #hztu { color: black; }"));
+    picture->setStyleSheet(
+        QStringLiteral("#pictureFrame { background: white; border: 1px solid #c8a060; } #hztu { color: black; }"));
     auto* pictureLayout = new QVBoxLayout(picture);
     pictureLayout->setContentsMargins(0, 0, 0, 0);
     m_hztu = new QLabel(picture);
@@ -462,7 +466,8 @@ bool CharacterDictionaryWindow::eventFilter(QObject* watched, QEvent* event) {
     return ReferenceWindow::eventFilter(watched, event);
 }
 
-bool CharacterDictionaryWindow::CreateShortcut(const QString& target, const QString& linkName, int folderNumber, const QString& folder) {
+bool CharacterDictionaryWindow::CreateShortcut(const QString& target, const QString& linkName, int folderNumber,
+                                               const QString& folder) {
     return shortcut::create(target, linkName, folderNumber, folder);
 }
 

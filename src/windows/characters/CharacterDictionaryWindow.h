@@ -2,8 +2,8 @@
 
 #include "common/CrossLookup.h"
 #include "common/ReferenceWindow.h"
-#include "windows/characters/CharacterList.h"
 #include "lookup/CharacterSearch.h"
+#include "windows/characters/CharacterList.h"
 
 class QAction;
 class QGroupBox;
@@ -28,9 +28,7 @@ public:
     ~CharacterDictionaryWindow() override;
 
     void showxx(const QString& statement, int columnMode, NotFound notFound) override;
-    void showxx(const characters::ListSearch& search) {
-        showxx(search.statement, search.columnMode, search.notFound);
-    }
+    void showxx(const characters::ListSearch& search) { showxx(search.statement, search.columnMode, search.notFound); }
     void showeno(NotFound notFound);
     // Report mode 2 warns when the statement finds no character; 1 stays quiet.
     void shownr(const QString& statement, int reportMode);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "lookup/NotFound.h"
-
 #include "common/Windows.h"
+#include "lookup/NotFound.h"
 
 #include <QString>
 

@@ -110,12 +110,10 @@ namespace {
 // Runs a piece of work once, when a widget is first shown (before it paints).
 class FirstShow : public QObject {
 public:
-    FirstShow(QWidget* widget, std::function<void()> work) : QObject(widget), m_work(std::move(work))
-    {
+    FirstShow(QWidget* widget, std::function<void()> work) : QObject(widget), m_work(std::move(work)) {
         widget->installEventFilter(this);
     }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && m_work) {
             std::exchange(m_work, {})();
             watched->removeEventFilter(this);

@@ -1,8 +1,8 @@
 #include "windows/characters/PinyinIndexWindow.h"
 
+#include "lookup/CharacterSearch.h"
 #include "store/Catalogue.h"
 #include "windows/characters/CharacterList.h"
-#include "lookup/CharacterSearch.h"
 #include "windows/characters/PickerGrid.h"
 
 namespace mozhi {

@@ -1,11 +1,11 @@
 #include "windows/characters/StrokeOrderWindow.h"
 
 #include "common/Action.h"
-#include "settings/PageAddress.h"
 #include "common/Platform.h"
 #include "common/WebView.h"
-#include "store/Catalogue.h"
 #include "lookup/CharacterSearch.h"
+#include "settings/PageAddress.h"
+#include "store/Catalogue.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -20,15 +20,13 @@ namespace {
 const QString kNoAnimation = QStringLiteral("html/nozi.html");
 
 // A typed ASCII letter or digit; the box takes characters only.
-bool isAsciiLetterOrDigit(const QString& text)
-{
+bool isAsciiLetterOrDigit(const QString& text) {
     return text.size() == 1 && text.at(0).unicode() < 0x80 && text.at(0).isLetterOrNumber();
 }
 
 } // namespace
 
-StrokeOrderWindow::StrokeOrderWindow(QWidget* parent) : QWidget(parent)
-{
+StrokeOrderWindow::StrokeOrderWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("fxuexi"));
     setWindowTitle(QStringLiteral("6000个动画演示汉字笔顺"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -64,8 +62,7 @@ StrokeOrderWindow::StrokeOrderWindow(QWidget* parent) : QWidget(parent)
     m_web->loadWhenShown(programPage(kNoAnimation));
 }
 
-bool StrokeOrderWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool StrokeOrderWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_input && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (isAsciiLetterOrDigit(key->text()))
@@ -74,14 +71,12 @@ bool StrokeOrderWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void StrokeOrderWindow::lookUpStrokeOrder(const QString& character)
-{
+void StrokeOrderWindow::lookUpStrokeOrder(const QString& character) {
     m_input->setText(character);
     search();
 }
 
-void StrokeOrderWindow::search()
-{
+void StrokeOrderWindow::search() {
     const QString text = m_input->text().trimmed();
     if (text.isEmpty()) {
         warn(this, QStringLiteral("请输入要查询的内容?"));
@@ -108,8 +103,7 @@ void StrokeOrderWindow::search()
         pageCompleted(); // nowhere to ask: the same as a page without an animation
 }
 
-void StrokeOrderWindow::pageCompleted()
-{
+void StrokeOrderWindow::pageCompleted() {
     // A page that was still loading when the animation was asked for finishes first: it is not
     // the page the flag waits for.
     if (m_requested && !m_animation.isEmpty() && m_web->url() != m_animation)
@@ -118,10 +112,11 @@ void StrokeOrderWindow::pageCompleted()
     m_requested = false;
     // The animation fills the view: no scroll bars, border or margin. The marker is looked for in
     // the body as it stands once the document has loaded.
-    const QString script = QStringLiteral(
-        "(function(){ var b = document.body; if (!b) return false; b.setAttribute('scroll', 'no');"
-        " b.style.border = 'none'; b.style.margin = '0px'; b.style.overflow = 'hidden';"
-        " return b.innerHTML.indexOf('%1') >= 0; })()").arg(QLatin1String(kMarker));
+    const QString script =
+        QStringLiteral("(function(){ var b = document.body; if (!b) return false; b.setAttribute('scroll', 'no');"
+                       " b.style.border = 'none'; b.style.margin = '0px'; b.style.overflow = 'hidden';"
+                       " return b.innerHTML.indexOf('%1') >= 0; })()")
+            .arg(QLatin1String(kMarker));
     m_web->page()->runJavaScript(script, [this, requested](const QVariant& result) {
         const bool animated = result.toBool();
         if (!animated && requested)

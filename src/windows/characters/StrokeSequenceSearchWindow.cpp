@@ -2,8 +2,8 @@
 
 #include "common/Action.h"
 #include "common/Widgets.h"
-#include "windows/characters/CharacterList.h"
 #include "lookup/CharacterSearch.h"
+#include "windows/characters/CharacterList.h"
 #include "windows/characters/PickerGrid.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "windows/characters/WubiSearchWindow.h"
 
 #include "common/Action.h"
-#include "windows/characters/CharacterList.h"
 #include "lookup/CharacterSearch.h"
+#include "windows/characters/CharacterList.h"
 #include "windows/characters/PickerGrid.h"
 
 #include <QComboBox>

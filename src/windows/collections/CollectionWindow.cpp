@@ -2,11 +2,11 @@
 
 #include "common/Action.h"
 #include "common/BoundList.h"
-#include "lookup/EntryText.h"
 #include "common/EntryView.h"
 #include "common/SearchText.h"
 #include "common/Widgets.h"
 #include "common/Windows.h"
+#include "lookup/EntryText.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
 #include "store/Sql.h"

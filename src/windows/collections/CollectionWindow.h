@@ -60,11 +60,13 @@ public:
 };
 class DreamInterpretationWindow final : public CollectionWindow {
 public:
-    explicit DreamInterpretationWindow(QWidget* parent = nullptr) : CollectionWindow(collections::Collection::Meng, parent) {}
+    explicit DreamInterpretationWindow(QWidget* parent = nullptr)
+        : CollectionWindow(collections::Collection::Meng, parent) {}
 };
 class BrainTeasersWindow final : public CollectionWindow {
 public:
-    explicit BrainTeasersWindow(QWidget* parent = nullptr) : CollectionWindow(collections::Collection::Naojin, parent) {}
+    explicit BrainTeasersWindow(QWidget* parent = nullptr)
+        : CollectionWindow(collections::Collection::Naojin, parent) {}
 };
 class JokesWindow final : public CollectionWindow {
 public:

@@ -5,10 +5,10 @@
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
 #include "common/Platform.h"
-#include "speech/ReadAloud.h"
 #include "common/WebView.h"
 #include "common/Widgets.h"
 #include "common/Windows.h"
+#include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
 #include "store/ResultList.h"
 
@@ -93,8 +93,8 @@ EnglishDictionaryWindow::EnglishDictionaryWindow(QWidget* parent) : ReferenceWin
     middle->addWidget(m_entryFrame, 1);
     buildEntryMenu();
 
-    m_label2 = addLinkBar(root, this, QStringLiteral("Label2"), QStringLiteral("当前单词："), QStringLiteral("官方主页"),
-                          [this] { openAddress(detailAddress()); })
+    m_label2 = addLinkBar(root, this, QStringLiteral("Label2"), QStringLiteral("当前单词："),
+                          QStringLiteral("官方主页"), [this] { openAddress(detailAddress()); })
                    .entry;
 
     setFixedSize(720, 547);

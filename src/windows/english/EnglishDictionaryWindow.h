@@ -1,10 +1,9 @@
 #pragma once
 
-#include "lookup/NotFound.h"
-
 #include "common/CrossLookup.h"
 #include "common/ReferenceWindow.h"
 #include "lookup/EnglishSearch.h"
+#include "lookup/NotFound.h"
 
 class QAction;
 class QGroupBox;
@@ -26,7 +25,6 @@ class WebView;
 class EnglishDictionaryWindow : public ReferenceWindow, public LookupTarget {
     Q_OBJECT
 public:
-
     explicit EnglishDictionaryWindow(QWidget* parent = nullptr);
     ~EnglishDictionaryWindow() override;
 

@@ -1,21 +1,21 @@
 #include "windows/idioms/IdiomDictionaryWindow.h"
 
 #include "common/Action.h"
-#include "lookup/EntryText.h"
 #include "common/EntryView.h"
 #include "common/LinkLabel.h"
-#include "common/Platform.h"
 #include "common/PlaceholderBox.h"
-#include "speech/ReadAloud.h"
-#include "settings/SiteSettings.h"
-#include "common/Windows.h"
+#include "common/Platform.h"
 #include "common/Widgets.h"
+#include "common/Windows.h"
+#include "lookup/EntryText.h"
+#include "lookup/IdiomSearch.h"
+#include "settings/SiteSettings.h"
+#include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
 #include "store/Gbk.h"
 #include "store/ResultList.h"
 #include "store/Sql.h"
 #include "store/WorkTable.h"
-#include "lookup/IdiomSearch.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,11 +44,9 @@ const QList<ResultColumn> kColumns = {{QStringLiteral("id"), QStringLiteral("ID"
 const QList<ResultColumn> kPlaceholderColumns = {{QStringLiteral("id"), QStringLiteral("ID"), 8},
                                                  {QStringLiteral("chengyu"), QStringLiteral("成语"), 28}};
 
-
 } // namespace
 
-IdiomDictionaryWindow::IdiomDictionaryWindow(QWidget* parent) : ReferenceWindow(parent)
-{
+IdiomDictionaryWindow::IdiomDictionaryWindow(QWidget* parent) : ReferenceWindow(parent) {
     setObjectName(QStringLiteral("fchengyu"));
     setWindowTitle(QStringLiteral("墨知成语词典　(成语15000条)"));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/chengyu.png")));
@@ -75,7 +73,7 @@ IdiomDictionaryWindow::IdiomDictionaryWindow(QWidget* parent) : ReferenceWindow(
     m_model = new ResultList(this);
     m_list = makeResultView(m_model, listFrame);
     onAction(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { showRow(current.row(), false); });
+             [this](const QModelIndex& current) { showRow(current.row(), false); });
     onAction(m_list, &QTableView::clicked, this, [this](const QModelIndex& index) { showRow(index.row(), true); });
     listLayout->addWidget(m_edit1);
     listLayout->addWidget(m_list, 1);
@@ -95,9 +93,10 @@ IdiomDictionaryWindow::IdiomDictionaryWindow(QWidget* parent) : ReferenceWindow(
     middle->addWidget(m_entryFrame, 3);
     buildEntryMenu();
 
-    m_onlineLabel = addLinkBar(root, this, QStringLiteral("onlineLabel"), QString(), QStringLiteral("官方网站"),
-                               [this] { openAddress(m_onlineAddress); })
-                        .entry;
+    m_onlineLabel =
+        addLinkBar(root, this, QStringLiteral("onlineLabel"), QString(), QStringLiteral("官方网站"), [this] {
+            openAddress(m_onlineAddress);
+        }).entry;
     m_onlineLabel->hide(); // until the first entry
 
     setFixedSize(780, 560);
@@ -114,8 +113,7 @@ IdiomDictionaryWindow::IdiomDictionaryWindow(QWidget* parent) : ReferenceWindow(
 
 IdiomDictionaryWindow::~IdiomDictionaryWindow() = default;
 
-void IdiomDictionaryWindow::buildSearchFrame(QWidget* frame)
-{
+void IdiomDictionaryWindow::buildSearchFrame(QWidget* frame) {
     auto* layout = new QHBoxLayout(frame);
     m_soedit = new QLineEdit(frame);
     m_soedit->setObjectName(QStringLiteral("soedit"));
@@ -134,8 +132,7 @@ void IdiomDictionaryWindow::buildSearchFrame(QWidget* frame)
     layout->addWidget(help);
 }
 
-void IdiomDictionaryWindow::buildChainFrame(QWidget* frame)
-{
+void IdiomDictionaryWindow::buildChainFrame(QWidget* frame) {
     auto* layout = new QHBoxLayout(frame);
     m_jl = new QLineEdit(frame);
     m_jl->setObjectName(QStringLiteral("jl"));
@@ -158,25 +155,25 @@ void IdiomDictionaryWindow::buildChainFrame(QWidget* frame)
     layout->addWidget(help);
 }
 
-void IdiomDictionaryWindow::buildEntryMenu()
-{
-    m_onlineItem = installEntryMenu(m_memo, this,
-                                    {QStringLiteral("联网查此成语"), [this] { openAddress(m_onlineAddress); },
-                                     QStringLiteral("复制整个词条"), [this] { copyWholeEntry(this, entryText(), kSource); }})
-                       .online;
+void IdiomDictionaryWindow::buildEntryMenu() {
+    m_onlineItem =
+        installEntryMenu(m_memo, this,
+                         {QStringLiteral("联网查此成语"), [this] { openAddress(m_onlineAddress); },
+                          QStringLiteral("复制整个词条"), [this] { copyWholeEntry(this, entryText(), kSource); }})
+            .online;
 }
 
-QString IdiomDictionaryWindow::entryText() const { return entryViewText(m_memo); }
+QString IdiomDictionaryWindow::entryText() const {
+    return entryViewText(m_memo);
+}
 
-void IdiomDictionaryWindow::typeAhead(const QString& text)
-{
+void IdiomDictionaryWindow::typeAhead(const QString& text) {
     const QString statement = idioms::typeAheadStatement(text);
     if (!statement.isEmpty())
         showxx(statement, NotFound::Quiet);
 }
 
-void IdiomDictionaryWindow::search()
-{
+void IdiomDictionaryWindow::search() {
     const QString typed = m_soedit->text().trimmed();
     const QString t = sqlEscape(typed);
     if (t.isEmpty()) {
@@ -191,16 +188,15 @@ void IdiomDictionaryWindow::search()
         for (int r = 0; r < found.rowCount(); ++r)
             ids << found.valueAt(r, 0).toLongLong();
         fillWorkTable(Catalogue::direct(kIndex),
-                      {QStringLiteral("delete from yy"), QStringLiteral("replace INTO yy(id) VALUES ("), QStringLiteral(");"),
-                       true, QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("COMMIT")},
+                      {QStringLiteral("delete from yy"), QStringLiteral("replace INTO yy(id) VALUES ("),
+                       QStringLiteral(");"), true, QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("COMMIT")},
                       ids);
         statement = idioms::detailListStatement();
     }
     showxx(statement, NotFound::Warn);
 }
 
-void IdiomDictionaryWindow::showxx(const QString& statement, NotFound mode)
-{
+void IdiomDictionaryWindow::showxx(const QString& statement, NotFound mode) {
     const RowTable rows = Catalogue::query(kIndex, statement);
     if (rows.isEmpty()) {
         showno(mode);
@@ -213,13 +209,11 @@ void IdiomDictionaryWindow::showxx(const QString& statement, NotFound mode)
     showFull(firstId);
 }
 
-void IdiomDictionaryWindow::showFull(const QString& id)
-{
+void IdiomDictionaryWindow::showFull(const QString& id) {
     showEntry(QStringLiteral("SELECT * FROM chengyu where id=") + id, idioms::EntryFormat::Full);
 }
 
-RowTable IdiomDictionaryWindow::showEntry(const QString& statement, idioms::EntryFormat format)
-{
+RowTable IdiomDictionaryWindow::showEntry(const QString& statement, idioms::EntryFormat format) {
     RowTable index = Catalogue::query(kIndex, statement);
     if (index.isEmpty())
         return index;
@@ -231,8 +225,7 @@ RowTable IdiomDictionaryWindow::showEntry(const QString& statement, idioms::Entr
     return index;
 }
 
-void IdiomDictionaryWindow::showno(NotFound mode)
-{
+void IdiomDictionaryWindow::showno(NotFound mode) {
     if (mode == NotFound::Quiet) {
         m_model->reset(kPlaceholderColumns);
         m_model->setPlaceholder(QStringLiteral("无此开头成语"));
@@ -242,8 +235,7 @@ void IdiomDictionaryWindow::showno(NotFound mode)
     warn(this, QStringLiteral("没有搜索结果,请检查输入内容是否有误?"));
 }
 
-void IdiomDictionaryWindow::showRow(int row, bool clicked)
-{
+void IdiomDictionaryWindow::showRow(int row, bool clicked) {
     const QString id = m_model->key(row);
     if (id.isEmpty())
         return;
@@ -251,8 +243,7 @@ void IdiomDictionaryWindow::showRow(int row, bool clicked)
                    : QStringLiteral("SELECT * FROM chengyu where id='") + id + QStringLiteral("' limit 1"));
 }
 
-void IdiomDictionaryWindow::shownr(const QString& statement)
-{
+void IdiomDictionaryWindow::shownr(const QString& statement) {
     if (statement.isEmpty())
         return;
     const RowTable index = showEntry(statement, idioms::EntryFormat::Short);
@@ -265,14 +256,12 @@ void IdiomDictionaryWindow::shownr(const QString& statement)
     m_onlineItem->setText(QStringLiteral("网上:") + idiom);
 }
 
-void IdiomDictionaryWindow::searchFromOutside(const QString& text)
-{
+void IdiomDictionaryWindow::searchFromOutside(const QString& text) {
     m_soedit->setText(text);
     m_edit1->setText(text);
 }
 
-void IdiomDictionaryWindow::startChain()
-{
+void IdiomDictionaryWindow::startChain() {
     const QString typed = m_jl->text().trimmed();
     if (typed.isEmpty() || typed == QStringLiteral("请输入成语")) {
         warn(this, QStringLiteral("请输入要接龙的成语！"));
@@ -288,13 +277,13 @@ void IdiomDictionaryWindow::startChain()
     jlxx(last, m_count->currentText().toInt());
 }
 
-void IdiomDictionaryWindow::jlxx(const QString& startChar, int count)
-{
+void IdiomDictionaryWindow::jlxx(const QString& startChar, int count) {
     // SQLite's random() takes no argument: "ORDER BY RANDOM()" is the same random pick of at
     // most two idioms.
     const QStringList idioms = idioms::chain(startChar, count, [](const QString& c) {
-        const RowTable rows = Catalogue::query(kIndex, QStringLiteral("SELECT id,chengyu FROM chengyu where chengyu like '") +
-                                                           sqlEscape(c) + QStringLiteral("%' ORDER BY RANDOM() limit 2"));
+        const RowTable rows =
+            Catalogue::query(kIndex, QStringLiteral("SELECT id,chengyu FROM chengyu where chengyu like '") +
+                                         sqlEscape(c) + QStringLiteral("%' ORDER BY RANDOM() limit 2"));
         QStringList names;
         for (int r = 0; r < rows.rowCount(); ++r)
             names << rows.valueAt(r, QStringLiteral("chengyu"));

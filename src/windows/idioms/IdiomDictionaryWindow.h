@@ -1,12 +1,11 @@
 #pragma once
 
-#include "lookup/NotFound.h"
-
 #include "common/CrossLookup.h"
 #include "common/ReferenceWindow.h"
+#include "lookup/IdiomSearch.h"
+#include "lookup/NotFound.h"
 #include "store/RowTable.h"
 #include "windows/idioms/IdiomList.h"
-#include "lookup/IdiomSearch.h"
 
 class QAction;
 class QComboBox;
@@ -26,7 +25,6 @@ class ResultList;
 class IdiomDictionaryWindow : public ReferenceWindow, public LookupTarget, public IdiomList {
     Q_OBJECT
 public:
-
     explicit IdiomDictionaryWindow(QWidget* parent = nullptr);
     ~IdiomDictionaryWindow() override;
 

@@ -1,17 +1,17 @@
 #include "windows/idioms/IdiomPuzzlesWindow.h"
 
 #include "common/Action.h"
-#include "lookup/EntryText.h"
 #include "common/LinkLabel.h"
-#include "common/Platform.h"
 #include "common/PlaceholderBox.h"
-#include "common/Windows.h"
+#include "common/Platform.h"
 #include "common/Widgets.h"
+#include "common/Windows.h"
+#include "lookup/EntryText.h"
+#include "lookup/IdiomSearch.h"
 #include "store/Catalogue.h"
 #include "store/Gbk.h"
 #include "store/Sql.h"
 #include "windows/idioms/IdiomList.h"
-#include "lookup/IdiomSearch.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,8 +26,7 @@
 
 namespace mozhi {
 
-IdiomPuzzlesWindow::IdiomPuzzlesWindow(QWidget* parent) : QDialog(parent)
-{
+IdiomPuzzlesWindow::IdiomPuzzlesWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ftik"));
     setWindowTitle(QStringLiteral("趣味成语   墨知成语词典"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
@@ -107,8 +106,7 @@ IdiomPuzzlesWindow::IdiomPuzzlesWindow(QWidget* parent) : QDialog(parent)
     }
 }
 
-bool IdiomPuzzlesWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool IdiomPuzzlesWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
         const int i = int(m_boxes.indexOf(static_cast<QLineEdit*>(watched)));
         if (i >= 1) {
@@ -120,8 +118,7 @@ bool IdiomPuzzlesWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void IdiomPuzzlesWindow::findFillIn()
-{
+void IdiomPuzzlesWindow::findFillIn() {
     QStringList boxes;
     for (QLineEdit* b : std::as_const(m_boxes))
         boxes << b->text().trimmed();
@@ -153,21 +150,19 @@ void IdiomPuzzlesWindow::findFillIn()
     list(statement);
 }
 
-void IdiomPuzzlesWindow::findType()
-{
+void IdiomPuzzlesWindow::findType() {
     const QString type = m_type->currentText().trimmed();
     if (type.isEmpty()) {
         warn(this, QStringLiteral("请选择一种查找类型?"));
         return;
     }
-    const QString statement =
-        QStringLiteral("select id,chengyu,py2 from xx where ts = '") + sqlEscape(type) + QStringLiteral("' order by id asc");
+    const QString statement = QStringLiteral("select id,chengyu,py2 from xx where ts = '") + sqlEscape(type) +
+                              QStringLiteral("' order by id asc");
     showci(statement, type);
     list(statement);
 }
 
-void IdiomPuzzlesWindow::findDoubled()
-{
+void IdiomPuzzlesWindow::findDoubled() {
     const QString c = m_e5->text().trimmed();
     if (c.isEmpty()) {
         warn(this, QStringLiteral("请输入一个汉字?"));
@@ -180,8 +175,7 @@ void IdiomPuzzlesWindow::findDoubled()
     list(statement);
 }
 
-void IdiomPuzzlesWindow::showci(const QString& statement, const QString& label)
-{
+void IdiomPuzzlesWindow::showci(const QString& statement, const QString& label) {
     m_fm->clear();
     const RowTable rows = Catalogue::query(QStringLiteral("chengyu.edt"), statement);
     QStringList idioms;
@@ -190,8 +184,7 @@ void IdiomPuzzlesWindow::showci(const QString& statement, const QString& label)
     m_fm->setPlainText(forView(idioms::puzzleSummary(label, idioms)));
 }
 
-void IdiomPuzzlesWindow::list(const QString& statement)
-{
+void IdiomPuzzlesWindow::list(const QString& statement) {
     if (auto* dictionary = windows::get<IdiomList>(WindowId::IdiomDictionary))
         dictionary->showxx(statement, NotFound::Warn);
 }

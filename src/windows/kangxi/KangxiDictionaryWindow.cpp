@@ -2,8 +2,8 @@
 
 #include "common/Action.h"
 #include "common/BoundList.h"
-#include "common/Fonts.h"
 #include "common/EntryView.h"
+#include "common/Fonts.h"
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
 #include "common/WebView.h"
@@ -33,8 +33,8 @@ const QString kFontHelp =
 
 } // namespace
 
-KangxiDictionaryWindow::KangxiDictionaryWindow(QWidget* parent) : ReferenceWindow(parent), m_db(Catalogue::openBound(QStringLiteral("kangxi.db")))
-{
+KangxiDictionaryWindow::KangxiDictionaryWindow(QWidget* parent)
+    : ReferenceWindow(parent), m_db(Catalogue::openBound(QStringLiteral("kangxi.db"))) {
     setObjectName(QStringLiteral("fkangxi"));
     setWindowTitle(QStringLiteral("墨知康熙字典"));
     addCompanion(WindowId::KangxiRadicalIndex);
@@ -126,16 +126,16 @@ KangxiDictionaryWindow::KangxiDictionaryWindow(QWidget* parent) : ReferenceWindo
 
 KangxiDictionaryWindow::~KangxiDictionaryWindow() = default;
 
-QString KangxiDictionaryWindow::entryPage(const QString& id) { return onlinePage(QStringLiteral("/kangxi2.php?id=") + id); }
+QString KangxiDictionaryWindow::entryPage(const QString& id) {
+    return onlinePage(QStringLiteral("/kangxi2.php?id=") + id);
+}
 
-void KangxiDictionaryWindow::reopen(const QString& sql, const QVariantList& params)
-{
+void KangxiDictionaryWindow::reopen(const QString& sql, const QVariantList& params) {
     if (m_list->reopen(sql, kWidths, params))
         showEntry(m_list->key(0), false);
 }
 
-void KangxiDictionaryWindow::searchCharacter()
-{
+void KangxiDictionaryWindow::searchCharacter() {
     if (m_search->text().trimmed().isEmpty()) {
         warn(this, QStringLiteral("请输入要查询的内容?"));
         return;
@@ -144,14 +144,19 @@ void KangxiDictionaryWindow::searchCharacter()
     reopen(kList + QStringLiteral(" where zi=:A"), {m_search->text()});
 }
 
-void KangxiDictionaryWindow::showRadicalPicker() { windows::showIfPresent(WindowId::KangxiRadicalIndex); }
+void KangxiDictionaryWindow::showRadicalPicker() {
+    windows::showIfPresent(WindowId::KangxiRadicalIndex);
+}
 
-void KangxiDictionaryWindow::refreshAll() { reopen(kList + QLatin1Char(' ')); }
+void KangxiDictionaryWindow::refreshAll() {
+    reopen(kList + QLatin1Char(' '));
+}
 
-void KangxiDictionaryWindow::handOverRadical(const QString& radical) { m_radical->setText(radical); }
+void KangxiDictionaryWindow::handOverRadical(const QString& radical) {
+    m_radical->setText(radical);
+}
 
-void KangxiDictionaryWindow::radicalBoxChanged(const QString& radical)
-{
+void KangxiDictionaryWindow::radicalBoxChanged(const QString& radical) {
     if (radical.isEmpty())
         return;
     reopen(kList + QStringLiteral(" where bs=:B"), {radical});
@@ -159,16 +164,14 @@ void KangxiDictionaryWindow::radicalBoxChanged(const QString& radical)
     m_radical->clear();
 }
 
-void KangxiDictionaryWindow::showEntry(const QString& id, bool clicked)
-{
+void KangxiDictionaryWindow::showEntry(const QString& id, bool clicked) {
     showHeading(id, clicked);
     const QString page = entryPage(id);
     if (!page.isEmpty())
         m_web->loadNow(QUrl(page));
 }
 
-void KangxiDictionaryWindow::showHeading(const QString& id, bool clicked)
-{
+void KangxiDictionaryWindow::showHeading(const QString& id, bool clicked) {
     // The id comes from the index's integer key column.
     const QString heading = clicked ? QStringLiteral("select id ,' 【汉字】：'||zi as zi  from kangxi where id=")
                                     : QStringLiteral("select id ,zi as zi  from kangxi where id=");

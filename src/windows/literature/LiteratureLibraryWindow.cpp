@@ -2,16 +2,16 @@
 
 #include "common/Action.h"
 #include "common/CrossLookup.h"
-#include "lookup/EntryText.h"
 #include "common/EntryView.h"
 #include "common/Fonts.h"
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
 #include "common/Platform.h"
-#include "speech/ReadAloud.h"
 #include "common/RedMark.h"
 #include "common/Widgets.h"
 #include "common/Windows.h"
+#include "lookup/EntryText.h"
+#include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
 #include "store/WorkTable.h"
 
@@ -240,8 +240,8 @@ void LiteratureLibraryWindow::changeEvent(QEvent* event) {
 
 // ---- trees ----------------------------------------------------------------------------------
 
-QTreeWidgetItem* LiteratureLibraryWindow::addNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& title, qint64 link,
-                                 qint64 count, bool first) {
+QTreeWidgetItem* LiteratureLibraryWindow::addNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& title,
+                                                  qint64 link, qint64 count, bool first) {
     auto* item = new QTreeWidgetItem(QStringList{title});
     item->setData(0, LinkRole, link);
     item->setData(0, CountRole, count);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/ReferenceWindow.h"
-#include "store/Database.h"
 #include "lookup/LiteratureSearch.h"
+#include "store/Database.h"
 
 #include <QIcon>
 

@@ -2,20 +2,20 @@
 
 #include "common/Action.h"
 #include "common/BoundList.h"
-#include "lookup/EntryText.h"
 #include "common/EntryView.h"
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
 #include "common/Platform.h"
-#include "speech/ReadAloud.h"
 #include "common/RedMark.h"
 #include "common/Widgets.h"
 #include "common/Windows.h"
+#include "lookup/EntryText.h"
+#include "lookup/PoetrySearch.h"
+#include "speech/ReadAloud.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
 #include "store/Gbk.h"
 #include "store/WorkTable.h"
-#include "lookup/PoetrySearch.h"
 
 #include <QAction>
 #include <QComboBox>

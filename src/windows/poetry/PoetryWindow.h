@@ -1,9 +1,8 @@
 #pragma once
 
-#include "lookup/NotFound.h"
-
 #include "common/CrossLookup.h"
 #include "common/ReferenceWindow.h"
+#include "lookup/NotFound.h"
 #include "store/Database.h"
 
 #include <memory>
@@ -29,7 +28,6 @@ class LinkLabel;
 class PoetryWindow : public ReferenceWindow {
     Q_OBJECT
 public:
-
     explicit PoetryWindow(QWidget* parent = nullptr);
     ~PoetryWindow() override;
 

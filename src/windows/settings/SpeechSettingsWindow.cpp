@@ -1,12 +1,12 @@
 #include "windows/settings/SpeechSettingsWindow.h"
 
 #include "common/Action.h"
-#include "settings/TtsIni.h"
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
-#include "speech/ReadAloud.h"
-#include "settings/SiteSettings.h"
 #include "common/Windows.h"
+#include "settings/SiteSettings.h"
+#include "settings/TtsIni.h"
+#include "speech/ReadAloud.h"
 #include "speech/SpeechEngine.h"
 
 #include <QComboBox>
@@ -25,8 +25,7 @@ namespace mozhi {
 
 namespace {
 
-QSlider* slider(int low, int high, const QString& name, QWidget* parent)
-{
+QSlider* slider(int low, int high, const QString& name, QWidget* parent) {
     auto* s = new QSlider(Qt::Horizontal, parent);
     s->setObjectName(name);
     s->setRange(low, high);
@@ -37,8 +36,7 @@ QSlider* slider(int low, int high, const QString& name, QWidget* parent)
 
 SpeechSettingsWindow::SpeechSettingsWindow(QWidget* parent)
     : QWidget(parent), m_spvcn(platform::createSpeechEngine()), m_spven(platform::createSpeechEngine()),
-      m_spv(platform::createSpeechEngine()), m_spv2(platform::createSpeechEngine())
-{
+      m_spv(platform::createSpeechEngine()), m_spv2(platform::createSpeechEngine()) {
     setObjectName(QStringLiteral("ftts"));
     setWindowTitle(QStringLiteral("墨知大辞典语音设置"));
 
@@ -77,16 +75,17 @@ SpeechSettingsWindow::SpeechSettingsWindow(QWidget* parent)
     readaloud::setVoices(m_spvcn.get(), m_spven.get());
 }
 
-SpeechSettingsWindow::~SpeechSettingsWindow() { readaloud::reset(); }
+SpeechSettingsWindow::~SpeechSettingsWindow() {
+    readaloud::reset();
+}
 
-void SpeechSettingsWindow::showEvent(QShowEvent* event)
-{
+void SpeechSettingsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_spvcn->start();
 }
 
-QWidget* SpeechSettingsWindow::buildGroup(const QString& title, const QString& name, Group& group, const QString& testText)
-{
+QWidget* SpeechSettingsWindow::buildGroup(const QString& title, const QString& name, Group& group,
+                                          const QString& testText) {
     auto* frame = new QGroupBox(title, this);
     auto* grid = new QGridLayout(frame);
     group.voices = new QComboBox(frame);
@@ -110,7 +109,8 @@ QWidget* SpeechSettingsWindow::buildGroup(const QString& title, const QString& n
     group.text->setFixedHeight(60);
     auto* test = new QPushButton(QStringLiteral("测试语音"), frame);
     test->setObjectName(name + QStringLiteral("Test"));
-    onAction(test, &QPushButton::clicked, this, name == QLatin1String("cn") ? &SpeechSettingsWindow::testChinese : &SpeechSettingsWindow::testEnglish);
+    onAction(test, &QPushButton::clicked, this,
+             name == QLatin1String("cn") ? &SpeechSettingsWindow::testChinese : &SpeechSettingsWindow::testEnglish);
 
     grid->addWidget(new QLabel(QStringLiteral("声音:"), frame), 0, 0);
     grid->addWidget(group.voices, 0, 1, 1, 3);
@@ -127,8 +127,7 @@ QWidget* SpeechSettingsWindow::buildGroup(const QString& title, const QString& n
     return frame;
 }
 
-void SpeechSettingsWindow::load()
-{
+void SpeechSettingsWindow::load() {
     const QStringList voices = m_spvcn->voices();
     m_cn.voices->clear();
     m_en.voices->clear();
@@ -167,15 +166,13 @@ void SpeechSettingsWindow::load()
         s.group->voices->setCurrentIndex(s.index);
 }
 
-void SpeechSettingsWindow::showSetting(Group& group, const Setting& setting)
-{
+void SpeechSettingsWindow::showSetting(Group& group, const Setting& setting) {
     group.voices->setCurrentIndex(setting.voice);
     group.volume->setValue(setting.volume);
     group.rate->setValue(setting.rate);
 }
 
-void SpeechSettingsWindow::apply(SpeechEngine& voice, const Group& group)
-{
+void SpeechSettingsWindow::apply(SpeechEngine& voice, const Group& group) {
     if (group.voices->currentIndex() < 0)
         return; // no voices: nothing to give
     voice.setVoice(group.voices->currentIndex());
@@ -183,24 +180,21 @@ void SpeechSettingsWindow::apply(SpeechEngine& voice, const Group& group)
     voice.setRate(group.rate->value());
 }
 
-void SpeechSettingsWindow::testChinese()
-{
+void SpeechSettingsWindow::testChinese() {
     apply(*m_spv, m_cn);
     m_spv2->stop();
     m_spv->stop();
     m_spv->speak(m_cn.text->toPlainText());
 }
 
-void SpeechSettingsWindow::testEnglish()
-{
+void SpeechSettingsWindow::testEnglish() {
     apply(*m_spv2, m_en);
     m_spv->stop();
     m_spv2->stop();
     m_spv2->speak(m_en.text->toPlainText());
 }
 
-void SpeechSettingsWindow::accept()
-{
+void SpeechSettingsWindow::accept() {
     m_spv->stop();
     m_spv2->stop();
     apply(*m_spvcn, m_cn);
@@ -216,8 +210,7 @@ void SpeechSettingsWindow::accept()
     close();
 }
 
-void SpeechSettingsWindow::cancel()
-{
+void SpeechSettingsWindow::cancel() {
     // Nothing applied, nothing written; the controls go back to what the voices have, so the
     // window shows the truth when it opens again.
     showSetting(m_cn, m_cn.applied);

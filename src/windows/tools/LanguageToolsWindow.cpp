@@ -6,8 +6,8 @@
 #include "common/SearchText.h"
 #include "common/WebView.h"
 #include "common/Windows.h"
-#include "store/Catalogue.h"
 #include "lookup/CharacterSearch.h"
+#include "store/Catalogue.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -36,11 +36,12 @@ const Picture kKeyboard{"py/a.jpg", {835, 501}};
 const Picture kFirstLevel{"py/b.jpg", {557, 419}};
 const Picture kSecondLevel{"py/c.jpg", {471, 575}};
 
-void showTable(const Picture& p) { showPicture(QString::fromLatin1(p.file), p.size); }
+void showTable(const Picture& p) {
+    showPicture(QString::fromLatin1(p.file), p.size);
+}
 
 // The confirmed, non-blank search text, trimmed.
-std::optional<QString> askCode(const QString& prompt)
-{
+std::optional<QString> askCode(const QString& prompt) {
     const QString text = askSearchText(kCaption, prompt).value_or(QString()).trimmed();
     if (text.isEmpty())
         return std::nullopt;
@@ -49,8 +50,7 @@ std::optional<QString> askCode(const QString& prompt)
 
 } // namespace
 
-LanguageToolsWindow::LanguageToolsWindow(QWidget* parent) : QWidget(parent)
-{
+LanguageToolsWindow::LanguageToolsWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("fpywb"));
     setWindowTitle(QStringLiteral("五笔字典+汉字转拼音+繁体简体转换"));
     auto* root = new QVBoxLayout(this);
@@ -74,8 +74,7 @@ LanguageToolsWindow::LanguageToolsWindow(QWidget* parent) : QWidget(parent)
     windows::centreOnDesktop(this);
 }
 
-QWidget* LanguageToolsWindow::buildWubiTab()
-{
+QWidget* LanguageToolsWindow::buildWubiTab() {
     auto* tab = new QWidget(this);
     auto* layout = new QVBoxLayout(tab);
     auto* frame = new QGroupBox(QStringLiteral("五笔编码"), tab);
@@ -110,8 +109,7 @@ QWidget* LanguageToolsWindow::buildWubiTab()
     return tab;
 }
 
-WebView* LanguageToolsWindow::addPage(const QString& caption, const QUrl& address)
-{
+WebView* LanguageToolsWindow::addPage(const QString& caption, const QUrl& address) {
     auto* view = new WebView(this);
     view->setObjectName(QStringLiteral("WebBrowser%1").arg(m_pages.size() + 1));
     view->hideScrollBars();
@@ -121,12 +119,15 @@ WebView* LanguageToolsWindow::addPage(const QString& caption, const QUrl& addres
     return view;
 }
 
-WebView* LanguageToolsWindow::page(int tab) const { return tab >= 1 && tab <= m_pages.size() ? m_pages.at(tab - 1) : nullptr; }
+WebView* LanguageToolsWindow::page(int tab) const {
+    return tab >= 1 && tab <= m_pages.size() ? m_pages.at(tab - 1) : nullptr;
+}
 
-void LanguageToolsWindow::selectPage(int page) { m_tabs->setCurrentIndex(page); }
+void LanguageToolsWindow::selectPage(int page) {
+    m_tabs->setCurrentIndex(page);
+}
 
-bool LanguageToolsWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool LanguageToolsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_keyboard && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         runAction([this] { showKeyboard(); });
@@ -135,8 +136,7 @@ bool LanguageToolsWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void LanguageToolsWindow::codesOfCharacter()
-{
+void LanguageToolsWindow::codesOfCharacter() {
     const std::optional<QString> text = askCode(QStringLiteral("请输入一个汉字..."));
     if (!text)
         return;
@@ -152,8 +152,7 @@ void LanguageToolsWindow::codesOfCharacter()
                                                        rows.valueAt(r, QStringLiteral("wu98"))));
 }
 
-void LanguageToolsWindow::charactersOfCode()
-{
+void LanguageToolsWindow::charactersOfCode() {
     const std::optional<QString> text = askCode(QStringLiteral("请输入五笔编码..."));
     if (!text)
         return;
@@ -171,8 +170,14 @@ void LanguageToolsWindow::charactersOfCode()
     m_result->setPlainText(all.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void LanguageToolsWindow::showFirstLevelCodes() { showTable(kFirstLevel); }
-void LanguageToolsWindow::showSecondLevelCodes() { showTable(kSecondLevel); }
-void LanguageToolsWindow::showKeyboard() { showTable(kKeyboard); }
+void LanguageToolsWindow::showFirstLevelCodes() {
+    showTable(kFirstLevel);
+}
+void LanguageToolsWindow::showSecondLevelCodes() {
+    showTable(kSecondLevel);
+}
+void LanguageToolsWindow::showKeyboard() {
+    showTable(kKeyboard);
+}
 
 } // namespace mozhi

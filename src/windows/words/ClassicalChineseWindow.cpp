@@ -2,11 +2,11 @@
 
 #include "common/Action.h"
 #include "common/BoundList.h"
-#include "lookup/EntryText.h"
 #include "common/SearchText.h"
 #include "common/SuiteWindow.h"
 #include "common/TabbedLists.h"
 #include "common/Windows.h"
+#include "lookup/EntryText.h"
 #include "store/Catalogue.h"
 
 #include <QIcon>
@@ -29,8 +29,8 @@ constexpr int kVerticalLayoutPage = 4;
 
 } // namespace
 
-ClassicalChineseWindow::ClassicalChineseWindow(QWidget* parent) : QWidget(parent), m_riched(Catalogue::openBound(QStringLiteral("riched.dll")))
-{
+ClassicalChineseWindow::ClassicalChineseWindow(QWidget* parent)
+    : QWidget(parent), m_riched(Catalogue::openBound(QStringLiteral("riched.dll"))) {
     setObjectName(QStringLiteral("fguyu"));
     setWindowTitle(QStringLiteral("文言文字典词典　(古汉字4000个)"));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/guyu.png")));
@@ -38,11 +38,12 @@ ClassicalChineseWindow::ClassicalChineseWindow(QWidget* parent) : QWidget(parent
     m_characters = std::make_unique<BoundList>(m_riched, this);
     m_words = std::make_unique<BoundList>(m_riched, this);
     m_words->view()->setObjectName(QStringLiteral("DBGridEh2"));
-    const TabbedLists t = buildTabbedLists(this,
-                                           {QStringLiteral("搜文言字"), QStringLiteral("搜文言词"),
-                                            QStringLiteral("刷新全部"), QStringLiteral("古书排版")},
-                                           QStringLiteral("文言文"), {QStringLiteral("古文字典"), QStringLiteral("古文词典")},
-                                           {m_characters->view(), m_words->view()});
+    const TabbedLists t =
+        buildTabbedLists(this,
+                         {QStringLiteral("搜文言字"), QStringLiteral("搜文言词"), QStringLiteral("刷新全部"),
+                          QStringLiteral("古书排版")},
+                         QStringLiteral("文言文"), {QStringLiteral("古文字典"), QStringLiteral("古文词典")},
+                         {m_characters->view(), m_words->view()});
     m_tabs = t.tabs;
     m_memo = t.memo;
     onAction(t.buttons.at(0), &QPushButton::clicked, this, &ClassicalChineseWindow::searchCharacters);
@@ -50,12 +51,16 @@ ClassicalChineseWindow::ClassicalChineseWindow(QWidget* parent) : QWidget(parent
     onAction(t.buttons.at(2), &QPushButton::clicked, this, &ClassicalChineseWindow::refreshAll);
     onAction(t.buttons.at(3), &QPushButton::clicked, this, &ClassicalChineseWindow::openVerticalLayout);
     m_characters->onRowChosen(
-        this, [this](const QString& id) { shownr(words::classicalEntryStatement(words::Classical::Characters, id),
-                                                 words::Classical::Characters); },
+        this,
+        [this](const QString& id) {
+            shownr(words::classicalEntryStatement(words::Classical::Characters, id), words::Classical::Characters);
+        },
         true);
     m_words->onRowChosen(
-        this, [this](const QString& id) { shownr(words::classicalEntryStatement(words::Classical::Words, id),
-                                                 words::Classical::Words); },
+        this,
+        [this](const QString& id) {
+            shownr(words::classicalEntryStatement(words::Classical::Words, id), words::Classical::Words);
+        },
         true);
 
     setFixedSize(617, 499);
@@ -70,15 +75,14 @@ ClassicalChineseWindow::ClassicalChineseWindow(QWidget* parent) : QWidget(parent
 
 ClassicalChineseWindow::~ClassicalChineseWindow() = default;
 
-void ClassicalChineseWindow::reopen(BoundList& list, words::Classical kind, const QString& statement, const QList<int>& widths)
-{
+void ClassicalChineseWindow::reopen(BoundList& list, words::Classical kind, const QString& statement,
+                                    const QList<int>& widths) {
     // Opening a list is a change of its current row: its first row is shown.
     if (list.reopen(statement, widths))
         shownr(words::classicalEntryStatement(kind, list.key(0)), kind);
 }
 
-void ClassicalChineseWindow::searchCharacters()
-{
+void ClassicalChineseWindow::searchCharacters() {
     const QString text = askSearchText(QStringLiteral("文言文")).value_or(QString()).trimmed();
     if (text.isEmpty())
         return;
@@ -86,8 +90,7 @@ void ClassicalChineseWindow::searchCharacters()
     m_tabs->setCurrentIndex(0);
 }
 
-void ClassicalChineseWindow::searchWords()
-{
+void ClassicalChineseWindow::searchWords() {
     const QString text = askSearchText(QStringLiteral("文言文")).value_or(QString()).trimmed();
     if (text.isEmpty())
         return;
@@ -95,14 +98,12 @@ void ClassicalChineseWindow::searchWords()
     m_tabs->setCurrentIndex(1);
 }
 
-void ClassicalChineseWindow::refreshAll()
-{
+void ClassicalChineseWindow::refreshAll() {
     reopen(*m_words, words::Classical::Words, words::guciRefreshStatement(), kWordWidths);
     reopen(*m_characters, words::Classical::Characters, words::guziRefreshStatement(), kCharacterWidths);
 }
 
-void ClassicalChineseWindow::openVerticalLayout()
-{
+void ClassicalChineseWindow::openVerticalLayout() {
     // The layout tool is a page of the pinyin and Wubi window; without that window, nothing.
     QWidget* window = windows::find(WindowId::LanguageTools);
     auto* paged = dynamic_cast<PagedWindow*>(window);
@@ -112,8 +113,7 @@ void ClassicalChineseWindow::openVerticalLayout()
     windows::showInFront(window);
 }
 
-void ClassicalChineseWindow::shownr(const QString& statement, words::Classical kind)
-{
+void ClassicalChineseWindow::shownr(const QString& statement, words::Classical kind) {
     const RowTable row = m_riched.query(statement);
     if (row.isEmpty())
         return;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "store/Database.h"
 #include "lookup/WordSearch.h"
+#include "store/Database.h"
 
 #include <QWidget>
-
 #include <memory>
 
 class QPlainTextEdit;

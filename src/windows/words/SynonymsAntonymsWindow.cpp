@@ -3,11 +3,11 @@
 #include "common/Action.h"
 #include "common/BoundList.h"
 #include "common/CrossLookup.h"
-#include "lookup/EntryText.h"
 #include "common/EntryView.h"
 #include "common/SearchText.h"
 #include "common/TabbedLists.h"
 #include "common/Windows.h"
+#include "lookup/EntryText.h"
 #include "store/Catalogue.h"
 #include "store/Sql.h"
 
@@ -26,8 +26,7 @@ const QList<int> kWidths = {70, 96};
 SynonymsAntonymsWindow::SynonymsAntonymsWindow(QWidget* parent)
     : QWidget(parent), m_riched(Catalogue::openBound(QStringLiteral("riched.dll"))),
       m_index(Catalogue::openBound(QStringLiteral("ciyu.edt"))),
-      m_detail(Catalogue::openBound(QStringLiteral("ciyu.dbf")))
-{
+      m_detail(Catalogue::openBound(QStringLiteral("ciyu.dbf"))) {
     setObjectName(QStringLiteral("fjinyi"));
     setWindowTitle(QStringLiteral("近义词+反义词　(近义词4000组 反义词3000组)"));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/jinyi.png")));
@@ -35,10 +34,10 @@ SynonymsAntonymsWindow::SynonymsAntonymsWindow(QWidget* parent)
     m_synonyms = std::make_unique<BoundList>(m_riched, this);
     m_antonyms = std::make_unique<BoundList>(m_riched, this);
     m_antonyms->view()->setObjectName(QStringLiteral("DBGridEh2"));
-    const TabbedLists t = buildTabbedLists(
-        this, {QStringLiteral("搜近义词"), QStringLiteral("搜反义词"), QStringLiteral("刷新全部")},
-        QStringLiteral("近义词+反义词"), {QStringLiteral("近义词"), QStringLiteral("反义词")},
-        {m_synonyms->view(), m_antonyms->view()});
+    const TabbedLists t =
+        buildTabbedLists(this, {QStringLiteral("搜近义词"), QStringLiteral("搜反义词"), QStringLiteral("刷新全部")},
+                         QStringLiteral("近义词+反义词"), {QStringLiteral("近义词"), QStringLiteral("反义词")},
+                         {m_synonyms->view(), m_antonyms->view()});
     m_tabs = t.tabs;
     m_memo = t.memo;
     onAction(t.buttons.at(0), &QPushButton::clicked, this, &SynonymsAntonymsWindow::searchSynonyms);
@@ -62,8 +61,7 @@ SynonymsAntonymsWindow::SynonymsAntonymsWindow(QWidget* parent)
 
 SynonymsAntonymsWindow::~SynonymsAntonymsWindow() = default;
 
-void SynonymsAntonymsWindow::buildEntryMenu()
-{
+void SynonymsAntonymsWindow::buildEntryMenu() {
     EntryMenuBuilder b(m_memo, this);
     b.copy();
     b.separator();
@@ -75,12 +73,15 @@ void SynonymsAntonymsWindow::buildEntryMenu()
     b.install();
 }
 
-void SynonymsAntonymsWindow::selectPage(int page) { m_tabs->setCurrentIndex(page); }
+void SynonymsAntonymsWindow::selectPage(int page) {
+    m_tabs->setCurrentIndex(page);
+}
 
-void SynonymsAntonymsWindow::reopen(BoundList& list, const QString& statement) { list.reopen(statement, kWidths); }
+void SynonymsAntonymsWindow::reopen(BoundList& list, const QString& statement) {
+    list.reopen(statement, kWidths);
+}
 
-void SynonymsAntonymsWindow::searchSynonyms()
-{
+void SynonymsAntonymsWindow::searchSynonyms() {
     const std::optional<QString> typed = askSearchText(QStringLiteral("近义词"));
     const QString text = typed.value_or(QString()).trimmed();
     if (text.isEmpty())
@@ -89,8 +90,7 @@ void SynonymsAntonymsWindow::searchSynonyms()
     m_tabs->setCurrentIndex(0);
 }
 
-void SynonymsAntonymsWindow::searchAntonyms()
-{
+void SynonymsAntonymsWindow::searchAntonyms() {
     const std::optional<QString> typed = askSearchText(QStringLiteral("反义词"));
     const QString text = typed.value_or(QString()).trimmed();
     if (text.isEmpty())
@@ -99,14 +99,12 @@ void SynonymsAntonymsWindow::searchAntonyms()
     m_tabs->setCurrentIndex(1);
 }
 
-void SynonymsAntonymsWindow::refreshAll()
-{
+void SynonymsAntonymsWindow::refreshAll() {
     reopen(*m_synonyms, words::synonymListStatement());
     reopen(*m_antonyms, words::antonymListStatement());
 }
 
-std::optional<words::Meaning> SynonymsAntonymsWindow::meaningOf(const QString& item)
-{
+std::optional<words::Meaning> SynonymsAntonymsWindow::meaningOf(const QString& item) {
     const RowTable word =
         m_index.query(QStringLiteral("select * from ciyu where ci='") + sqlEscape(item) + QStringLiteral("'"));
     if (word.isEmpty())
@@ -117,8 +115,7 @@ std::optional<words::Meaning> SynonymsAntonymsWindow::meaningOf(const QString& i
     return words::Meaning{word.value(QStringLiteral("ci")), detail.value(QStringLiteral("nr"))};
 }
 
-void SynonymsAntonymsWindow::shownr(const QString& statement, words::Partners kind)
-{
+void SynonymsAntonymsWindow::shownr(const QString& statement, words::Partners kind) {
     m_memo->setPlainText(QStringLiteral("数据正在载入"));
     const RowTable group = m_riched.query(statement);
     QString text;

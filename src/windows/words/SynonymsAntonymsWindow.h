@@ -1,11 +1,10 @@
 #pragma once
 
 #include "common/SuiteWindow.h"
-#include "store/Database.h"
 #include "lookup/WordSearch.h"
+#include "store/Database.h"
 
 #include <QWidget>
-
 #include <memory>
 
 class QPlainTextEdit;

@@ -2,22 +2,22 @@
 
 #include "common/Action.h"
 #include "common/BoundList.h"
-#include "lookup/EntryText.h"
 #include "common/EntryView.h"
 #include "common/LinkLabel.h"
-#include "common/Platform.h"
 #include "common/PlaceholderBox.h"
-#include "speech/ReadAloud.h"
+#include "common/Platform.h"
 #include "common/RedMark.h"
 #include "common/Widgets.h"
+#include "lookup/EntryText.h"
+#include "speech/ReadAloud.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
 #include "store/WorkTable.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,18 +34,17 @@ namespace {
 const QString kSource = QStringLiteral("墨知汉语词典");
 const QList<int> kWidths = {148};
 
-const QString kIntro =
-    QStringLiteral("\r\n墨知汉语词典\r\n\r\n"
-                   "墨知汉语词典是绿色免费软件，收录词语41万多条,是目前收录最多的新华词典、汉语大词典。每个词条都有详细的拼音和"
-                   "解释；可按词首、词尾、词中、词义检索。程序自带中文真人语音朗读功能，词语及解释可以进行全文朗读，是一个优秀"
-                   "的学习工具。\r\n\r\n墨知牌辞典系列现已全面上市，包括墨知新华字典、墨知成语词典、墨知汉语词典。");
+const QString kIntro = QStringLiteral(
+    "\r\n墨知汉语词典\r\n\r\n"
+    "墨知汉语词典是绿色免费软件，收录词语41万多条,是目前收录最多的新华词典、汉语大词典。每个词条都有详细的拼音和"
+    "解释；可按词首、词尾、词中、词义检索。程序自带中文真人语音朗读功能，词语及解释可以进行全文朗读，是一个优秀"
+    "的学习工具。\r\n\r\n墨知牌辞典系列现已全面上市，包括墨知新华字典、墨知成语词典、墨知汉语词典。");
 
 } // namespace
 
 WordDictionaryWindow::WordDictionaryWindow(QWidget* parent)
     : ReferenceWindow(parent), m_index(Catalogue::openBound(QStringLiteral("ciyu.edt"))),
-      m_detail(Catalogue::openBound(QStringLiteral("ciyu.dbf")))
-{
+      m_detail(Catalogue::openBound(QStringLiteral("ciyu.dbf"))) {
     // The meaning search reads every meaning (21 MB, no index can narrow '%...%'). Mapped into
     // memory, later searches read the pages in place instead of copying them through SQLite's
     // small page cache each time: about a third faster, and no memory of our own.
@@ -71,7 +70,8 @@ WordDictionaryWindow::WordDictionaryWindow(QWidget* parent)
     m_edit1->setToolTip(QStringLiteral("请输入汉字"));
     onAction(m_edit1, &QLineEdit::textChanged, this, &WordDictionaryWindow::typeAhead);
     m_list = std::make_unique<BoundList>(m_index, listFrame);
-    m_list->onRowChosen(this, [this](const QString& id) { shownr(words::wordEntryStatement(id)); }, true);
+    m_list->onRowChosen(
+        this, [this](const QString& id) { shownr(words::wordEntryStatement(id)); }, true);
     listLayout->addWidget(m_edit1);
     listLayout->addWidget(m_list->view(), 1);
     middle->addWidget(listFrame, 0);
@@ -104,8 +104,7 @@ WordDictionaryWindow::WordDictionaryWindow(QWidget* parent)
 
 WordDictionaryWindow::~WordDictionaryWindow() = default;
 
-void WordDictionaryWindow::buildSearchFrames(QWidget* top)
-{
+void WordDictionaryWindow::buildSearchFrames(QWidget* top) {
     auto* layout = new QHBoxLayout(top);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* modeFrame = new QGroupBox(QStringLiteral("检索方式"), top);
@@ -126,8 +125,7 @@ void WordDictionaryWindow::buildSearchFrames(QWidget* top)
     layout->addWidget(quick.frame, 1);
 }
 
-void WordDictionaryWindow::buildEntryMenu()
-{
+void WordDictionaryWindow::buildEntryMenu() {
     EntryMenuBuilder b(m_rc, this);
     b.copy();
     b.selectAll();
@@ -147,38 +145,35 @@ void WordDictionaryWindow::buildEntryMenu()
     b.install();
 }
 
-QString WordDictionaryWindow::entryText() const { return entryViewText(m_rc); }
+QString WordDictionaryWindow::entryText() const {
+    return entryViewText(m_rc);
+}
 
-void WordDictionaryWindow::openPage()
-{
+void WordDictionaryWindow::openPage() {
     // Before the first entry there is no word to show a page of.
     if (!m_pageKey.isEmpty())
         openAddress(onlinePage(QStringLiteral("/cidian/") + m_pageKey + QStringLiteral(".html")));
 }
 
-void WordDictionaryWindow::firstActivation()
-{
+void WordDictionaryWindow::firstActivation() {
     m_rc->setPlainText(forView(kIntro));
     m_entryFrame->setTitle(QStringLiteral("墨知汉语词典"));
 }
 
-void WordDictionaryWindow::typeAhead(const QString& text)
-{
+void WordDictionaryWindow::typeAhead(const QString& text) {
     m_highlight = false;
     if (const std::optional<QString> statement = words::typeAheadStatement(text))
         showxx(*statement, NotFound::Quiet);
 }
 
-words::QuickMode WordDictionaryWindow::mode() const
-{
+words::QuickMode WordDictionaryWindow::mode() const {
     for (int i = 0; i < 4; ++i)
         if (m_modes[i]->isChecked())
             return words::QuickMode(i);
     return words::QuickMode::Start;
 }
 
-void WordDictionaryWindow::search()
-{
+void WordDictionaryWindow::search() {
     const QString text = m_eso->text().trimmed();
     const words::QuickMode m = mode();
     if (const QString problem = words::quickSearchProblem(m, text); !problem.isEmpty()) {
@@ -193,8 +188,7 @@ void WordDictionaryWindow::search()
     showxx(words::quickStatement(m, text), NotFound::Warn);
 }
 
-void WordDictionaryWindow::meaningSearch(const QString& text)
-{
+void WordDictionaryWindow::meaningSearch(const QString& text) {
     m_highlight = true;
     QList<qint64> ids;
     {
@@ -215,8 +209,7 @@ void WordDictionaryWindow::meaningSearch(const QString& text)
     showxx(words::meaningListStatement(), NotFound::Warn);
 }
 
-void WordDictionaryWindow::showxx(const QString& statement, NotFound mode)
-{
+void WordDictionaryWindow::showxx(const QString& statement, NotFound mode) {
     if (!m_list->reopen(statement, kWidths)) {
         showeno(mode);
         return;
@@ -224,14 +217,12 @@ void WordDictionaryWindow::showxx(const QString& statement, NotFound mode)
     shownr(words::wordEntryStatement(m_list->key(0)));
 }
 
-void WordDictionaryWindow::showeno(NotFound mode)
-{
+void WordDictionaryWindow::showeno(NotFound mode) {
     if (mode == NotFound::Warn)
         warn(this, QStringLiteral("没有检索结果,请检查输入内容是否有误?"));
 }
 
-void WordDictionaryWindow::shownr(const QString& statement)
-{
+void WordDictionaryWindow::shownr(const QString& statement) {
     const RowTable word = m_index.query(statement);
     if (word.isEmpty())
         return;
@@ -243,8 +234,8 @@ void WordDictionaryWindow::shownr(const QString& statement)
     if (detail.isEmpty())
         return;
     m_pageKey = words::wordPageKey(id, detail.value(QStringLiteral("py1")));
-    m_rc->setPlainText(forView(
-        words::wordEntry(ci, detail.value(QStringLiteral("py")), detail.value(QStringLiteral("nr")))));
+    m_rc->setPlainText(
+        forView(words::wordEntry(ci, detail.value(QStringLiteral("py")), detail.value(QStringLiteral("nr")))));
     if (m_highlight) {
         const QString word = m_eso->text().trimmed();
         RearchAndReplace(m_rc, word, word);
@@ -253,8 +244,7 @@ void WordDictionaryWindow::shownr(const QString& statement)
     m_onlineItem->setText(QStringLiteral("网上:") + ci);
 }
 
-void WordDictionaryWindow::searchFromOutside(const QString& text)
-{
+void WordDictionaryWindow::searchFromOutside(const QString& text) {
     m_edit1->setText(text);
     m_eso->setText(text);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "lookup/NotFound.h"
-
 #include "common/CrossLookup.h"
 #include "common/ReferenceWindow.h"
-#include "store/Database.h"
+#include "lookup/NotFound.h"
 #include "lookup/WordSearch.h"
+#include "store/Database.h"
 
 #include <memory>
 
@@ -26,7 +25,6 @@ class LinkLabel;
 class WordDictionaryWindow : public ReferenceWindow, public LookupTarget {
     Q_OBJECT
 public:
-
     explicit WordDictionaryWindow(QWidget* parent = nullptr);
     ~WordDictionaryWindow() override;
 
@@ -53,7 +51,7 @@ private:
     words::QuickMode mode() const;
     void openPage();
 
-    Database m_index; // ciyu.edt
+    Database m_index;  // ciyu.edt
     Database m_detail; // ciyu.dbf
     std::unique_ptr<BoundList> m_list;
     QRadioButton* m_modes[4] = {};

@@ -6,29 +6,25 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
-
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace mozhi::contentgen {
 
 namespace {
 
-void removeWithJournal(const QString& path)
-{
+void removeWithJournal(const QString& path) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
 // The builders write with synchronous=OFF; the data must be on disk before the rename makes it
 // the file the program opens, or a crash could leave an empty file under the final name.
-bool syncToDisk(const QString& path)
-{
+bool syncToDisk(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -39,8 +35,7 @@ bool syncToDisk(const QString& path)
 
 } // namespace
 
-QStringList runBuilder(const Builder& builder, const Paths& paths, Report& report)
-{
+QStringList runBuilder(const Builder& builder, const Paths& paths, Report& report) {
     const QDir out(paths.out);
     QStringList problems;
     try {
@@ -82,8 +77,7 @@ QStringList runBuilder(const Builder& builder, const Paths& paths, Report& repor
     return problems;
 }
 
-int removeTemporaries(const QString& folder)
-{
+int removeTemporaries(const QString& folder) {
     const QString pattern = temporaryName(QStringLiteral("*"));
     int removed = 0;
     for (const QString& name : QDir(folder).entryList({pattern, pattern + QStringLiteral("-journal")}, QDir::Files))
@@ -92,8 +86,7 @@ int removeTemporaries(const QString& folder)
 }
 
 int runContent(const QList<Builder>& builders, const QList<HalfCheck>& halves, const RunOptions& options,
-               Report& report)
-{
+               Report& report) {
     const Paths& paths = options.paths;
     QDir().mkpath(paths.out);
     const auto wanted = [&](const QString& name) { return options.only.isEmpty() || options.only.contains(name); };
@@ -122,7 +115,8 @@ int runContent(const QList<Builder>& builders, const QList<HalfCheck>& halves, c
         report.progress(QStringLiteral("  not installed; the files in place are left as they were:"));
         for (const QString& p : problems)
             report.progress(QStringLiteral("    ") + p);
-        report.add(QStringLiteral("%1: FAILED, files left as they were: %2").arg(b.name, problems.join(QStringLiteral("; "))));
+        report.add(
+            QStringLiteral("%1: FAILED, files left as they were: %2").arg(b.name, problems.join(QStringLiteral("; "))));
     }
 
     // Check every file as the program opens it, then report coverage.

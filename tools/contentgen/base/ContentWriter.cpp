@@ -9,14 +9,12 @@
 
 namespace mozhi::contentgen {
 
-QString temporaryName(const QString& fileName)
-{
+QString temporaryName(const QString& fileName) {
     return fileName + QStringLiteral(".building");
 }
 
 ContentWriter::ContentWriter(const QString& folder, const QString& fileName)
-    : m_fileName(fileName), m_path(QDir(folder).filePath(temporaryName(fileName)))
-{
+    : m_fileName(fileName), m_path(QDir(folder).filePath(temporaryName(fileName))) {
     const CatalogueEntry& entry = Catalogue::entry(fileName);
     QFile::remove(m_path);
     QFile::remove(m_path + QStringLiteral("-journal"));
@@ -27,8 +25,7 @@ ContentWriter::ContentWriter(const QString& folder, const QString& fileName)
     m_db.execute(QStringLiteral("BEGIN TRANSACTION"));
 }
 
-ContentWriter::~ContentWriter()
-{
+ContentWriter::~ContentWriter() {
     if (m_finished)
         return;
     // A builder that throws leaves nothing behind: the half-written file goes with its writer.
@@ -38,8 +35,7 @@ ContentWriter::~ContentWriter()
     QFile::remove(m_path + QStringLiteral("-journal"));
 }
 
-ContentWriter::Table& ContentWriter::table(const QString& name, const QStringList& columns)
-{
+ContentWriter::Table& ContentWriter::table(const QString& name, const QStringList& columns) {
     const QString key = name + QLatin1Char(':') + columns.join(QLatin1Char(','));
     auto it = m_tables.find(key);
     if (it != m_tables.end())
@@ -56,8 +52,7 @@ ContentWriter::Table& ContentWriter::table(const QString& name, const QStringLis
     return **m_tables.insert(key, t);
 }
 
-ContentWriter::Table& ContentWriter::Table::mendPairs(const QStringList& columns)
-{
+ContentWriter::Table& ContentWriter::Table::mendPairs(const QStringList& columns) {
     for (const QString& c : columns) {
         const qsizetype at = m_columnNames.indexOf(c);
         Q_ASSERT(at >= 0);
@@ -69,8 +64,7 @@ ContentWriter::Table& ContentWriter::Table::mendPairs(const QStringList& columns
     return *this;
 }
 
-void ContentWriter::Table::add(const QVariantList& values)
-{
+void ContentWriter::Table::add(const QVariantList& values) {
     Q_ASSERT(values.size() == m_columnNames.size());
     m_insert.reset();
     if (m_mend.isEmpty()) {
@@ -93,8 +87,7 @@ void ContentWriter::Table::add(const QVariantList& values)
     ++m_count;
 }
 
-void ContentWriter::finish()
-{
+void ContentWriter::finish() {
     m_tables.clear();
     m_db.execute(QStringLiteral("COMMIT"));
     m_db.executeScript(QStringLiteral("ANALYZE; VACUUM;"));

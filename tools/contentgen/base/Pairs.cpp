@@ -1,7 +1,6 @@
 #include "base/Pairs.h"
 
 #include <QList>
-
 #include <algorithm>
 
 namespace mozhi::contentgen {
@@ -16,46 +15,40 @@ struct Pair {
 };
 
 constexpr Pair kPairs[] = {
-    {u'“', u'”', true, 0},   {u'‘', u'’', true, 1},    {u'「', u'」', true, 2},   {u'『', u'』', true, 3},
-    {u'"', u'"', true, 4},   {u'（', u'）', false, 5}, {u'(', u')', false, 5},    {u'《', u'》', false, 7},
+    {u'“', u'”', true, 0},    {u'‘', u'’', true, 1},    {u'「', u'」', true, 2},   {u'『', u'』', true, 3},
+    {u'"', u'"', true, 4},    {u'（', u'）', false, 5}, {u'(', u')', false, 5},    {u'《', u'》', false, 7},
     {u'〈', u'〉', false, 8}, {u'【', u'】', false, 9}, {u'〔', u'〕', false, 10}, {u'［', u'］', false, 11},
     {u'[', u']', false, 11},
 };
 constexpr int kAsciiQuote = 4;
 
-int openerOf(QChar c)
-{
+int openerOf(QChar c) {
     for (int i = 0; i < int(std::size(kPairs)); ++i)
         if (kPairs[i].open == c.unicode())
             return i;
     return -1;
 }
 
-int closerOf(QChar c)
-{
+int closerOf(QChar c) {
     for (int i = 0; i < int(std::size(kPairs)); ++i)
         if (kPairs[i].close == c.unicode())
             return i;
     return -1;
 }
 
-bool isWord(QChar c)
-{
+bool isWord(QChar c) {
     return c.isLetterOrNumber() || c.isSurrogate();
 }
 
-bool isLatin(QChar c)
-{
+bool isLatin(QChar c) {
     return c.unicode() < 0x250 && c.isLetterOrNumber();
 }
 
-bool isSentenceEnd(QChar c)
-{
+bool isSentenceEnd(QChar c) {
     return QStringView(u"。！？…!?").contains(c);
 }
 
-bool isNumeral(QChar c)
-{
+bool isNumeral(QChar c) {
     return (c.unicode() < 0x80 && c.isLetterOrNumber()) || QStringView(u"一二三四五六七八九十").contains(c);
 }
 
@@ -95,20 +88,17 @@ private:
     QList<qsizetype> m_openerOfCloser; // where the mark closed at each position opened
 };
 
-qsizetype Balancer::lineStart(qsizetype pos) const
-{
+qsizetype Balancer::lineStart(qsizetype pos) const {
     const qsizetype nl = m_text.lastIndexOf(QLatin1Char('\n'), pos - 1);
     return nl < 0 ? 0 : nl + 1;
 }
 
-qsizetype Balancer::lineEnd(qsizetype pos) const
-{
+qsizetype Balancer::lineEnd(qsizetype pos) const {
     const qsizetype nl = m_text.indexOf(QLatin1Char('\n'), pos);
     return nl < 0 ? m_text.size() : nl;
 }
 
-bool Balancer::atLineStart(qsizetype pos) const
-{
+bool Balancer::atLineStart(qsizetype pos) const {
     for (qsizetype i = lineStart(pos); i < pos; ++i)
         if (!m_text.at(i).isSpace())
             return false;
@@ -116,16 +106,14 @@ bool Balancer::atLineStart(qsizetype pos) const
 }
 
 // After a colon (speech, a citation) or at the start of a line.
-bool Balancer::opensQuotation(qsizetype pos) const
-{
+bool Balancer::opensQuotation(qsizetype pos) const {
     qsizetype i = pos - 1;
     while (i >= 0 && m_text.at(i).isSpace() && m_text.at(i) != QLatin1Char('\n'))
         --i;
     return i < 0 || m_text.at(i) == QLatin1Char('\n') || m_text.at(i) == u'：' || m_text.at(i) == QLatin1Char(':');
 }
 
-bool Balancer::onlyPunctuation(qsizetype from, qsizetype to) const
-{
+bool Balancer::onlyPunctuation(qsizetype from, qsizetype to) const {
     for (qsizetype i = from; i < to; ++i)
         if (isWord(m_text.at(i)))
             return false;
@@ -133,8 +121,7 @@ bool Balancer::onlyPunctuation(qsizetype from, qsizetype to) const
 }
 
 // "1）", "a)", "二）" at the start of a line or after a stop or comma.
-bool Balancer::isListNumber(qsizetype pos) const
-{
+bool Balancer::isListNumber(qsizetype pos) const {
     qsizetype i = pos - 1;
     while (i >= 0 && pos - i <= 2 && isNumeral(m_text.at(i)))
         --i;
@@ -143,16 +130,14 @@ bool Balancer::isListNumber(qsizetype pos) const
     return i < 0 || m_text.at(i).isSpace() || QStringView(u"。；，：、;,:").contains(m_text.at(i));
 }
 
-int Balancer::openIndex(int pair) const
-{
+int Balancer::openIndex(int pair) const {
     for (qsizetype i = m_stack.size() - 1; i >= 0; --i)
         if (kPairs[m_stack.at(i).pair].family == kPairs[pair].family)
             return int(i);
     return -1;
 }
 
-void Balancer::closeUnpaired(const Open& o, qsizetype clauseEnd)
-{
+void Balancer::closeUnpaired(const Open& o, qsizetype clauseEnd) {
     const Pair& p = kPairs[o.pair];
     qsizetype end = clauseEnd;
     if (!p.quote || !o.continued)
@@ -172,8 +157,7 @@ void Balancer::closeUnpaired(const Open& o, qsizetype clauseEnd)
     m_edits.append({end, false, QString(QChar(p.close))});
 }
 
-void Balancer::open(int pair, qsizetype pos)
-{
+void Balancer::open(int pair, qsizetype pos) {
     const Pair& p = kPairs[pair];
     if (p.quote && !m_stack.isEmpty() && m_stack.last().pair == pair) {
         // The opening mark of a paragraph that goes on quoting.
@@ -191,8 +175,7 @@ void Balancer::open(int pair, qsizetype pos)
     m_stack.append({pair, pos});
 }
 
-void Balancer::close(int pair, qsizetype pos)
-{
+void Balancer::close(int pair, qsizetype pos) {
     const int at = openIndex(pair);
     if (at < 0) {
         if (kPairs[pair].quote && opensQuotation(pos)) {
@@ -208,8 +191,7 @@ void Balancer::close(int pair, qsizetype pos)
     m_openerOfCloser[pos] = m_stack.takeLast().pos;
 }
 
-QString Balancer::run()
-{
+QString Balancer::run() {
     for (qsizetype i = 0; i < m_text.size(); ++i) {
         const QChar c = m_text.at(i);
         if (c == QLatin1Char('"')) {
@@ -255,8 +237,7 @@ QString Balancer::run()
 
 } // namespace
 
-QString balancePairs(const QString& text)
-{
+QString balancePairs(const QString& text) {
     for (const QChar c : text) {
         if (openerOf(c) >= 0 || closerOf(c) >= 0)
             return Balancer(text).run();

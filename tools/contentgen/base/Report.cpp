@@ -7,15 +7,13 @@
 
 #include <QDir>
 #include <QStringDecoder>
-
 #include <cstdio>
 
 namespace mozhi::contentgen {
 
 namespace {
 
-Database openAsProgram(const QString& path, const QString& fileName)
-{
+Database openAsProgram(const QString& path, const QString& fileName) {
     const CatalogueEntry& e = Catalogue::entry(fileName);
     return Database::open(path, fileName, Catalogue::keyFor(e, e.access), e.encoding);
 }
@@ -25,8 +23,7 @@ struct Column {
     QString type;
 };
 
-QList<Column> columnsOf(Database& db, const QString& table)
-{
+QList<Column> columnsOf(Database& db, const QString& table) {
     QList<Column> cols;
     const RowTable t = db.query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
     for (int i = 0; i < t.rowCount(); ++i)
@@ -36,14 +33,12 @@ QList<Column> columnsOf(Database& db, const QString& table)
 
 } // namespace
 
-void Report::progress(const QString& line)
-{
+void Report::progress(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
 }
 
-void Report::coverage(const QString& folder, const QString& fileName)
-{
+void Report::coverage(const QString& folder, const QString& fileName) {
     Database db = openAsProgram(QDir(folder).filePath(fileName), fileName);
     for (const QString& table : schema::tables(fileName)) {
         const QString rows = db.query(QStringLiteral("SELECT count(*) FROM %1").arg(table)).value(0);
@@ -53,16 +48,17 @@ void Report::coverage(const QString& folder, const QString& fileName)
         for (const Column& c : columnsOf(db, table)) {
             if (c.type != QLatin1String("TEXT"))
                 continue;
-            const QString filled = db.query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND %2 <> ''")
-                                                .arg(table, c.name))
-                                       .value(0);
-            m_lines << QStringLiteral("    %1: %2%").arg(c.name).arg(100.0 * filled.toDouble() / rows.toDouble(), 0, 'f', 1);
+            const QString filled =
+                db.query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND %2 <> ''").arg(table, c.name))
+                    .value(0);
+            m_lines << QStringLiteral("    %1: %2%")
+                           .arg(c.name)
+                           .arg(100.0 * filled.toDouble() / rows.toDouble(), 0, 'f', 1);
         }
     }
 }
 
-void Report::mended(const ContentWriter& writer)
-{
+void Report::mended(const ContentWriter& writer) {
     if (writer.mended().isEmpty())
         return;
     qint64 total = 0;
@@ -77,13 +73,11 @@ void Report::mended(const ContentWriter& writer)
                    .arg(columns.join(QStringLiteral(", ")));
 }
 
-QStringList checkFile(const QString& folder, const QString& fileName)
-{
+QStringList checkFile(const QString& folder, const QString& fileName) {
     return checkFileAt(QDir(folder).filePath(fileName), fileName);
 }
 
-QStringList checkFileAt(const QString& path, const QString& fileName)
-{
+QStringList checkFileAt(const QString& path, const QString& fileName) {
     QStringList problems;
     try {
         Database db = openAsProgram(path, fileName);
@@ -113,7 +107,8 @@ QStringList checkFileAt(const QString& path, const QString& fileName)
                         ++bad;
                 }
                 if (bad)
-                    problems << QStringLiteral("%1 %2.%3: %4 values do not decode").arg(fileName, table, c.name).arg(bad);
+                    problems
+                        << QStringLiteral("%1 %2.%3: %4 values do not decode").arg(fileName, table, c.name).arg(bad);
             }
         }
         // A builder that ran dry (an input it found empty) must not pass for a finished file.

@@ -4,9 +4,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QStringDecoder>
-
 #include <opencc/opencc.h>
-
 #include <stdexcept>
 
 namespace mozhi::contentgen {
@@ -16,13 +14,11 @@ namespace {
 class Converter {
 public:
     Converter() : m_handle(opencc_open("t2s.json")) {}
-    ~Converter()
-    {
+    ~Converter() {
         if (m_handle != reinterpret_cast<opencc_t>(-1))
             opencc_close(m_handle);
     }
-    QString convert(const QString& text)
-    {
+    QString convert(const QString& text) {
         if (m_handle == reinterpret_cast<opencc_t>(-1))
             throw std::runtime_error("OpenCC t2s.json could not be loaded");
         const QByteArray in = text.toUtf8();
@@ -40,16 +36,14 @@ private:
 
 } // namespace
 
-QString toSimplified(const QString& text)
-{
+QString toSimplified(const QString& text) {
     if (text.isEmpty())
         return text;
     static Converter converter;
     return converter.convert(text);
 }
 
-QStringList toSimplifiedAll(const QStringList& texts)
-{
+QStringList toSimplifiedAll(const QStringList& texts) {
     static const QString sep = QStringLiteral("\n\x01\n");
     const QStringList out = toSimplified(texts.join(sep)).split(sep);
     if (out.size() == texts.size())
@@ -60,14 +54,13 @@ QStringList toSimplifiedAll(const QStringList& texts)
     return slow;
 }
 
-QString toneless(const QString& pinyin)
-{
+QString toneless(const QString& pinyin) {
     static const QHash<QChar, QChar> map = [] {
         QHash<QChar, QChar> m;
         const QString groups[][2] = {
-            {QStringLiteral("āáǎàa"), QStringLiteral("a")}, {QStringLiteral("ōóǒòo"), QStringLiteral("o")},
+            {QStringLiteral("āáǎàa"), QStringLiteral("a")},  {QStringLiteral("ōóǒòo"), QStringLiteral("o")},
             {QStringLiteral("ēéěèêe"), QStringLiteral("e")}, {QStringLiteral("īíǐìi"), QStringLiteral("i")},
-            {QStringLiteral("ūúǔùu"), QStringLiteral("u")}, {QStringLiteral("ǖǘǚǜü"), QStringLiteral("v")},
+            {QStringLiteral("ūúǔùu"), QStringLiteral("u")},  {QStringLiteral("ǖǘǚǜü"), QStringLiteral("v")},
             {QStringLiteral("ńňǹn"), QStringLiteral("n")},   {QStringLiteral("ḿm"), QStringLiteral("m")},
         };
         for (const auto& g : groups)
@@ -84,8 +77,7 @@ QString toneless(const QString& pinyin)
     return out;
 }
 
-QString readText(const QString& path)
-{
+QString readText(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(("cannot read " + path).toStdString());
@@ -95,8 +87,7 @@ QString readText(const QString& path)
     return decoder.decode(bytes);
 }
 
-QString readBzip2(const QString& path)
-{
+QString readBzip2(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("bzip2"), {QStringLiteral("-dc"), path});
     if (!p.waitForFinished(-1) || p.exitCode() != 0)

@@ -11,7 +11,6 @@
 
 #include <QMap>
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <numeric>
 
@@ -25,8 +24,7 @@ const QString lineBreak = QStringLiteral("||");
 
 // A translation or definition line: its leading part-of-speech label and its subject labels
 // ([计]) get their own classes.
-QString labelled(const QString& line)
-{
+QString labelled(const QString& line) {
     static const QRegularExpression dotted(QStringLiteral("^[a-z]{1,6}\\.(?:\\s*[&/,]\\s*[a-z]{1,6}\\.)*"));
     static const QRegularExpression bare(QStringLiteral("^[nvasr](?=\\s)"));
     static const QRegularExpression domain(QStringLiteral("\\[[^\\]\\[]{1,8}\\]"));
@@ -50,10 +48,10 @@ QString labelled(const QString& line)
     return label + out + escaped.mid(last);
 }
 
-QStringList lines(const QString& text)
-{
+QStringList lines(const QString& text) {
     QStringList out;
-    for (const QString& l : QString(text).replace(QStringLiteral("\\n"), QStringLiteral("\n")).split(QLatin1Char('\n'))) {
+    for (const QString& l :
+         QString(text).replace(QStringLiteral("\\n"), QStringLiteral("\n")).split(QLatin1Char('\n'))) {
         const QString t = l.trimmed();
         if (!t.isEmpty())
             out << t;
@@ -63,21 +61,18 @@ QStringList lines(const QString& text)
 
 } // namespace
 
-QString escapeBody(const QString& text)
-{
+QString escapeBody(const QString& text) {
     QString t = text.toHtmlEscaped();
     t.replace(QLatin1Char('|'), QStringLiteral("&#124;"));
     t.replace(QStringLiteral("C="), QStringLiteral("C&#61;"));
     return t;
 }
 
-QString span(const QString& cls, const QString& escapedText)
-{
+QString span(const QString& cls, const QString& escapedText) {
     return QStringLiteral("<S C=\"%1\">%2</S>").arg(cls, escapedText);
 }
 
-QString repairText(const QString& text)
-{
+QString repairText(const QString& text) {
     if (!text.contains(QChar::ReplacementCharacter))
         return text;
     static const QRegularExpression degree(QStringLiteral("(\\d)\\x{FFFD}"));
@@ -86,18 +81,16 @@ QString repairText(const QString& text)
     return t.remove(QChar::ReplacementCharacter);
 }
 
-QString phoneticText(const QString& phonetic)
-{
+QString phoneticText(const QString& phonetic) {
     QString t = phonetic.trimmed();
     t.replace(QChar(0x04D9), QChar(0x0259)).replace(QLatin1Char('\''), QChar(0x02C8));
     return t;
 }
 
-QString wordForms(const QString& exchange)
-{
+QString wordForms(const QString& exchange) {
     static const QHash<QChar, QString> names = {
-        {u'p', QStringLiteral("过去式")}, {u'd', QStringLiteral("过去分词")}, {u'i', QStringLiteral("现在分词")},
-        {u'3', QStringLiteral("第三人称单数")}, {u'r', QStringLiteral("比较级")}, {u't', QStringLiteral("最高级")},
+        {u'p', QStringLiteral("过去式")},       {u'd', QStringLiteral("过去分词")}, {u'i', QStringLiteral("现在分词")},
+        {u'3', QStringLiteral("第三人称单数")}, {u'r', QStringLiteral("比较级")},   {u't', QStringLiteral("最高级")},
         {u's', QStringLiteral("复数")}};
     static const QString order = QStringLiteral("spdi3rt");
     QMap<int, QString> forms;
@@ -124,18 +117,18 @@ QString wordForms(const QString& exchange)
     }
     QStringList parts;
     if (!lemma.isEmpty())
-        parts << QStringLiteral("原形：") + lemma + (lemmaOf.isEmpty() ? QString() : QStringLiteral("（本词为其%1）").arg(lemmaOf));
+        parts << QStringLiteral("原形：") + lemma +
+                     (lemmaOf.isEmpty() ? QString() : QStringLiteral("（本词为其%1）").arg(lemmaOf));
     parts << forms.values();
     return parts.join(QStringLiteral("；"));
 }
 
-QString examLists(const QString& tags)
-{
+QString examLists(const QString& tags) {
     static const QList<std::pair<QString, QString>> names = {
-        {QStringLiteral("zk"), QStringLiteral("中考")},       {QStringLiteral("gk"), QStringLiteral("高考")},
-        {QStringLiteral("cet4"), QStringLiteral("四级")},     {QStringLiteral("cet6"), QStringLiteral("六级")},
-        {QStringLiteral("ky"), QStringLiteral("考研")},       {QStringLiteral("toefl"), QStringLiteral("托福")},
-        {QStringLiteral("ielts"), QStringLiteral("雅思")},    {QStringLiteral("gre"), QStringLiteral("GRE")}};
+        {QStringLiteral("zk"), QStringLiteral("中考")},    {QStringLiteral("gk"), QStringLiteral("高考")},
+        {QStringLiteral("cet4"), QStringLiteral("四级")},  {QStringLiteral("cet6"), QStringLiteral("六级")},
+        {QStringLiteral("ky"), QStringLiteral("考研")},    {QStringLiteral("toefl"), QStringLiteral("托福")},
+        {QStringLiteral("ielts"), QStringLiteral("雅思")}, {QStringLiteral("gre"), QStringLiteral("GRE")}};
     const QStringList have = tags.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QStringList out;
     for (const auto& [tag, name] : names)
@@ -144,11 +137,11 @@ QString examLists(const QString& tags)
     return out.join(QLatin1Char(' '));
 }
 
-QString ecdictBody(const EcdictRow& row)
-{
+QString ecdictBody(const EcdictRow& row) {
     QStringList parts;
     if (!row.phonetic.trimmed().isEmpty())
-        parts << span(QStringLiteral("phonetic"), escapeBody(QLatin1Char('[') + phoneticText(row.phonetic) + QLatin1Char(']')));
+        parts << span(QStringLiteral("phonetic"),
+                      escapeBody(QLatin1Char('[') + phoneticText(row.phonetic) + QLatin1Char(']')));
     for (const QString& l : lines(row.translation))
         parts << span(QStringLiteral("trans"), labelled(l));
     for (const QString& l : lines(row.definition))
@@ -169,13 +162,14 @@ QString ecdictBody(const EcdictRow& row)
     return parts.join(lineBreak);
 }
 
-QString cedictBody(const QList<formats::CedictEntry>& entries)
-{
+QString cedictBody(const QList<formats::CedictEntry>& entries) {
     QStringList parts;
     for (const formats::CedictEntry& e : entries) {
-        QString head = span(QStringLiteral("pinyin"), escapeBody(QLatin1Char('[') + pinyin::markedFromNumberedText(e.pinyin) + QLatin1Char(']')));
+        QString head = span(QStringLiteral("pinyin"),
+                            escapeBody(QLatin1Char('[') + pinyin::markedFromNumberedText(e.pinyin) + QLatin1Char(']')));
         if (e.traditional != e.simplified)
-            head += QLatin1Char(' ') + span(QStringLiteral("trad"), escapeBody(QStringLiteral("繁体：") + e.traditional));
+            head +=
+                QLatin1Char(' ') + span(QStringLiteral("trad"), escapeBody(QStringLiteral("繁体：") + e.traditional));
         parts << head;
         int n = 0;
         for (const QString& s : e.senses) {
@@ -186,8 +180,7 @@ QString cedictBody(const QList<formats::CedictEntry>& entries)
     return parts.join(lineBreak);
 }
 
-QSet<qsizetype> browsingList(const QList<Headword>& headwords, qsizetype target)
-{
+QSet<qsizetype> browsingList(const QList<Headword>& headwords, qsizetype target) {
     QSet<qsizetype> chosen;
     QList<qsizetype> fillers;
     static const QRegularExpression plain(QStringLiteral("^[a-z]+$"));
@@ -210,16 +203,14 @@ QSet<qsizetype> browsingList(const QList<Headword>& headwords, qsizetype target)
     return chosen;
 }
 
-bool englishBefore(const QString& a, const QString& b)
-{
+bool englishBefore(const QString& a, const QString& b) {
     const int c = QString::compare(a, b, Qt::CaseInsensitive);
     return c != 0 ? c < 0 : a < b;
 }
 
 } // namespace english
 
-void buildEnci(const Paths& paths, Report& report)
-{
+void buildEnci(const Paths& paths, Report& report) {
     using namespace english;
     // The start-up list draws a random number up to 59,999 and lists up to 800 ids above it.
     constexpr qsizetype browsingTarget = 61000;
@@ -247,12 +238,14 @@ void buildEnci(const Paths& paths, Report& report)
             return ba;
         return englishBefore(headwords.at(a).word, headwords.at(b).word);
     });
-    report.progress(QStringLiteral("  %1 English headwords, %2 in the browsing list").arg(headwords.size()).arg(browsing.size()));
+    report.progress(
+        QStringLiteral("  %1 English headwords, %2 in the browsing list").arg(headwords.size()).arg(browsing.size()));
 
     ContentWriter edt(paths.out, QStringLiteral("enci.edt"));
     ContentWriter dbf(paths.out, QStringLiteral("enci.dbf"));
     auto& index = edt.table(QStringLiteral("enci"), {QStringLiteral("id"), QStringLiteral("title")});
-    auto& detail = dbf.table(QStringLiteral("enci"), {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("a")});
+    auto& detail =
+        dbf.table(QStringLiteral("enci"), {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("a")});
     auto& list = dbf.table(QStringLiteral("enci2"), {QStringLiteral("id"), QStringLiteral("title")});
     Statement row = ecdict.prepare(QStringLiteral(
         "SELECT word, phonetic, definition, translation, tag, exchange, ifnull(collins,0), ifnull(oxford,0), "
@@ -263,9 +256,16 @@ void buildEnci(const Paths& paths, Report& report)
         row.bind(1, sourceIds.at(i));
         if (!row.step())
             continue;
-        EcdictRow r{repairText(row.text(0)), repairText(row.text(1)), repairText(row.text(2)),
-                    repairText(row.text(3)), row.text(4), row.text(5), int(row.integer(6)), int(row.integer(7)),
-                    int(row.integer(8)), int(row.integer(9))};
+        EcdictRow r{repairText(row.text(0)),
+                    repairText(row.text(1)),
+                    repairText(row.text(2)),
+                    repairText(row.text(3)),
+                    row.text(4),
+                    row.text(5),
+                    int(row.integer(6)),
+                    int(row.integer(7)),
+                    int(row.integer(8)),
+                    int(row.integer(9))};
         ++id;
         index.add({id, r.word});
         detail.add({id, r.word, ecdictBody(r)});
@@ -303,8 +303,10 @@ void buildEnci(const Paths& paths, Report& report)
                    .arg(english)
                    .arg(browsing.size())
                    .arg(id - english)
-                   .arg(bySimplified.isEmpty() ? 0 : std::accumulate(bySimplified.begin(), bySimplified.end(), qsizetype(0),
-                                                                      [](qsizetype n, const auto& l) { return n + l.size(); })));
+                   .arg(bySimplified.isEmpty()
+                            ? 0
+                            : std::accumulate(bySimplified.begin(), bySimplified.end(), qsizetype(0),
+                                              [](qsizetype n, const auto& l) { return n + l.size(); })));
 }
 
 } // namespace mozhi::contentgen

@@ -7,21 +7,17 @@
 #include <QFile>
 #include <QJsonParseError>
 #include <QRegularExpression>
-
 #include <stdexcept>
 
 namespace mozhi::contentgen::formats {
 
-QString systemShare(const QString& relative)
-{
-    const QString root = qEnvironmentVariableIsSet("MOZHI_SYSTEM_SHARE")
-                             ? qEnvironmentVariable("MOZHI_SYSTEM_SHARE")
-                             : QStringLiteral("/usr/share");
+QString systemShare(const QString& relative) {
+    const QString root = qEnvironmentVariableIsSet("MOZHI_SYSTEM_SHARE") ? qEnvironmentVariable("MOZHI_SYSTEM_SHARE")
+                                                                         : QStringLiteral("/usr/share");
     return QDir(root).filePath(relative);
 }
 
-QString readMaybeCompressed(const QString& path)
-{
+QString readMaybeCompressed(const QString& path) {
     if (QFile::exists(path))
         return readText(path);
     if (QFile::exists(path + QStringLiteral(".bz2")))
@@ -29,8 +25,7 @@ QString readMaybeCompressed(const QString& path)
     throw std::runtime_error(("cannot read " + path).toStdString());
 }
 
-QJsonDocument readJson(const QString& path)
-{
+QJsonDocument readJson(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(("cannot read " + path).toStdString());
@@ -41,8 +36,7 @@ QJsonDocument readJson(const QString& path)
     return doc;
 }
 
-QJsonArray parseObjectLines(const QString& text)
-{
+QJsonArray parseObjectLines(const QString& text) {
     QString t = text.trimmed();
     if (!t.startsWith(QLatin1Char('[')))
         t = QLatin1Char('[') + t + QLatin1Char(']');
@@ -54,8 +48,7 @@ QJsonArray parseObjectLines(const QString& text)
     return doc.array();
 }
 
-char32_t codePointOf(QStringView text)
-{
+char32_t codePointOf(QStringView text) {
     if (!text.startsWith(u"U+"))
         return 0;
     bool ok = false;
@@ -63,14 +56,12 @@ char32_t codePointOf(QStringView text)
     return ok ? char32_t(cp) : 0;
 }
 
-QString firstValue(const QString& value)
-{
+QString firstValue(const QString& value) {
     const qsizetype space = value.indexOf(QLatin1Char(' '));
     return space < 0 ? value : value.left(space);
 }
 
-UnihanFields parseUnihan(const QString& text, const QStringList& fields)
-{
+UnihanFields parseUnihan(const QString& text, const QStringList& fields) {
     UnihanFields out;
     for (const QString& f : fields)
         out.insert(f, {});
@@ -93,8 +84,7 @@ UnihanFields parseUnihan(const QString& text, const QStringList& fields)
     return out;
 }
 
-QHash<QString, QString> parseCjkRadicals(const QString& text)
-{
+QHash<QString, QString> parseCjkRadicals(const QString& text) {
     QHash<QString, QString> out;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1Char('#')))
@@ -110,15 +100,13 @@ QHash<QString, QString> parseCjkRadicals(const QString& text)
     return out;
 }
 
-QString radicalNumberOf(const QString& radicalStroke)
-{
+QString radicalNumberOf(const QString& radicalStroke) {
     const QString first = firstValue(radicalStroke.trimmed());
     const qsizetype dot = first.indexOf(QLatin1Char('.'));
     return dot < 0 ? first : first.left(dot);
 }
 
-QStringList rimeBody(const QString& text)
-{
+QStringList rimeBody(const QString& text) {
     QStringList out;
     bool inBody = !text.contains(QStringLiteral("\n..."));
     for (QString line : text.split(QLatin1Char('\n'))) {
@@ -135,8 +123,7 @@ QStringList rimeBody(const QString& text)
     return out;
 }
 
-QHash<QString, QString> longestCodes(const QStringList& lines)
-{
+QHash<QString, QString> longestCodes(const QStringList& lines) {
     QHash<QString, QString> codes;
     QHash<QString, qint64> weights;
     for (const QString& line : lines) {
@@ -161,8 +148,7 @@ QHash<QString, QString> longestCodes(const QStringList& lines)
     return codes;
 }
 
-QString strokeDigits(const QString& letters)
-{
+QString strokeDigits(const QString& letters) {
     QString out;
     for (QChar c : letters) {
         const int i = QStringLiteral("hspnz").indexOf(c);
@@ -172,8 +158,7 @@ QString strokeDigits(const QString& letters)
     return out;
 }
 
-QHash<QString, QString> strokeSequences(const QStringList& lines)
-{
+QHash<QString, QString> strokeSequences(const QStringList& lines) {
     QHash<QString, QString> out;
     for (const QString& line : lines) {
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
@@ -186,8 +171,7 @@ QHash<QString, QString> strokeSequences(const QStringList& lines)
     return out;
 }
 
-QList<QStringList> parseCsv(const QString& text)
-{
+QList<QStringList> parseCsv(const QString& text) {
     QList<QStringList> rows;
     QStringList row;
     QString field;
@@ -237,8 +221,7 @@ QList<QStringList> parseCsv(const QString& text)
     return rows;
 }
 
-bool parseCedictLine(const QString& line, CedictEntry& entry)
-{
+bool parseCedictLine(const QString& line, CedictEntry& entry) {
     if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
         return false;
     const qsizetype s1 = line.indexOf(QLatin1Char(' '));
@@ -260,8 +243,7 @@ bool parseCedictLine(const QString& line, CedictEntry& entry)
     return !entry.simplified.isEmpty() && !entry.senses.isEmpty();
 }
 
-QList<CedictEntry> readCedict(const QString& path)
-{
+QList<CedictEntry> readCedict(const QString& path) {
     QList<CedictEntry> out;
     CedictEntry e;
     for (const QString& line : readText(path).split(QLatin1Char('\n')))
@@ -270,8 +252,7 @@ QList<CedictEntry> readCedict(const QString& path)
     return out;
 }
 
-QString cedictGloss(const QList<CedictEntry>& entries)
-{
+QString cedictGloss(const QList<CedictEntry>& entries) {
     if (entries.isEmpty())
         return {};
     QStringList lines{QStringLiteral("【英文释义】（据 CC-CEDICT）")};
@@ -279,13 +260,13 @@ QString cedictGloss(const QList<CedictEntry>& entries)
         QStringList senses;
         for (const QString& s : e.senses)
             senses << readableSense(s);
-        lines << QStringLiteral("[%1] %2").arg(pinyin::markedFromNumberedText(e.pinyin), senses.join(QStringLiteral("; ")));
+        lines << QStringLiteral("[%1] %2").arg(pinyin::markedFromNumberedText(e.pinyin),
+                                               senses.join(QStringLiteral("; ")));
     }
     return lines.join(QLatin1Char('\n'));
 }
 
-QString readableSense(const QString& sense)
-{
+QString readableSense(const QString& sense) {
     static const QRegularExpression reference(QStringLiteral("[^\\s\\[\\]|/,;:：]+\\|([^\\s\\[\\]|/,;:：]+\\[)"));
     static const QRegularExpression numbered(QStringLiteral("\\[([A-Za-z:]+[1-5](?: [A-Za-z:]+[1-5])*)\\]"));
     QString text = sense;

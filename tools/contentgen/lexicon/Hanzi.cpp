@@ -13,7 +13,6 @@
 #include <QJsonArray>
 #include <QMap>
 #include <QSet>
-
 #include <algorithm>
 #include <tuple>
 
@@ -26,10 +25,11 @@ namespace {
 // Line breaks inside stored texts, as in every content file.
 const QString lineBreak = QStringLiteral("\n");
 
-QString charText(char32_t cp) { return QString::fromUcs4(&cp, 1); }
+QString charText(char32_t cp) {
+    return QString::fromUcs4(&cp, 1);
+}
 
-void appendUnique(QStringList& list, const QStringList& more)
-{
+void appendUnique(QStringList& list, const QStringList& more) {
     for (const QString& r : more) {
         const QString n = r.trimmed().toLower().normalized(QString::NormalizationForm_C);
         if (!n.isEmpty() && !list.contains(n))
@@ -38,8 +38,7 @@ void appendUnique(QStringList& list, const QStringList& more)
 }
 
 // Every string of an explanation object in document order ("pinyin" keys are headings, not text).
-void collectStrings(const QJsonValue& value, QStringList& out)
-{
+void collectStrings(const QJsonValue& value, QStringList& out) {
     if (value.isString()) {
         const QString s = cleanExplanation(value.toString());
         if (!s.isEmpty())
@@ -49,7 +48,8 @@ void collectStrings(const QJsonValue& value, QStringList& out)
             collectStrings(v, out);
     } else if (value.isObject()) {
         const QJsonObject o = value.toObject();
-        for (const QString& key : {QStringLiteral("contents"), QStringLiteral("details"), QStringLiteral("explanations")})
+        for (const QString& key :
+             {QStringLiteral("contents"), QStringLiteral("details"), QStringLiteral("explanations")})
             if (o.contains(key))
                 collectStrings(o.value(key), out);
     }
@@ -57,8 +57,7 @@ void collectStrings(const QJsonValue& value, QStringList& out)
 
 } // namespace
 
-bool isGbkHanzi(char32_t cp)
-{
+bool isGbkHanzi(char32_t cp) {
     const bool ideograph = cp == 0x3007 || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF);
     if (!ideograph)
         return false;
@@ -68,8 +67,7 @@ bool isGbkHanzi(char32_t cp)
            !(uchar(b.at(0)) == 0xFE && uchar(b.at(1)) >= 0x50 && uchar(b.at(1)) <= 0xA0);
 }
 
-QList<char32_t> gbkHanzi()
-{
+QList<char32_t> gbkHanzi() {
     // GB 2312's hanzi (lead bytes B0 to F7, trail bytes above A0) first, then the others.
     QMap<QByteArray, char32_t> byCode;
     auto take = [&](char32_t from, char32_t to) {
@@ -87,8 +85,7 @@ QList<char32_t> gbkHanzi()
     return byCode.values();
 }
 
-QStringList unihanReadings(const QString& value)
-{
+QStringList unihanReadings(const QString& value) {
     QStringList out;
     for (const QString& item : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const qsizetype colon = item.indexOf(QLatin1Char(':'));
@@ -98,8 +95,7 @@ QStringList unihanReadings(const QString& value)
 }
 
 QStringList selectReadings(const QStringList& pinyinPro, const QStringList& xhc1983, const QStringList& mandarin,
-                           const QStringList& others)
-{
+                           const QStringList& others) {
     QStringList out;
     if (!pinyinPro.isEmpty()) {
         appendUnique(out, pinyinPro);
@@ -113,16 +109,16 @@ QStringList selectReadings(const QStringList& pinyinPro, const QStringList& xhc1
     return out;
 }
 
-QString radicalFor(const QString& cncharRadical, const QString& rsUnicode, const QHash<QString, QString>& radicals)
-{
+QString radicalFor(const QString& cncharRadical, const QString& rsUnicode, const QHash<QString, QString>& radicals) {
     if (!cncharRadical.isEmpty())
         return cncharRadical;
     return radicals.value(formats::radicalNumberOf(rsUnicode));
 }
 
-QString cleanExplanation(QString text)
-{
-    text.replace(QChar(0xFE50), QChar(0xFF0C)).replace(QChar(0xFE51), QChar(0x3001)).replace(QChar(0xFE55), QChar(0xFF1A));
+QString cleanExplanation(QString text) {
+    text.replace(QChar(0xFE50), QChar(0xFF0C))
+        .replace(QChar(0xFE51), QChar(0x3001))
+        .replace(QChar(0xFE55), QChar(0xFF1A));
     text.replace(QStringLiteral("◇"), QStringLiteral("。"));
     for (const QString& stray : {QStringLiteral("§"), QStringLiteral("♂"), QStringLiteral("╠"), QStringLiteral("∠")})
         text.replace(stray, QStringLiteral("；"));
@@ -130,8 +126,7 @@ QString cleanExplanation(QString text)
     return text.trimmed();
 }
 
-Explanation commonExplanation(const QJsonObject& entry)
-{
+Explanation commonExplanation(const QJsonObject& entry) {
     Explanation e;
     QStringList basic;
     for (const QJsonValue& p : entry.value(QStringLiteral("pronunciations")).toArray()) {
@@ -151,8 +146,7 @@ Explanation commonExplanation(const QJsonObject& entry)
 }
 
 QString glossExplanation(const QString& simplifiedForm, const QList<formats::CedictEntry>& cedict,
-                         const QString& unihanDefinition)
-{
+                         const QString& unihanDefinition) {
     QStringList lines;
     if (!simplifiedForm.isEmpty())
         lines << QStringLiteral("【繁体字】简体作「%1」。").arg(simplifiedForm);
@@ -164,8 +158,7 @@ QString glossExplanation(const QString& simplifiedForm, const QList<formats::Ced
     return lines.join(lineBreak);
 }
 
-QString animationFlag(const QJsonObject& writerData)
-{
+QString animationFlag(const QJsonObject& writerData) {
     const qsizetype n = writerData.value(QStringLiteral("strokes")).toArray().size();
     return n > 0 ? QString::number(n) : QString();
 }
@@ -187,17 +180,16 @@ struct HanziSources {
     QString writerFolder;
 };
 
-HanziSources loadHanziSources(const Paths& paths, Report& report)
-{
+HanziSources loadHanziSources(const Paths& paths, Report& report) {
     using namespace formats;
     HanziSources s;
     const QString unicode = systemShare(QStringLiteral("unicode"));
     s.readings = parseUnihan(readMaybeCompressed(unicode + QStringLiteral("/Unihan_Readings.txt")),
                              {QStringLiteral("kMandarin"), QStringLiteral("kXHC1983"), QStringLiteral("kHanyuPinyin"),
                               QStringLiteral("kDefinition")});
-    s.irg = parseUnihan(readMaybeCompressed(unicode + QStringLiteral("/Unihan_IRGSources.txt")),
-                        {QStringLiteral("kTotalStrokes"), QStringLiteral("kRSUnicode"),
-                         QStringLiteral("kCompatibilityVariant")});
+    s.irg = parseUnihan(
+        readMaybeCompressed(unicode + QStringLiteral("/Unihan_IRGSources.txt")),
+        {QStringLiteral("kTotalStrokes"), QStringLiteral("kRSUnicode"), QStringLiteral("kCompatibilityVariant")});
     s.variants = parseUnihan(readMaybeCompressed(unicode + QStringLiteral("/Unihan_Variants.txt")),
                              {QStringLiteral("kSimplifiedVariant")});
     s.radicals = parseCjkRadicals(readText(unicode + QStringLiteral("/CJKRadicals.txt")));
@@ -227,8 +219,7 @@ HanziSources loadHanziSources(const Paths& paths, Report& report)
     return s;
 }
 
-QStringList jsonStrings(const QJsonValue& v)
-{
+QStringList jsonStrings(const QJsonValue& v) {
     QStringList out;
     for (const QJsonValue& x : v.toArray())
         out << x.toString();
@@ -244,8 +235,7 @@ struct Record {
     enum { Chinese, English, None } kind = None;
 };
 
-Record recordOf(char32_t cp, const HanziSources& src)
-{
+Record recordOf(char32_t cp, const HanziSources& src) {
     Record r;
     r.zi = charText(cp);
     // Compatibility ideographs borrow the data of their unified twin where they have none.
@@ -265,10 +255,9 @@ Record recordOf(char32_t cp, const HanziSources& src)
     QStringList pinyinPro = jsonStrings(src.pinyinPro.value(r.zi));
     if (pinyinPro.isEmpty())
         pinyinPro = jsonStrings(src.pinyinPro.value(twinText));
-    r.readings = selectReadings(pinyinPro, unihanReadings(unihan(src.readings, "kXHC1983")),
-                                unihanReadings(unihan(src.readings, "kMandarin")),
-                                unihanReadings(unihan(src.readings, "kHanyuPinyin")) +
-                                    jsonStrings(base.value(QStringLiteral("pinyin"))));
+    r.readings = selectReadings(
+        pinyinPro, unihanReadings(unihan(src.readings, "kXHC1983")), unihanReadings(unihan(src.readings, "kMandarin")),
+        unihanReadings(unihan(src.readings, "kHanyuPinyin")) + jsonStrings(base.value(QStringLiteral("pinyin"))));
 
     r.bishun = byText(src.strokes);
     r.bhs = firstValue(unihan(src.irg, "kTotalStrokes")).toInt();
@@ -278,8 +267,9 @@ Record recordOf(char32_t cp, const HanziSources& src)
         r.bhs = int(r.bishun.size());
 
     const QJsonArray cnchar = src.cncharChars.value(r.zi).toArray();
-    r.bs = radicalFor(cnchar.isEmpty() ? QString() : cnchar.at(0).toObject().value(QStringLiteral("radical")).toString(),
-                      unihan(src.irg, "kRSUnicode"), src.radicals);
+    r.bs =
+        radicalFor(cnchar.isEmpty() ? QString() : cnchar.at(0).toObject().value(QStringLiteral("radical")).toString(),
+                   unihan(src.irg, "kRSUnicode"), src.radicals);
     if (r.bs.isEmpty())
         r.bs = base.value(QStringLiteral("radicals")).toString();
 
@@ -308,8 +298,7 @@ Record recordOf(char32_t cp, const HanziSources& src)
 
 // The radical picker's rows: each radical with its stroke count, ordered by stroke count, then
 // by the number of its Kangxi radical.
-QList<std::pair<int, QString>> radicalGroups(const QSet<QString>& used, const HanziSources& src)
-{
+QList<std::pair<int, QString>> radicalGroups(const QSet<QString>& used, const HanziSources& src) {
     QList<std::tuple<int, int, char32_t, QString>> list;
     for (const QString& radical : used) {
         const char32_t cp = radical.toUcs4().value(0);
@@ -329,15 +318,14 @@ QList<std::pair<int, QString>> radicalGroups(const QSet<QString>& used, const Ha
 
 } // namespace
 
-void buildHanzi(const Paths& paths, Report& report)
-{
+void buildHanzi(const Paths& paths, Report& report) {
     const HanziSources src = loadHanziSources(paths, report);
     ContentWriter edt(paths.out, QStringLiteral("hanzi.edt"));
     ContentWriter dbf(paths.out, QStringLiteral("hanzi.dbf"));
-    auto& azi = edt.table(QStringLiteral("azi"), {QStringLiteral("id"), QStringLiteral("zi"), QStringLiteral("py"),
-                                                  QStringLiteral("bs"), QStringLiteral("wu86"), QStringLiteral("wu98"),
-                                                  QStringLiteral("bhs"), QStringLiteral("ucode"), QStringLiteral("bishun"),
-                                                  QStringLiteral("swf")});
+    auto& azi = edt.table(QStringLiteral("azi"),
+                          {QStringLiteral("id"), QStringLiteral("zi"), QStringLiteral("py"), QStringLiteral("bs"),
+                           QStringLiteral("wu86"), QStringLiteral("wu98"), QStringLiteral("bhs"),
+                           QStringLiteral("ucode"), QStringLiteral("bishun"), QStringLiteral("swf")});
     auto& zipy = edt.table(QStringLiteral("zipy"), {QStringLiteral("py"), QStringLiteral("zi"), QStringLiteral("ucode"),
                                                     QStringLiteral("bhs")});
     auto& zibs = edt.table(QStringLiteral("zibs"), {QStringLiteral("bs"), QStringLiteral("zi"), QStringLiteral("ucode"),

@@ -12,7 +12,6 @@
 
 #include <QHash>
 #include <QJsonObject>
-
 #include <algorithm>
 
 namespace mozhi::contentgen {
@@ -22,15 +21,13 @@ namespace idioms {
 namespace {
 
 // The sources' pinyin with single spaces; some of it is typed with the IPA letter ɡ for g.
-QString spaced(const QString& pinyin)
-{
+QString spaced(const QString& pinyin) {
     return pinyin::syllables(QString(pinyin).replace(QChar(0x0261), QLatin1Char('g'))).join(QLatin1Char(' '));
 }
 
 } // namespace
 
-QList<Idiom> readByskIdioms(const QString& csv)
-{
+QList<Idiom> readByskIdioms(const QString& csv) {
     QList<Idiom> out;
     for (const QStringList& r : formats::parseCsv(csv)) {
         if (r.size() < 6 || r.at(1).trimmed().isEmpty())
@@ -46,8 +43,7 @@ QList<Idiom> readByskIdioms(const QString& csv)
     return out;
 }
 
-QList<Idiom> readSolitaireIdioms(const QString& csv)
-{
+QList<Idiom> readSolitaireIdioms(const QString& csv) {
     QList<Idiom> out;
     const QList<QStringList> rows = formats::parseCsv(csv);
     for (qsizetype n = 0; n < rows.size(); ++n) {
@@ -64,8 +60,7 @@ QList<Idiom> readSolitaireIdioms(const QString& csv)
     return out;
 }
 
-QList<Idiom> readCncharIdioms(const QJsonArray& array)
-{
+QList<Idiom> readCncharIdioms(const QJsonArray& array) {
     QList<Idiom> out;
     for (const QJsonValue& v : array) {
         const QJsonObject o = v.toObject();
@@ -78,8 +73,7 @@ QList<Idiom> readCncharIdioms(const QJsonArray& array)
     return out;
 }
 
-QList<Idiom> mergeIdioms(const QList<QList<Idiom>>& lists)
-{
+QList<Idiom> mergeIdioms(const QList<QList<Idiom>>& lists) {
     QList<Idiom> out;
     QHash<QString, qsizetype> at;
     auto fill = [](QString& field, const QString& value) {
@@ -108,8 +102,7 @@ QList<Idiom> mergeIdioms(const QList<QList<Idiom>>& lists)
     return out;
 }
 
-QStringList choosePinyin(const QString& idiom, const QStringList& candidates, const QSet<QString>& knownSyllables)
-{
+QStringList choosePinyin(const QString& idiom, const QStringList& candidates, const QSet<QString>& knownSyllables) {
     qsizetype hanzi = 0;
     for (uint c : idiom.toUcs4())
         hanzi += QChar::script(c) == QChar::Script_Han;
@@ -124,8 +117,7 @@ QStringList choosePinyin(const QString& idiom, const QStringList& candidates, co
     return {};
 }
 
-QString reduplicationType(const QString& idiom)
-{
+QString reduplicationType(const QString& idiom) {
     static const QStringList types = {QStringLiteral("AABB"), QStringLiteral("ABAB"), QStringLiteral("ABBA"),
                                       QStringLiteral("AABC"), QStringLiteral("ABAC"), QStringLiteral("ABCA"),
                                       QStringLiteral("ABBC"), QStringLiteral("ABCB"), QStringLiteral("ABCC")};
@@ -145,21 +137,18 @@ QString reduplicationType(const QString& idiom)
     return types.contains(pattern) ? pattern : QString();
 }
 
-QString exampleWithIdiom(const QString& example, const QString& idiom)
-{
+QString exampleWithIdiom(const QString& example, const QString& idiom) {
     QString out = example;
     return out.replace(QChar(0xFF5E), idiom);
 }
 
-bool isSaying(const QString& text)
-{
+bool isSaying(const QString& text) {
     const QList<uint> chars = text.toUcs4();
     return chars.size() > 8 ||
            std::any_of(chars.begin(), chars.end(), [](uint c) { return QChar::script(c) != QChar::Script_Han; });
 }
 
-QString sayingSource(const QString& source)
-{
+QString sayingSource(const QString& source) {
     QString work = source.section(QStringLiteral("："), 0, 0).trimmed();
     while (work.endsWith(QStringLiteral("。")))
         work.chop(1);
@@ -169,17 +158,16 @@ QString sayingSource(const QString& source)
     return work;
 }
 
-QList<Idiom> readIdiomSources(const QString& dataFolder, const QString& inputsFolder)
-{
-    return mergeIdioms({readByskIdioms(readText(dataFolder + QStringLiteral("/idioms/byskidioms-12976.txt"))),
-                        readSolitaireIdioms(readText(dataFolder + QStringLiteral("/idioms/idiomsolitaire.csv"))),
-                        readCncharIdioms(formats::readJson(inputsFolder + QStringLiteral("/json/cnchar-idiom.json")).array())});
+QList<Idiom> readIdiomSources(const QString& dataFolder, const QString& inputsFolder) {
+    return mergeIdioms(
+        {readByskIdioms(readText(dataFolder + QStringLiteral("/idioms/byskidioms-12976.txt"))),
+         readSolitaireIdioms(readText(dataFolder + QStringLiteral("/idioms/idiomsolitaire.csv"))),
+         readCncharIdioms(formats::readJson(inputsFolder + QStringLiteral("/json/cnchar-idiom.json")).array())});
 }
 
 } // namespace idioms
 
-void buildChengyu(const Paths& paths, Report& report)
-{
+void buildChengyu(const Paths& paths, Report& report) {
     using namespace idioms;
     const QList<Idiom> merged = readIdiomSources(paths.data, paths.inputs);
     const words::PinyinDictionary dictionary = words::PinyinDictionary::load(paths.inputs);
@@ -221,14 +209,16 @@ void buildChengyu(const Paths& paths, Report& report)
 
     ContentWriter edt(paths.out, QStringLiteral("chengyu.edt"));
     ContentWriter dbf(paths.out, QStringLiteral("chengyu.dbf"));
-    auto& index = edt.table(QStringLiteral("chengyu"), {QStringLiteral("id"), QStringLiteral("chengyu"), QStringLiteral("py2"),
-                                                        QStringLiteral("pingyin"), QStringLiteral("sp")});
-    auto& types = edt.table(QStringLiteral("xx"), {QStringLiteral("id"), QStringLiteral("chengyu"), QStringLiteral("py2"),
-                                                   QStringLiteral("ts")});
-    auto& detail = dbf.table(QStringLiteral("chengyu"), {QStringLiteral("id"), QStringLiteral("diangu"), QStringLiteral("chuchu"),
-                                                         QStringLiteral("lizi"), QStringLiteral("jinyi"), QStringLiteral("fanyi"),
-                                                         QStringLiteral("oth")})
-                        .mendPairs({QStringLiteral("diangu"), QStringLiteral("chuchu"), QStringLiteral("lizi")});
+    auto& index =
+        edt.table(QStringLiteral("chengyu"), {QStringLiteral("id"), QStringLiteral("chengyu"), QStringLiteral("py2"),
+                                              QStringLiteral("pingyin"), QStringLiteral("sp")});
+    auto& types = edt.table(QStringLiteral("xx"), {QStringLiteral("id"), QStringLiteral("chengyu"),
+                                                   QStringLiteral("py2"), QStringLiteral("ts")});
+    auto& detail =
+        dbf.table(QStringLiteral("chengyu"),
+                  {QStringLiteral("id"), QStringLiteral("diangu"), QStringLiteral("chuchu"), QStringLiteral("lizi"),
+                   QStringLiteral("jinyi"), QStringLiteral("fanyi"), QStringLiteral("oth")})
+            .mendPairs({QStringLiteral("diangu"), QStringLiteral("chuchu"), QStringLiteral("lizi")});
     int id = 0;
     QHash<QString, int> typeCounts;
     for (const Row& r : std::as_const(rows)) {
@@ -236,7 +226,8 @@ void buildChengyu(const Paths& paths, Report& report)
         const Idiom& i = r.idiom;
         const QString py2 = pinyin::firstToneless(r.syllables);
         index.add({id, i.text, py2, r.syllables.join(QLatin1Char(' ')), pinyin::initials(r.syllables)});
-        detail.add({id, i.explanation, i.source, exampleWithIdiom(i.example, i.text), i.synonyms, QString(), QString()});
+        detail.add(
+            {id, i.explanation, i.source, exampleWithIdiom(i.example, i.text), i.synonyms, QString(), QString()});
         const QString type = reduplicationType(i.text);
         if (!type.isEmpty()) {
             types.add({id, i.text, py2, type});
@@ -250,7 +241,8 @@ void buildChengyu(const Paths& paths, Report& report)
     for (auto it = typeCounts.begin(); it != typeCounts.end(); ++it)
         counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
     counts.sort();
-    report.add(QStringLiteral("chengyu: %1 idioms; pinyin read by words for %2 (none given, or none that fits); %3 explanations from cnchar-data, %4 "
+    report.add(QStringLiteral("chengyu: %1 idioms; pinyin read by words for %2 (none given, or none that fits); %3 "
+                              "explanations from cnchar-data, %4 "
                               "without; types: %5; %6 sayings left to the proverbs of riched.dll")
                    .arg(id)
                    .arg(guessedPinyin)

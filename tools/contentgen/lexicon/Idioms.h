@@ -12,7 +12,7 @@ namespace mozhi::contentgen::idioms {
 // One idiom as the sources give it; empty fields are unknown.
 struct Idiom {
     QString text;
-    QString pinyin; // with tone marks, syllables separated by one space
+    QString pinyin;          // with tone marks, syllables separated by one space
     QStringList otherPinyin; // what later sources give, when they differ
     QString explanation;
     QString source;

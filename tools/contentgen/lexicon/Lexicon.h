@@ -15,8 +15,7 @@ void buildKangxi(const Paths& paths, Report& report);
 // The rows the windows of these files need at start-up, checked on the built files in folder.
 QStringList checkLexicon(const QString& folder);
 
-inline QList<Builder> lexiconBuilders()
-{
+inline QList<Builder> lexiconBuilders() {
     return {
         {QStringLiteral("hanzi"), {QStringLiteral("hanzi.edt"), QStringLiteral("hanzi.dbf")}, buildHanzi},
         {QStringLiteral("chengyu"), {QStringLiteral("chengyu.edt"), QStringLiteral("chengyu.dbf")}, buildChengyu},

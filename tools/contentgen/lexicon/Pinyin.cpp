@@ -6,8 +6,7 @@ namespace mozhi::contentgen::pinyin {
 
 namespace {
 
-bool isPinyinLetter(QChar c)
-{
+bool isPinyinLetter(QChar c) {
     if (c.category() == QChar::Mark_NonSpacing)
         return true;
     return c.isLetter() && c.script() == QChar::Script_Latin;
@@ -17,8 +16,7 @@ const QChar toneMarks[] = {QChar(0x0304), QChar(0x0301), QChar(0x030C), QChar(0x
 
 } // namespace
 
-QStringList syllables(const QString& text)
-{
+QStringList syllables(const QString& text) {
     QStringList out;
     QString current;
     for (QChar c : text) {
@@ -34,8 +32,7 @@ QStringList syllables(const QString& text)
     return out;
 }
 
-QString plain(const QString& pinyin)
-{
+QString plain(const QString& pinyin) {
     // Decomposed, every letter stands apart from its marks: keep the letters, turn u with
     // diaeresis into v, drop the rest (tones, the circumflex of ê).
     QString out;
@@ -50,8 +47,7 @@ QString plain(const QString& pinyin)
     return out;
 }
 
-QString initials(const QStringList& syllables)
-{
+QString initials(const QStringList& syllables) {
     QString out;
     for (const QString& s : syllables) {
         const QString p = plain(s);
@@ -61,21 +57,18 @@ QString initials(const QStringList& syllables)
     return out;
 }
 
-QString firstToneless(const QStringList& syllables)
-{
+QString firstToneless(const QStringList& syllables) {
     return syllables.isEmpty() ? QString() : plain(syllables.first());
 }
 
-QString joinedToneless(const QStringList& syllables)
-{
+QString joinedToneless(const QStringList& syllables) {
     QString out;
     for (const QString& s : syllables)
         out += plain(s);
     return out;
 }
 
-int toneOf(const QString& syllable)
-{
+int toneOf(const QString& syllable) {
     const QString d = syllable.normalized(QString::NormalizationForm_D);
     for (int tone = 0; tone < 4; ++tone)
         if (d.contains(toneMarks[tone]))
@@ -83,8 +76,7 @@ int toneOf(const QString& syllable)
     return 5;
 }
 
-QString markedFromNumbered(const QString& syllable)
-{
+QString markedFromNumbered(const QString& syllable) {
     static const QRegularExpression numbered(QStringLiteral("^([A-Za-z:üÜ]+)([1-5])$"));
     const QRegularExpressionMatch m = numbered.match(syllable);
     if (!m.hasMatch())
@@ -117,16 +109,14 @@ QString markedFromNumbered(const QString& syllable)
     return base.normalized(QString::NormalizationForm_C);
 }
 
-QString markedFromNumberedText(const QString& text)
-{
+QString markedFromNumberedText(const QString& text) {
     QStringList words = text.split(QLatin1Char(' '));
     for (QString& w : words)
         w = markedFromNumbered(w);
     return words.join(QLatin1Char(' '));
 }
 
-QStringList citationTones(const QString& word, const QStringList& syllables)
-{
+QStringList citationTones(const QString& word, const QStringList& syllables) {
     const QList<uint> chars = word.toUcs4();
     if (chars.size() != syllables.size())
         return syllables;
@@ -141,8 +131,7 @@ QStringList citationTones(const QString& word, const QStringList& syllables)
     return out;
 }
 
-QString sortKey(const QStringList& syllables)
-{
+QString sortKey(const QStringList& syllables) {
     QStringList plainSyllables;
     QString tones;
     for (const QString& s : syllables) {

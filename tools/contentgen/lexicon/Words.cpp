@@ -12,26 +12,25 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
-
 #include <algorithm>
 
 namespace mozhi::contentgen {
 
 namespace words {
 
-void PinyinDictionary::add(const QString& word, const QString& pinyin)
-{
+void PinyinDictionary::add(const QString& word, const QString& pinyin) {
     if (word.isEmpty() || pinyin.trimmed().isEmpty() || m_words.contains(word))
         return;
     m_words.insert(word, pinyin);
     m_longest = std::max(m_longest, word.size());
 }
 
-PinyinDictionary PinyinDictionary::load(const QString& inputs)
-{
+PinyinDictionary PinyinDictionary::load(const QString& inputs) {
     PinyinDictionary d;
-    const QJsonObject fixed =
-        formats::readJson(inputs + QStringLiteral("/json/pinyin-pro-words.json")).object().value(QStringLiteral("words")).toObject();
+    const QJsonObject fixed = formats::readJson(inputs + QStringLiteral("/json/pinyin-pro-words.json"))
+                                  .object()
+                                  .value(QStringLiteral("words"))
+                                  .toObject();
     for (auto it = fixed.begin(); it != fixed.end(); ++it)
         d.add(it.key(), it.value().toString());
     const QJsonObject complete =
@@ -44,8 +43,7 @@ PinyinDictionary PinyinDictionary::load(const QString& inputs)
     return d;
 }
 
-QSet<QString> PinyinDictionary::syllables() const
-{
+QSet<QString> PinyinDictionary::syllables() const {
     QSet<QString> out;
     for (const QString& p : m_words)
         for (const QString& s : pinyin::syllables(p))
@@ -53,8 +51,7 @@ QSet<QString> PinyinDictionary::syllables() const
     return out;
 }
 
-QStringList PinyinDictionary::of(const QString& text) const
-{
+QStringList PinyinDictionary::of(const QString& text) const {
     QStringList out;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -75,8 +72,7 @@ QStringList PinyinDictionary::of(const QString& text) const
     return out;
 }
 
-QString cleanMeaning(const QString& text)
-{
+QString cleanMeaning(const QString& text) {
     QString t = text;
     t.replace(QChar(0xFE50), QChar(0xFF0C)).replace(QChar(0xFE51), QChar(0x3001));
     t.replace(QRegularExpression(QStringLiteral("[ \\t]*\\r?\\n")), QStringLiteral("\n"));
@@ -88,8 +84,7 @@ QString cleanMeaning(const QString& text)
 }
 
 QStringList wordsToGloss(const QStringList& common, const QSet<QString>& explained,
-                         const QHash<QString, QList<formats::CedictEntry>>& cedict)
-{
+                         const QHash<QString, QList<formats::CedictEntry>>& cedict) {
     QStringList out;
     for (const QString& w : common)
         if (w.size() > 1 && !explained.contains(w) && cedict.contains(w))
@@ -97,8 +92,7 @@ QStringList wordsToGloss(const QStringList& common, const QSet<QString>& explain
     return out;
 }
 
-QHash<QString, QString> loadExplanations(const QString& folder)
-{
+QHash<QString, QString> loadExplanations(const QString& folder) {
     QHash<QString, QString> out;
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     for (const QString& f : files) {
@@ -111,8 +105,7 @@ QHash<QString, QString> loadExplanations(const QString& folder)
 
 } // namespace words
 
-void buildCiyu(const Paths& paths, Report& report)
-{
+void buildCiyu(const Paths& paths, Report& report) {
     const words::PinyinDictionary dictionary = words::PinyinDictionary::load(paths.inputs);
     const QHash<QString, QString> explanations =
         words::loadExplanations(paths.inputs + QStringLiteral("/npm/cnchar-data/explanation"));
@@ -147,8 +140,8 @@ void buildCiyu(const Paths& paths, Report& report)
     for (const formats::CedictEntry& e : formats::readCedict(paths.inputs + QStringLiteral("/json/cedict_ts.u8")))
         cedict[e.simplified] << e;
     const QStringList glossed = words::wordsToGloss(
-        formats::readJson(paths.inputs + QStringLiteral("/npm/@pinyin-pro/data/json/modern.json")).object().keys(), explained,
-        cedict);
+        formats::readJson(paths.inputs + QStringLiteral("/npm/@pinyin-pro/data/json/modern.json")).object().keys(),
+        explained, cedict);
     for (const QString& w : glossed)
         add(w, formats::cedictGloss(cedict.value(w)));
     std::sort(list.begin(), list.end(),
@@ -157,8 +150,8 @@ void buildCiyu(const Paths& paths, Report& report)
     ContentWriter edt(paths.out, QStringLiteral("ciyu.edt"));
     ContentWriter dbf(paths.out, QStringLiteral("ciyu.dbf"));
     auto& index = edt.table(QStringLiteral("ciyu"), {QStringLiteral("id"), QStringLiteral("ci")});
-    auto& detail = dbf.table(QStringLiteral("ciyu"), {QStringLiteral("id"), QStringLiteral("py"), QStringLiteral("py1"),
-                                                      QStringLiteral("nr")})
+    auto& detail = dbf.table(QStringLiteral("ciyu"),
+                             {QStringLiteral("id"), QStringLiteral("py"), QStringLiteral("py1"), QStringLiteral("nr")})
                        .mendPairs({QStringLiteral("nr")});
     int id = 0;
     for (const Word& w : std::as_const(list)) {

@@ -13,8 +13,7 @@ void buildRiched(const Paths& paths, Report& report);
 // The rows the windows of these files need at start-up, checked on the built files in folder.
 QStringList checkLiterature(const QString& folder);
 
-inline QList<Builder> literatureBuilders()
-{
+inline QList<Builder> literatureBuilders() {
     return {
         {QStringLiteral("sici"), {QStringLiteral("sici.idb"), QStringLiteral("sici.dbf")}, buildSici},
         {QStringLiteral("library"), {QStringLiteral("zclb.db"), QStringLiteral("gdwx.dbf")}, buildLibrary},
