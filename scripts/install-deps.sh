@@ -4,7 +4,7 @@ set -euo pipefail
 
 # qt6-httpserver-dev needs qt6-websockets-dev to configure but does not depend on it.
 packages=(
-    g++ cmake make pkg-config
+    g++ cmake make pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-speech-dev qt6-speech-speechd-plugin
     qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
     speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
