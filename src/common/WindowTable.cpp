@@ -9,72 +9,39 @@ namespace {
 using enum WindowId;
 using enum LookupDictionary;
 
-constexpr Opening kRestored{};
-constexpr Opening kShown{.restores = false};
+constexpr Opening kRestored{};                                     // group hidden, restored, shown
+constexpr Opening kShown{.restores = false};                       // group hidden, shown as it is
+constexpr Opening kBeside{.hidesGroup = false, .restores = false}; // beside the others, as it is
+constexpr Opening kPinyinPage{.restores = false, .page = 1};       // the tools on their pinyin page
 
-// One row per window, in the order of MOZHI_WINDOWS.
+// One row per window, in the order of MOZHI_WINDOWS:
+//  id, role, the design's form name, how the main window opens it, its tool-bar button (picture,
+//  big caption, big hint, small hint), hidden with the group, the cross-lookup it receives.
+// clang-format off
 constexpr std::array<WindowEntry, std::size_t(count)> kTable{{
     {Main, "main window", "Tfmmozhi"},
-    {WordDictionary,
-     "word dictionary",
-     "Tfcidan",
-     kRestored,
-     {"cidian", "词典辞海", "汉语词典辞海", "汉语词典"},
-     true,
-     Word},
+    {WordDictionary, "word dictionary", "Tfcidan", kRestored, {"cidian", "词典辞海", "汉语词典辞海", "汉语词典"}, true, Word},
     {Poetry, "poetry collection", "Tfsici", kRestored, {"poetry", "诗词大全", "诗词大全", "诗词大全"}, true},
-    {IdiomDictionary,
-     "idiom dictionary",
-     "Tfchengyu",
-     kRestored,
-     {"chengyu", "成语词典", "成语词典", "成语词典"},
-     true,
-     Idiom},
+    {IdiomDictionary, "idiom dictionary", "Tfchengyu", kRestored, {"chengyu", "成语词典", "成语词典", "成语词典"}, true, Idiom},
     {IdiomPuzzles, "idiom puzzles", "Tftik"},
     {Intro, "intro", "TForm3"},
-    {EnglishDictionary,
-     "English dictionary",
-     "Tfendan",
-     kRestored,
-     {"english", "英语词典", "英语词典", "英语词典"},
-     true,
-     English},
+    {EnglishDictionary, "English dictionary", "Tfendan", kRestored, {"english", "英语词典", "英语词典", "英语词典"}, true, English},
     {StrokeCountIndex, "stroke-count index", "Tfbh"},
     {StrokeSequenceSearch, "stroke-sequence search", "Tfbshun"},
     {KangxiRadicalIndex, "Kangxi radical index", "Tfkxbs"},
     {PinyinIndex, "pinyin index", "Tfpy"},
     {WubiSearch, "Wubi search", "Tfwb"},
-    {StrokeOrder,
-     "stroke order",
-     "Tfxuexi",
-     Opening{.hidesGroup = false, .restores = false},
-     {"stroke", "汉字笔顺", "汉字笔顺", "汉字笔顺"}},
-    {CharacterDictionary,
-     "character dictionary",
-     "Tfzid",
-     kRestored,
-     {"zi", "新华字典", "新华字典", "新华字典"},
-     true,
-     Character},
+    {StrokeOrder, "stroke order", "Tfxuexi", kBeside, {"stroke", "汉字笔顺", "汉字笔顺", "汉字笔顺"}, false},
+    {CharacterDictionary, "character dictionary", "Tfzid", kRestored, {"zi", "新华字典", "新华字典", "新华字典"}, true, Character},
     {SearchWord, "search-word dialog", "Tfdig"},
     {Riddles, "riddles", "Tfmiyu", kShown, {"miyu", "谜语灯谜", "谜语灯谜", "谜语灯谜"}, true},
     {ClassicalChinese, "classical Chinese words", "Tfguyu", kShown, {"guyu", "古汉语词", "古汉语词", "古汉语词"}, true},
     {Jokes, "jokes", "Tfxiaohua", kShown, {"xiaohua", "开心辞典", "笑话大全", "开心辞典"}, true},
-    {BrainTeasers,
-     "brain teasers and tongue twisters",
-     "Tfnaojin",
-     kShown,
-     {"naojin", "急转弯", "脑筋急转弯+绕口令", "脑筋急转弯+绕口令"},
-     true},
+    {BrainTeasers, "brain teasers and tongue twisters", "Tfnaojin", kShown, {"naojin", "急转弯", "脑筋急转弯+绕口令", "脑筋急转弯+绕口令"}, true},
     {TwoPartSayings, "two-part sayings", "Tfxhy", kRestored, {"xhy", "歇后语", "歇后语", "歇后语"}, true},
     {SynonymsAntonyms, "synonyms and antonyms", "Tfjinyi", kShown, {"jinyi", "近义反义", "近义反义", "近义反义"}, true},
     {DreamInterpretation, "dream interpretation", "Tfmeng", kShown, {"meng", "周公解梦", "周公解梦", "周公解梦"}, true},
-    {LanguageTools,
-     "Wubi dictionary and language tools",
-     "Tfpywb",
-     Opening{.restores = false, .page = 1},
-     {"pywb", "拼音五笔", "拼音五笔", "拼音五笔"},
-     true},
+    {LanguageTools, "Wubi dictionary and language tools", "Tfpywb", kPinyinPage, {"pywb", "拼音五笔", "拼音五笔", "拼音五笔"}, true},
     {Picture, "picture", "Tfshowpic"},
     {TranslationAid, "English–Chinese translation aid", "Tffanyi"},
     {Sayings, "sayings and proverbs", "Tfmingyan", kRestored, {"mingyan", "名言谚语", "名言谚语", "名言谚语"}, true},
@@ -83,13 +50,10 @@ constexpr std::array<WindowEntry, std::size_t(count)> kTable{{
     {HandwritingInput, "handwriting input", "Tfshouxie"},
     {SpeechSettings, "speech settings", "Tftts"},
     {Ticker, "ticker (never shown)", "Tfz"},
-    {LiteratureLibrary,
-     "classical literature library",
-     "Tfgdwx",
-     kRestored,
-     {"literature", "古典文学", "中国古典文学", "中国古典文学"}},
+    {LiteratureLibrary, "classical literature library", "Tfgdwx", kRestored, {"literature", "古典文学", "中国古典文学", "中国古典文学"}, false},
     {Exit, "exit question", "Tfqueren"},
 }};
+// clang-format on
 
 constexpr bool rowsInOrder() {
     for (std::size_t i = 0; i < kTable.size(); ++i)

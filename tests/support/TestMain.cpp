@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include <QList>
+#include <QTableView>
 #include <QTextCursor>
 #include <QWebEngineView>
 #include <memory>
@@ -52,6 +53,13 @@ void selectText(QPlainTextEdit* view, const QString& text) {
 
 void selectText(QTextEdit* view, const QString& text) {
     selectIn(view, text);
+}
+
+QStringList column(QTableView* view, int col) {
+    QStringList values;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        values << view->model()->index(r, col).data().toString();
+    return values;
 }
 
 QVariant runScript(QWebEngineView* view, const QString& script) {

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+class QTableView;
 class QWebEngineView;
 
 namespace mozhi::test {
@@ -36,6 +37,9 @@ void trigger(QAction* action);
 // Selects the first occurrence of text in an entry view, as a user's drag would.
 void selectText(QPlainTextEdit* view, const QString& text);
 void selectText(QTextEdit* view, const QString& text);
+
+// The display values of one column of a list, top to bottom (the rows the list has fetched).
+QStringList column(QTableView* view, int col);
 
 } // namespace mozhi::test
 

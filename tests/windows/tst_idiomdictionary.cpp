@@ -27,17 +27,6 @@
 using namespace mozhi;
 using namespace mozhi::test;
 
-namespace {
-
-QStringList column(QTableView* view, int col) {
-    QStringList values;
-    for (int r = 0; r < view->model()->rowCount(); ++r)
-        values << view->model()->index(r, col).data().toString();
-    return values;
-}
-
-} // namespace
-
 class TestChengyu : public QObject {
     Q_OBJECT
     std::optional<WindowFixture> m_fx;

@@ -51,15 +51,6 @@ void clickItem(QTreeWidget* tree, QTreeWidgetItem* item) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-void selectIn(QTextEdit* view, const QString& text) {
-    const int at = int(view->toPlainText().indexOf(text));
-    QVERIFY(at >= 0);
-    QTextCursor c = view->textCursor();
-    c.setPosition(at);
-    c.setPosition(at + int(text.size()), QTextCursor::KeepAnchor);
-    view->setTextCursor(c);
-}
-
 bool isRed(QTextEdit* view, int position) {
     QTextCursor c(view->document());
     c.setPosition(position + 1); // the format of the character before the cursor
@@ -387,7 +378,7 @@ private slots:
         trigger(m_w->findChild<QAction*>("stopReading"));
         QVERIFY(m_fx->doubles().speechLog.last().endsWith(QStringLiteral(":stop")));
 
-        selectIn(rc(), QStringLiteral("天行健"));
+        selectText(rc(), QStringLiteral("天行健"));
         trigger(menuItem(QStringLiteral("朗读所选内容")));
         QVERIFY(m_fx->doubles().speechLog.last().endsWith(QStringLiteral(":speak:天行健")));
     }
@@ -401,15 +392,15 @@ private slots:
         windows::set(WindowId::WordDictionary, &cidan);
         windows::set(WindowId::EnglishDictionary, &endan);
 
-        selectIn(rc(), QStringLiteral("天行健，"));
+        selectText(rc(), QStringLiteral("天行健，"));
         trigger(menuItem(QStringLiteral("选中查全库")));
         QCOMPARE(eso()->text(), QStringLiteral("天行健，"));
-        selectIn(rc(), QStringLiteral("王弼\n\n天行"));
+        selectText(rc(), QStringLiteral("王弼\n\n天行"));
         trigger(menuItem(QStringLiteral("选中查全库")));
         QCOMPARE(eso()->text(), QStringLiteral("王弼\r\n\r\n天行"));
         QCOMPARE(titles(results()), QStringList{"无检索结果..."}); // nothing searched
 
-        selectIn(rc(), QStringLiteral("天行健"));
+        selectText(rc(), QStringLiteral("天行健"));
         trigger(menuItem(QStringLiteral("选中查字典")));
         trigger(menuItem(QStringLiteral("选中查词典")));
         trigger(menuItem(QStringLiteral("选中查英语")));

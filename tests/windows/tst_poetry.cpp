@@ -30,13 +30,6 @@ using namespace mozhi::test;
 
 namespace {
 
-QStringList column(QTableView* view, int col) {
-    QStringList values;
-    for (int r = 0; r < view->model()->rowCount(); ++r)
-        values << view->model()->index(r, col).data().toString();
-    return values;
-}
-
 // The runs of red text in a rich-text view, in order.
 QStringList redRuns(QTextEdit* view) {
     QStringList runs;
@@ -45,15 +38,6 @@ QStringList redRuns(QTextEdit* view) {
             if (it.fragment().charFormat().foreground().color() == Qt::red)
                 runs << it.fragment().text();
     return runs;
-}
-
-void selectIn(QTextEdit* view, const QString& text) {
-    const int at = int(view->toPlainText().indexOf(text));
-    QVERIFY(at >= 0);
-    QTextCursor c = view->textCursor();
-    c.setPosition(at);
-    c.setPosition(at + int(text.size()), QTextCursor::KeepAnchor);
-    view->setTextCursor(c);
 }
 
 } // namespace
@@ -327,7 +311,7 @@ private slots:
         QCOMPARE(m_fx->doubles().browser->opened,
                  (QStringList{"http://example.org/shici/so.php?tid=2&wd=李白&f=", "http://example.org/shici/1.html"}));
 
-        selectIn(rc(), QStringLiteral("明月光"));
+        selectText(rc(), QStringLiteral("明月光"));
         trigger(findAction(m_w, QStringLiteral("朗读所选内容")));
         QVERIFY(m_fx->doubles().speechLog.last().endsWith(QStringLiteral("speak:明月光")));
         trigger(findAction(m_w, QStringLiteral("选中查诗词")));
@@ -338,7 +322,7 @@ private slots:
         RecordingDictionary english;
         windows::set(WindowId::EnglishDictionary, &english);
         clickRow(list("uq3"), 0);
-        selectIn(rc(), QStringLiteral("明月光"));
+        selectText(rc(), QStringLiteral("明月光"));
         trigger(findAction(m_w, QStringLiteral("选中查成语")));
         QCOMPARE(child<QLineEdit>(windows::find(WindowId::IdiomDictionary), "Edit1")->text(), QStringLiteral("明月"));
         trigger(findAction(m_w, QStringLiteral("选中查字典")));
