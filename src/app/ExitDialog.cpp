@@ -2,12 +2,14 @@
 
 #include "app/MainWindow.h"
 #include "common/Action.h"
+#include "common/Platform.h"
 #include "common/Widgets.h"
 #include "common/Windows.h"
 #include "settings/TtsIni.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -29,12 +31,27 @@ ExitDialog::ExitDialog(QWidget* parent) : QDialog(parent) {
     root->addWidget(m_hide);
     root->addWidget(m_quit);
     root->addWidget(m_remember);
+    m_noTray = new QLabel(QStringLiteral("此桌面没有任务栏通知区域：程序隐藏后无法从托盘找回，只能退出。"), this);
+    m_noTray->setObjectName(QStringLiteral("noTrayLabel"));
+    m_noTray->setWordWrap(true);
+    m_noTray->hide();
+    root->addWidget(m_noTray);
     const auto [buttons, ok, cancel] = okCancelRow(this);
     root->addLayout(buttons);
     onAction(ok, &QPushButton::clicked, this, &ExitDialog::confirm);
     onAction(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(300, 150);
     windows::centreOnDesktop(this);
+}
+
+void ExitDialog::showEvent(QShowEvent* event) {
+    const bool tray = platform::screen().hasTray();
+    m_hide->setEnabled(tray);
+    m_noTray->setVisible(!tray);
+    if (!tray && m_hide->isChecked())
+        m_quit->setChecked(true);
+    setFixedSize(300, tray ? 150 : 150 + m_noTray->heightForWidth(280) + 6);
+    QDialog::showEvent(event);
 }
 
 void ExitDialog::confirm() {

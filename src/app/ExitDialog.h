@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QRadioButton;
 
 namespace mozhi {
@@ -17,6 +18,10 @@ public:
     // "确定".
     void confirm();
 
+protected:
+    // Where the desktop has no notification area, hiding is not offered and the dialog says why.
+    void showEvent(QShowEvent* event) override;
+
 signals:
     // "退出程序" was confirmed.
     void endProgram();
@@ -25,6 +30,7 @@ private:
     QRadioButton* m_hide = nullptr;
     QRadioButton* m_quit = nullptr;
     QCheckBox* m_remember = nullptr;
+    QLabel* m_noTray = nullptr;
 };
 
 } // namespace mozhi

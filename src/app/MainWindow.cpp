@@ -460,15 +460,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     const int quit = ttsini::readInt(QStringLiteral("quren"), QStringLiteral("quit"), 0);
     const int noask = ttsini::readInt(QStringLiteral("quren"), QStringLiteral("noask"), 0);
-    if (noask == 0) {
-        if (auto* dialog = windows::get<QDialog>(WindowId::Exit))
-            dialog->exec();
-        else
-            hideToTray();
-    } else if (quit != 0) {
+    // Without a notification area a hidden program could never be brought back: a remembered
+    // "hide" is not honoured there, and the question offers only to end the program.
+    const bool tray = platform::screen().hasTray();
+    if (noask != 0 && quit != 0) {
         emit quitRequested();
-    } else {
+    } else if (noask != 0 && tray) {
         hideToTray();
+    } else if (auto* dialog = windows::get<QDialog>(WindowId::Exit)) {
+        dialog->exec();
+    } else if (tray) {
+        hideToTray();
+    } else {
+        exitWithConfirmation();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSoundEffect>
+#include <QSystemTrayIcon>
 
 namespace mozhi {
 
@@ -88,6 +89,7 @@ public:
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().size() : QSize(1024, 768);
     }
+    bool hasTray() override { return QSystemTrayIcon::isSystemTrayAvailable(); }
 };
 
 struct Seams {

@@ -44,10 +44,14 @@ public:
     virtual int random(int bound) = 0;
 };
 
+// The desktop the program shows on.
 class Screen {
 public:
     virtual ~Screen() = default;
     virtual QSize size() = 0;
+    // Whether the desktop has a notification area for the tray icon (plain window managers and
+    // some desktops have none): a window hidden to the tray must be able to come back.
+    virtual bool hasTray() = 0;
 };
 
 namespace platform {

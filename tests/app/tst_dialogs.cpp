@@ -93,6 +93,40 @@ private slots:
         QVERIFY(main->isVisible());
     }
 
+    // Without a notification area nothing could bring a hidden program back: the question offers
+    // only to end it and says why, and a remembered "hide" asks again instead of hiding.
+    void withoutATrayTheProgramIsNeverHidden() {
+        m_fx->doubles().screen->tray = false;
+        MainWindow* main = m_fx->suite().mainWindow();
+        main->show();
+        QSignalSpy quitting(main, &MainWindow::quitRequested);
+        ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("quit"), 0);
+        ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("noask"), 1);
+        whileModal(
+            [&](QWidget* d) {
+                QVERIFY(!child<QRadioButton>(d, "RadioButton1")->isEnabled());
+                QVERIFY(child<QRadioButton>(d, "RadioButton2")->isChecked());
+                QVERIFY(child<QLabel>(d, "noTrayLabel")->isVisible());
+                QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
+            },
+            [&] { main->close(); });
+        QVERIFY(main->isVisible());
+        QCOMPARE(quitting.count(), 0);
+        whileModal([&](QWidget* d) { QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton); },
+                   [&] { main->close(); });
+        QCOMPARE(quitting.count(), 1);
+        // A tray that appears later is offered again.
+        m_fx->doubles().screen->tray = true;
+        ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("noask"), 0);
+        whileModal(
+            [&](QWidget* d) {
+                QVERIFY(child<QRadioButton>(d, "RadioButton1")->isEnabled());
+                QVERIFY(!child<QLabel>(d, "noTrayLabel")->isVisible());
+                static_cast<QDialog*>(d)->reject();
+            },
+            [&] { main->close(); });
+    }
+
     void rememberedExitEndsWithoutAsking() {
         MainWindow* main = m_fx->suite().mainWindow();
         main->show();

@@ -54,7 +54,9 @@ public:
 class FixedScreen final : public Screen {
 public:
     QSize size() override { return screenSize; }
+    bool hasTray() override { return tray; }
     QSize screenSize = QSize(1920, 1080);
+    bool tray = true;
 };
 
 // Records what each voice was asked to do, in one shared log ("voice:speak:text", "voice:stop").

@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -69,6 +70,15 @@ public:
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         return QMessageBox::No;
     }
+};
+
+// The offscreen platform has no notification area; the pictures show a desktop with one, and the
+// exit question once more without.
+class Desktop final : public Screen {
+public:
+    QSize size() override { return QGuiApplication::primaryScreen()->geometry().size(); }
+    bool hasTray() override { return tray; }
+    bool tray = true;
 };
 
 void save(QWidget* w, const QString& folder, const QString& name) {
@@ -152,6 +162,9 @@ int main(int argc, char* argv[]) {
     QTemporaryDir aside;
     Registry::setPath(aside.filePath(QStringLiteral("registry.ini")));
     platform::setMessages(std::make_unique<PrintedMessages>());
+    auto desktop = std::make_unique<Desktop>();
+    Desktop* screen = desktop.get();
+    platform::setScreen(std::move(desktop));
     // As the launcher starts it: in the program folder, where the skins are.
     QDir::setCurrent(programFolder);
     SiteSettings::setCurrent(SiteSettings::load(SiteSettings::pathIn(programFolder)));
@@ -318,6 +331,9 @@ int main(int argc, char* argv[]) {
     settle(2000);
     save(suite.window(WindowId::Intro), outDir, QStringLiteral("intro"));
     save(suite.window(WindowId::Exit), outDir, QStringLiteral("exit-dialog"));
+    screen->tray = false;
+    save(suite.window(WindowId::Exit), outDir, QStringLiteral("exit-dialog-no-tray"));
+    screen->tray = true;
     auto* dig = suite.get<SearchWordDialog>(WindowId::SearchWord);
     dig->setWindowTitle(QStringLiteral("名人名言"));
     dig->setText(QStringLiteral("读书"));
