@@ -60,10 +60,8 @@ void ExitDialog::confirm() {
         ttsini::writeInt(QStringLiteral("quren"), QStringLiteral("noask"), 1);
     }
     if (m_hide->isChecked()) {
-        if (auto* main = windows::get<MainWindow>(WindowId::Main)) {
-            main->closeall();
-            main->hide();
-        }
+        if (auto* main = windows::get<MainWindow>(WindowId::Main))
+            main->hideToTray();
         accept();
         return;
     }

@@ -122,8 +122,10 @@ void MainWindow::buildToolBars() {
         const QList<BarButton> hidden =
             big ? QList<BarButton>{{"fulu", "其他附录", "其他附录", "附录"}}
                 : QList<BarButton>{{"chunlian", "", "", "春联对联"}, {"fulu", "", "", "附录"}};
-        for (const BarButton& b : hidden)
-            makeButton(bar, b, size, std::exchange(left, left + step), big)->hide();
+        for (const BarButton& b : hidden) {
+            makeButton(bar, b, size, left, big)->hide();
+            left += step;
+        }
     };
     fill(m_p2, {BigButtonWidth, BigButtonHeight}, BigButtonStep, true, m_bigButtons);
     fill(m_p1, {SmallButtonSize, SmallButtonSize}, SmallButtonStep, false, m_smallButtons);

@@ -37,6 +37,8 @@ public:
     void popUpSettings();
     // Hides the reference windows of the group, each only if it exists.
     void closeall();
+    // Hides the group and the main window; the tray icon brings it back.
+    void hideToTray();
     // 1: the big tool bar; anything else: the small one. Stores the choice in tts.ini.
     void showbar(int kind);
     int toolKind() const { return m_kind; }
@@ -80,7 +82,6 @@ private:
     void addSkinItems(QMenu* menu);
     void placeOnScreen();
     void setClientSize(int width, int height);
-    void hideToTray();
     void sendActivationPing();
     QNetworkAccessManager* network();
 
