@@ -25,9 +25,28 @@ inline const QString kMenuExtEntry = QStringLiteral("&墨知大辞典查询");
 // cannot be written.
 QString runFirstRunSteps(const QDate& today, const QString& lookupPage, const std::function<void()>& askShortcut);
 
-// The desktop launcher of the running executable, named by the application title.
-void makeDesktopShortcut();
-// The question of the first run; Yes makes the launcher (makeDesktopShortcut unless told otherwise).
-void askShortcut(QWidget* parent, const std::function<void()>& make = makeDesktopShortcut);
+// Where the first run's launcher goes: the desktop folder the user's settings name (made if they
+// name one that is not there yet), else ~/Desktop where it exists, else the application menu.
+struct LauncherPlace {
+    QString folder;
+    bool desktop = true;     // false: the application menu's folder
+    bool makeFolder = false; // the folder is to be made first
+};
+// From the home folder, the text of the user's user-dirs.dirs (empty when there is none), the data
+// folder ($XDG_DATA_HOME or ~/.local/share) and which folders exist.
+LauncherPlace launcherPlace(const QString& home, const QString& userDirs, const QString& dataHome,
+                            const std::function<bool(const QString&)>& isDir);
+// The same for this user, from the environment and the files.
+LauncherPlace currentLauncherPlace();
+// The first run's question for that place.
+QString launcherQuestion(const LauncherPlace& place);
+
+// Makes the launcher of the running executable there, named by the application title; the
+// failure as one sentence, empty on success.
+QString makeLauncher(const LauncherPlace& place);
+// The question of the first run; Yes makes the launcher (makeLauncher unless told otherwise) and
+// a failure is reported in one message.
+void askShortcut(QWidget* parent, const LauncherPlace& place = currentLauncherPlace(),
+                 const std::function<QString(const LauncherPlace&)>& make = makeLauncher);
 
 } // namespace mozhi

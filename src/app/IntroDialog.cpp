@@ -94,6 +94,7 @@ IntroDialog::IntroDialog(QWidget* parent) : QDialog(parent) {
     auto* update = new LinkLabel(QStringLiteral("检查更新"), this);
     update->setObjectName(QStringLiteral("updateLabel"));
     onAction(update, &LinkLabel::clicked, this, &IntroDialog::checkUpdate);
+    offerOnlyWith(update, SiteSettings::current().online());
     links->addWidget(update);
     // The open data the content is made from, with the notices its licences ask for.
     auto* credits = new LinkLabel(QStringLiteral("数据来源"), this);

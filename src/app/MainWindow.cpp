@@ -5,6 +5,7 @@
 #include "app/Skins.h"
 #include "app/WebClient.h"
 #include "common/Action.h"
+#include "common/LinkLabel.h"
 #include "common/Platform.h"
 #include "common/SuiteWindow.h"
 #include "settings/SiteSettings.h"
@@ -81,14 +82,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         const QString pifu = ttsini::readString(QStringLiteral("set"), QStringLiteral("pifu"), QStringLiteral("1"));
         if (!loadSkin(skinFile(pifu)))
             resetSkin(); // a missing or broken skin: the plain look, unreported
-        if (platform::screen().size().width() <= NarrowScreen)
-            showbar(2);
-        else
-            showbar(tool);
+        // A narrow screen gets the small bar for this start only: the stored choice is the user's.
+        showbar(platform::screen().size().width() <= NarrowScreen ? 2 : tool, false);
         m_firstRunDate = runFirstRunSteps(platform::clock().now().date(), SiteSettings::current().lookupPage,
                                           [this] { askShortcut(this); });
     } catch (...) {
-        showbar(2);
+        showbar(2, false);
     }
     placeOnScreen();
 }
@@ -211,9 +210,13 @@ void MainWindow::buildMenus() {
     QMenu* about = bar->addMenu(QStringLiteral("关于软件"));
     QAction* check = item(about, "检查更新", [this] { checkVersion(); });
     check->setObjectName(QStringLiteral("menuCheckUpdate"));
-    item(about, "官方网站", [] { openAddress(SiteSettings::current().homePage); });
+    offerOnlyWith(check, SiteSettings::current().online());
+    offerOnlyWith(item(about, "官方网站", [] { openAddress(SiteSettings::current().homePage); }),
+                  !SiteSettings::current().homePage.isEmpty());
     about->addSeparator();
-    item(about, "资助作者", [] { openAddress(SiteSettings::current().donatePage); });
+    offerOnlyWith(item(about, "资助作者", [] { openAddress(SiteSettings::current().donatePage); }),
+                  !SiteSettings::current().donatePage.isEmpty());
+    about->setToolTipsVisible(true);
     item(about, "联系作者", [this] { showContact(); });
     about->addSeparator();
     item(about, "关于墨知大辞典", [] {
@@ -234,6 +237,8 @@ void MainWindow::buildSettingsMenu() {
     QAction* check = m->addAction(QStringLiteral("检查更新"));
     check->setObjectName(QStringLiteral("popupCheckUpdate"));
     onAction(check, &QAction::triggered, this, [this] { checkVersion(); });
+    offerOnlyWith(check, SiteSettings::current().online());
+    m->setToolTipsVisible(true);
     m->addSeparator();
     QAction* big = m->addAction(QStringLiteral("大工具条"));
     onAction(big, &QAction::triggered, this, [this] { showbar(1); });
@@ -342,7 +347,7 @@ void MainWindow::closeall() {
             w->close();
 }
 
-void MainWindow::showbar(int kind) {
+void MainWindow::showbar(int kind, bool remember) {
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     int width = 0;
     if (kind == 1) {
@@ -362,7 +367,8 @@ void MainWindow::showbar(int kind) {
     for (QAction* a : std::as_const(m_smallBarItems))
         a->setChecked(m_kind == 2);
     setClientSize(width, m_barHeight);
-    ttsini::writeInt(QStringLiteral("set"), QStringLiteral("tool"), kind); // a failure is ignored
+    if (remember)
+        ttsini::writeInt(QStringLiteral("set"), QStringLiteral("tool"), kind); // a failure is ignored
 }
 
 void MainWindow::setClientSize(int width, int height) {
@@ -382,8 +388,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::placeOnScreen() {
-    const int screenWidth = platform::screen().size().width();
-    move((screenWidth - width()) / 2, 4);
+    // Centred at the top of the work area, its frame 4 pixels down; once shown, the window is
+    // fitted again as soon as its frame is known, so the title bar is never above the screen.
+    const QRect area = platform::screen().available();
+    move(area.x() + (area.width() - width()) / 2, area.y() + 4);
 }
 
 void MainWindow::cpifu(int number) {

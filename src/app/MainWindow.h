@@ -39,9 +39,12 @@ public:
     void closeall();
     // Hides the group and the main window; the tray icon brings it back.
     void hideToTray();
-    // 1: the big tool bar; anything else: the small one. Stores the choice in tts.ini.
-    void showbar(int kind);
+    // 1: the big tool bar; anything else: the small one. A choice of the user's is stored in
+    // tts.ini for the next start; one made for this screen only is not.
+    void showbar(int kind, bool remember = true);
     int toolKind() const { return m_kind; }
+    // Centred at the top of the desktop's work area (the start does it).
+    void placeOnScreen();
     int barHeight() const { return m_barHeight; }
     // Stores the skin choice and checks its items in both menus.
     void cpifu(int number);
@@ -80,7 +83,6 @@ private:
     void buildSettingsMenu();
     void buildTray();
     void addSkinItems(QMenu* menu);
-    void placeOnScreen();
     void setClientSize(int width, int height);
     void sendActivationPing();
     QNetworkAccessManager* network();

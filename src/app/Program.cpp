@@ -4,6 +4,7 @@
 #include "app/SplashScreen.h"
 #include "app/Suite.h"
 #include "common/Platform.h"
+#include "common/Windows.h"
 #include "settings/SiteSettings.h"
 #include "site/LocalSite.h"
 #include "store/Catalogue.h"
@@ -30,6 +31,9 @@ int runProgram(const ProgramOptions& options) {
     // No application display name: the X11 platform would append it to every window title, and
     // the titles are the program's own strings as they stand.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A window larger than the screen (a small screen, a large scale factor) or placed off it is
+    // brought into the work area, its title bar visible.
+    windows::fitWindowsAsShown(qApp);
 
     // With no server, the maker's pages come from the program itself; the windows form their
     // addresses at creation, so the site listens first.

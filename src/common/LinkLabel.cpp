@@ -14,11 +14,39 @@
 
 namespace mozhi {
 
+namespace {
+
+// Link colours are set for the enabled states only: a disabled link keeps the style's grey.
+void setLinkColour(QLabel* label, const QColor& colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::Active, QPalette::WindowText, colour);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+} // namespace
+
+const QString kNoAddressHint = QStringLiteral("未设置网站地址（程序文件夹中的 site.ini），此项不可用。");
+
+void offerOnlyWith(QWidget* control, bool available, const QString& why) {
+    control->setEnabled(available);
+    if (!available)
+        control->setToolTip(why);
+    else if (control->toolTip() == why)
+        control->setToolTip(QString());
+    if (qobject_cast<LinkLabel*>(control))
+        control->setCursor(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void offerOnlyWith(QAction* item, bool available, const QString& why) {
+    item->setEnabled(available);
+    item->setToolTip(available ? item->text() : why);
+    item->setStatusTip(available ? QString() : why);
+}
+
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    setPalette(p);
+    setLinkColour(this, QColor(0, 0, 255));
 }
 
 void LinkLabel::enterEvent(QEnterEvent* event) {
@@ -62,6 +90,9 @@ QString link() {
 void setLink(const QString& address) {
     state().link = address;
     state().set = true;
+    for (const QPointer<QLabel>& l : std::as_const(state().labels))
+        if (l)
+            offerOnlyWith(l, !address.isEmpty());
 }
 
 void reset() {
@@ -84,6 +115,7 @@ LinkLabel* homePageLabel(const QString& caption, QWidget* parent) {
     auto* label = new LinkLabel(caption, parent);
     label->setObjectName(QStringLiteral("homeLabel"));
     onAction(label, &LinkLabel::clicked, label, [] { openAddress(SiteSettings::current().homePage); });
+    offerOnlyWith(label, !SiteSettings::current().homePage.isEmpty());
     return label;
 }
 
@@ -91,6 +123,7 @@ LinkLabel* tickerLabel(QWidget* parent) {
     auto* label = new LinkLabel(QStringLiteral("软件主页：") + SiteSettings::current().web, parent);
     label->setObjectName(QStringLiteral("tickerLabel"));
     onAction(label, &LinkLabel::clicked, label, [] { openAddress(ticker::link()); });
+    offerOnlyWith(label, !ticker::link().isEmpty());
     ticker::addLabel(label);
     return label;
 }
@@ -130,14 +163,12 @@ void showIntro() {
 }
 
 QColor labelColour(const QLabel* label) {
-    return label->palette().color(QPalette::WindowText);
+    return label->palette().color(QPalette::Active, QPalette::WindowText);
 }
 
 void flipNavyRed(QLabel* label) {
     const QColor navy(0, 0, 128);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, labelColour(label) == navy ? QColor(Qt::red) : navy);
-    label->setPalette(p);
+    setLinkColour(label, labelColour(label) == navy ? QColor(Qt::red) : navy);
 }
 
 } // namespace mozhi

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <functional>
 
+class QAction;
 class QBoxLayout;
 
 namespace mozhi {
@@ -25,6 +26,13 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 };
+
+// A label or item that opens one of the maker's pages, or asks the maker's server, works only
+// where that address is set in site.ini. Without it, it is greyed and its hint says why; with it,
+// it is enabled and keeps its hint.
+extern const QString kNoAddressHint;
+void offerOnlyWith(QWidget* control, bool available, const QString& why = kNoAddressHint);
+void offerOnlyWith(QAction* item, bool available, const QString& why = kNoAddressHint);
 
 // The address the ticker announces; the maker's home page until the ticker has run.
 namespace ticker {

@@ -59,7 +59,7 @@ public:
 
 class RealBrowser final : public Browser {
 public:
-    void open(const QUrl& address) override { QDesktopServices::openUrl(address); }
+    bool open(const QUrl& address) override { return QDesktopServices::openUrl(address); }
 };
 
 class RealSound final : public Sound {
@@ -88,6 +88,10 @@ public:
     QSize size() override {
         const QScreen* s = QGuiApplication::primaryScreen();
         return s ? s->geometry().size() : QSize(1024, 768);
+    }
+    QRect available() override {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->availableGeometry() : QRect();
     }
     bool hasTray() override { return QSystemTrayIcon::isSystemTrayAvailable(); }
 };
@@ -157,6 +161,10 @@ void warn(QWidget* parent, const QString& text) {
     platform::messages().show(MessageKind::Warning, parent, appTitle(), text, QMessageBox::Ok);
 }
 
+void warnNoResult(QWidget* parent) {
+    warn(parent, QStringLiteral("没有检索结果,请检查输入内容是否有误?"));
+}
+
 void inform(QWidget* parent, const QString& text) {
     platform::messages().show(MessageKind::Information, parent, appTitle(), text, QMessageBox::Ok);
 }
@@ -177,7 +185,8 @@ void showError(QWidget* parent, const QString& text) {
 void openAddress(const QString& address) {
     if (address.trimmed().isEmpty())
         return;
-    platform::browser().open(QUrl(address));
+    if (!platform::browser().open(QUrl(address)))
+        warn(nullptr, QStringLiteral("无法打开浏览器。请在浏览器中打开：\n") + address);
 }
 
 } // namespace mozhi

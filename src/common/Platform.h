@@ -26,7 +26,8 @@ public:
 class Browser {
 public:
     virtual ~Browser() = default;
-    virtual void open(const QUrl& address) = 0;
+    // Whether the desktop took the address (a browser is there to show it).
+    virtual bool open(const QUrl& address) = 0;
 };
 
 class Sound {
@@ -49,6 +50,8 @@ class Screen {
 public:
     virtual ~Screen() = default;
     virtual QSize size() = 0;
+    // The work area: the screen less the panels, where windows go.
+    virtual QRect available() = 0;
     // Whether the desktop has a notification area for the tray icon (plain window managers and
     // some desktops have none): a window hidden to the tray must be able to come back.
     virtual bool hasTray() = 0;
@@ -79,11 +82,14 @@ inline QString appTitle() {
 
 // Shorthands for the message boxes every window uses.
 void warn(QWidget* parent, const QString& text);
+// A search that found nothing says so, in the words the dictionaries use.
+void warnNoResult(QWidget* parent);
 void inform(QWidget* parent, const QString& text);
 void plainMessage(QWidget* parent, const QString& text);
 bool askYesNo(QWidget* parent, const QString& title, const QString& text);
 void showError(QWidget* parent, const QString& text);
-// Opens an address in the browser; an empty address does nothing.
+// Opens an address in the browser; an empty address does nothing. Where no browser takes it, one
+// message says so and gives the address.
 void openAddress(const QString& address);
 
 } // namespace mozhi

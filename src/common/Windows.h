@@ -23,6 +23,16 @@ void clear();
 void restoreAndShow(QWidget* window);
 // Centres a window on the desktop's work area.
 void centreOnDesktop(QWidget* window);
+// Where a window with its frame goes on a work area: moved (and, where larger than the area,
+// shrunk towards its minimum) so that the frame lies inside it; where even the minimum does not
+// fit, the title bar stays visible at the top left. Returns the window's own (client) geometry.
+QRect fittedGeometry(const QRect& client, const QMargins& frame, const QRect& available, const QSize& minimum);
+// Fits a shown window into the desktop's work area as above. A window whose frame the window
+// manager has not told yet is assumed to have a title bar of the style's height.
+void fitIntoScreen(QWidget* window);
+// Fits every top-level window of the program as it is shown, and once more as soon as its frame
+// is known. Returns the filter that does it (owned by the application; deleting it stops it).
+QObject* fitWindowsAsShown(QObject* application);
 // Shows a window in its current state and brings it to the front.
 void showInFront(QWidget* window);
 // The same for one of the program's windows; nothing when it is not part of the build.

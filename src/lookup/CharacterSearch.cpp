@@ -10,14 +10,16 @@ namespace {
 const QString kAziList = QStringLiteral("select id,py,bs,wu86,bhs,zi,ucode from azi where ");
 
 ListSearch pinyinPrefix(const QString& text, NotFound notFound) {
-    return {QStringLiteral("select * from zipy where py like '") + sqlEscape(text) +
-                QStringLiteral("%' order by py asc ,bhs asc"),
+    const LikeText l = likeText(text);
+    return {QStringLiteral("select * from zipy where py like '") + l.text + QStringLiteral("%'") + l.escape +
+                QStringLiteral(" order by py asc ,bhs asc"),
             PinyinColumn, notFound};
 }
 
 ListSearch aziPrefix(const QString& column, const QString& text, int columnMode, NotFound notFound) {
-    return {kAziList + column + QStringLiteral(" like '") + sqlEscape(text) +
-                QStringLiteral("%' order by bhs asc limit 1000"),
+    const LikeText l = likeText(text);
+    return {kAziList + column + QStringLiteral(" like '") + l.text + QStringLiteral("%'") + l.escape +
+                QStringLiteral(" order by bhs asc limit 1000"),
             columnMode, notFound};
 }
 

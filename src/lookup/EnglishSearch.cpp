@@ -3,6 +3,8 @@
 #include "store/Gbk.h"
 #include "store/Sql.h"
 
+#include <QSet>
+
 namespace mozhi::english {
 
 namespace {
@@ -24,21 +26,26 @@ QString typeAheadStatement(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || (t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')))
         return {};
-    return QStringLiteral("SELECT * FROM enci where title like '") + sqlEscape(t) +
-           QStringLiteral("%' order by id asc ");
+    const LikeText l = likeText(t);
+    return QStringLiteral("SELECT * FROM enci where title like '") + l.text + QStringLiteral("%'") + l.escape +
+           QStringLiteral(" order by id asc ");
 }
 
 QString quickStatement(QuickMode mode, const QString& text) {
-    const QString t = sqlEscape(text);
+    const LikeText l = likeText(text);
     switch (mode) {
     case QuickMode::Start:
-        return QStringLiteral("SELECT * FROM enci where title like '") + t + QStringLiteral("%' order by id asc ");
+        return QStringLiteral("SELECT * FROM enci where title like '") + l.text + QStringLiteral("%'") + l.escape +
+               QStringLiteral(" order by id asc ");
     case QuickMode::End:
-        return QStringLiteral("select * from enci where title like '%") + t + QStringLiteral("' order by id asc  ");
+        return QStringLiteral("select * from enci where title like '%") + l.text + QStringLiteral("'") + l.escape +
+               QStringLiteral(" order by id asc  ");
     case QuickMode::Fuzzy:
-        return QStringLiteral("select * from enci where title like '%") + t + QStringLiteral("%' order by id asc ");
+        return QStringLiteral("select * from enci where title like '%") + l.text + QStringLiteral("%'") + l.escape +
+               QStringLiteral(" order by id asc ");
     case QuickMode::Exact:
-        return QStringLiteral("select * from enci where title = '") + t + QStringLiteral("' order by id asc ");
+        return QStringLiteral("select * from enci where title = '") + sqlEscape(text) +
+               QStringLiteral("' order by id asc ");
     }
     return {};
 }
@@ -75,8 +82,15 @@ ListFill fillList(const Query& query, const QString& statement, const QString& s
         const RowTable more = query(kFullFile, limited(statement, 400));
         const int moreId = more.isEmpty() ? 0 : more.columnIndex(QStringLiteral("id"));
         const int moreTitle = more.isEmpty() ? 0 : more.columnIndex(QStringLiteral("title"));
-        for (int r = 0; r < more.rowCount(); ++r)
-            fill.rows << ListRow{more.valueAt(r, moreId), listWord(more.valueAt(r, moreTitle))};
+        // The full file holds the index file's headwords too, under the same ids: one row each.
+        QSet<QString> listed;
+        for (const ListRow& row : std::as_const(fill.rows))
+            listed.insert(row.id);
+        for (int r = 0; r < more.rowCount(); ++r) {
+            const QString moreRowId = more.valueAt(r, moreId);
+            if (!listed.contains(moreRowId))
+                fill.rows << ListRow{moreRowId, listWord(more.valueAt(r, moreTitle))};
+        }
     }
     return fill;
 }

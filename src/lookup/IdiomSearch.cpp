@@ -10,21 +10,25 @@ namespace {
 
 const QString kList = QStringLiteral("select id,chengyu,py2 from chengyu where ");
 
-QString pinyinStatement(const QString& s) {
-    if (gbk::byteLength(s) < 2)
-        return kList + QStringLiteral("py2 like '") + s + QStringLiteral("%'");
-    return kList + QStringLiteral("py2 like '") + s + QStringLiteral("%' or sp like '") + s + QStringLiteral("%'");
+QString pinyinStatement(const QString& text) {
+    const LikeText l = likeText(text);
+    if (gbk::byteLength(text) < 2)
+        return kList + QStringLiteral("py2 like '") + l.text + QStringLiteral("%'") + l.escape;
+    return kList + QStringLiteral("py2 like '") + l.text + QStringLiteral("%'") + l.escape +
+           QStringLiteral(" or sp like '") + l.text + QStringLiteral("%'") + l.escape;
 }
 
 } // namespace
 
 QString typeAheadStatement(const QString& text) {
-    const QString s = sqlEscape(text.trimmed());
-    if (s.isEmpty())
+    const QString s = text.trimmed();
+    if (sqlEscape(s).isEmpty())
         return {};
     if (!gbk::containsDoubleByte(s))
         return pinyinStatement(s);
-    return kList + QStringLiteral("chengyu like '") + s + QStringLiteral("%' limit 400");
+    const LikeText l = likeText(s);
+    return kList + QStringLiteral("chengyu like '") + l.text + QStringLiteral("%'") + l.escape +
+           QStringLiteral(" limit 400");
 }
 
 int effectiveMode(int chosenMode, const QString& text) {
@@ -35,24 +39,27 @@ bool isDetailMode(int mode) {
     return mode >= Explanation && mode <= Example;
 }
 
-QString modeStatement(int mode, const QString& t) {
+QString modeStatement(int mode, const QString& text) {
+    const LikeText l = likeText(text);
     switch (mode) {
     case Fuzzy:
-        return kList + QStringLiteral("chengyu like '%") + t + QStringLiteral("%'");
+        return kList + QStringLiteral("chengyu like '%") + l.text + QStringLiteral("%'") + l.escape;
     case Exact:
-        return kList + QStringLiteral("chengyu = '") + t + QStringLiteral("'");
+        return kList + QStringLiteral("chengyu = '") + sqlEscape(text) + QStringLiteral("'");
     case Start:
-        return kList + QStringLiteral("chengyu like '") + t + QStringLiteral("%'");
+        return kList + QStringLiteral("chengyu like '") + l.text + QStringLiteral("%'") + l.escape;
     case End:
-        return kList + QStringLiteral("chengyu like '%") + t + QStringLiteral("'");
+        return kList + QStringLiteral("chengyu like '%") + l.text + QStringLiteral("'") + l.escape;
     case Pinyin:
-        return pinyinStatement(t);
+        return pinyinStatement(text);
     case Explanation:
-        return QStringLiteral("SELECT  id  from chengyu where DianGu like '%") + t + QStringLiteral("%'");
+        return QStringLiteral("SELECT  id  from chengyu where DianGu like '%") + l.text + QStringLiteral("%'") +
+               l.escape;
     case Source:
-        return QStringLiteral("SELECT  id  from chengyu where ChuChu like '%") + t + QStringLiteral("%'");
+        return QStringLiteral("SELECT  id  from chengyu where ChuChu like '%") + l.text + QStringLiteral("%'") +
+               l.escape;
     case Example:
-        return QStringLiteral("SELECT  id  from chengyu where LiZi like '%") + t + QStringLiteral("%'");
+        return QStringLiteral("SELECT  id  from chengyu where LiZi like '%") + l.text + QStringLiteral("%'") + l.escape;
     }
     return {};
 }

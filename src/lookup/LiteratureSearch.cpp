@@ -19,22 +19,24 @@ std::optional<QString> searchTextProblem(const QString& trimmed) {
 }
 
 QStringList catalogueStatements(SearchMode mode, const QString& text) {
-    const QString t = sqlEscape(text);
+    const LikeText l = likeText(text);
+    const QString t = l.text;
+    const QString e = l.escape;
     switch (mode) {
     case SearchMode::Books:
         return {QStringLiteral("delete from tmplb"), QStringLiteral("delete from tmpid"),
                 QStringLiteral("replace into tmpid select yid from lb  where id>42 and id<1450 and  t like '%") + t +
-                    QStringLiteral("%' order by id asc"),
+                    QStringLiteral("%'") + e + QStringLiteral(" order by id asc"),
                 QStringLiteral("replace into tmplb select lb.id,lb.t,lb.pid,lb.yid,lb.cnt from lb ,tmpid where  "
                                "lb.pid=tmpid.id or lb.yid=tmpid.id order by lb.id asc")};
     case SearchMode::Compilers:
         return {QStringLiteral("delete from tmplb"),
                 QStringLiteral("replace into tmplb select id,t,pid,yid,cnt from lb  where  zz like '%") + t +
-                    QStringLiteral("%' order by id asc")};
+                    QStringLiteral("%'") + e + QStringLiteral(" order by id asc")};
     case SearchMode::VolumeTitles:
         return {QStringLiteral("delete from tmplb"), QStringLiteral("delete from tmpid2"),
                 QStringLiteral("replace into tmpid2 select id,pid from lb  where id>1450 and  t like '%") + t +
-                    QStringLiteral("%' order by id asc"),
+                    QStringLiteral("%'") + e + QStringLiteral(" order by id asc"),
                 QStringLiteral("replace into tmplb select lb.id,lb.t,lb.pid,lb.yid,lb.cnt from lb ,tmpid2 where  "
                                "lb.id=tmpid2.id or lb.yid=tmpid2.pid order by lb.id asc")};
     case SearchMode::FullText:

@@ -59,8 +59,9 @@ QString dynastyPattern(const QString& dynasty) {
 
 QString quickStatement(Field field, const QString& text) {
     const QString column = field == Field::Author ? QStringLiteral("zz") : QStringLiteral("tm");
-    return kListHead + QStringLiteral(" where ") + column + QStringLiteral(" like '%") + sqlEscape(text) +
-           QStringLiteral("%'");
+    const LikeText l = likeText(text);
+    return kListHead + QStringLiteral(" where ") + column + QStringLiteral(" like '%") + l.text + QStringLiteral("%'") +
+           l.escape;
 }
 
 bool contentLongEnough(const QString& text) {
@@ -68,7 +69,8 @@ bool contentLongEnough(const QString& text) {
 }
 
 QString contentStatement(const QString& text) {
-    return QStringLiteral("SELECT id FROM sici where nr like '%") + sqlEscape(text) + QStringLiteral("%'");
+    const LikeText l = likeText(text);
+    return QStringLiteral("SELECT id FROM sici where nr like '%") + l.text + QStringLiteral("%'") + l.escape;
 }
 
 QString contentListStatement() {
@@ -82,7 +84,9 @@ QString typeAheadStatement(const QString& text) {
         return {};
     // Stored order, said outright: the title index that finds the matches would return them in
     // title order.
-    return kListHead + QStringLiteral(" where tm like '") + sqlEscape(t) + QStringLiteral("%' order by id");
+    const LikeText l = likeText(t);
+    return kListHead + QStringLiteral(" where tm like '") + l.text + QStringLiteral("%'") + l.escape +
+           QStringLiteral(" order by id");
 }
 
 bool boxIsSet(const QString& typed) {
@@ -98,10 +102,14 @@ QString advancedStatement(const AdvancedQuery& q) {
         conditions += QStringLiteral(" and lb ='") + sqlEscape(q.category) + QStringLiteral("'");
     if (!q.dynasty.isEmpty())
         conditions += QStringLiteral(" and nd like '%") + sqlEscape(dynastyPattern(q.dynasty)) + QStringLiteral("%'");
-    if (boxIsSet(q.author))
-        conditions += QStringLiteral(" and zz like '%") + sqlEscape(q.author.trimmed()) + QStringLiteral("%'");
-    if (boxIsSet(q.title))
-        conditions += QStringLiteral(" and tm like '%") + sqlEscape(q.title.trimmed()) + QStringLiteral("%'");
+    if (boxIsSet(q.author)) {
+        const LikeText l = likeText(q.author.trimmed());
+        conditions += QStringLiteral(" and zz like '%") + l.text + QStringLiteral("%'") + l.escape;
+    }
+    if (boxIsSet(q.title)) {
+        const LikeText l = likeText(q.title.trimmed());
+        conditions += QStringLiteral(" and tm like '%") + l.text + QStringLiteral("%'") + l.escape;
+    }
     return conditions.isEmpty() ? QString() : kAdvancedHead + conditions;
 }
 

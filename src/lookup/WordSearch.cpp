@@ -48,17 +48,17 @@ QString quickSearchProblem(QuickMode mode, const QString& typed) {
 }
 
 QString quickStatement(QuickMode mode, const QString& text) {
-    const QString t = sqlEscape(text);
+    const LikeText l = likeText(text);
     switch (mode) {
     case QuickMode::Start:
-        return QStringLiteral("SELECT id,ci as 词语 FROM ciyu where ci like '") + t +
-               QStringLiteral("%' order by ci asc");
+        return QStringLiteral("SELECT id,ci as 词语 FROM ciyu where ci like '") + l.text + QStringLiteral("%'") +
+               l.escape + QStringLiteral(" order by ci asc");
     case QuickMode::End:
-        return QStringLiteral("select  id,ci as 词语 from ciyu where ci like '%") + t +
-               QStringLiteral("' order by ci asc");
+        return QStringLiteral("select  id,ci as 词语 from ciyu where ci like '%") + l.text + QStringLiteral("'") +
+               l.escape + QStringLiteral(" order by ci asc");
     case QuickMode::Middle:
-        return QStringLiteral("select  id,ci as 词语 from ciyu where ci like '%") + t +
-               QStringLiteral("%' order by ci asc");
+        return QStringLiteral("select  id,ci as 词语 from ciyu where ci like '%") + l.text + QStringLiteral("%'") +
+               l.escape + QStringLiteral(" order by ci asc");
     case QuickMode::Meaning:
         break;
     }
@@ -66,7 +66,8 @@ QString quickStatement(QuickMode mode, const QString& text) {
 }
 
 QString meaningStatement(const QString& text) {
-    return QStringLiteral("SELECT * FROM ciyu where nr like '%") + sqlEscape(text) + QStringLiteral("%'");
+    const LikeText l = likeText(text);
+    return QStringLiteral("SELECT * FROM ciyu where nr like '%") + l.text + QStringLiteral("%'") + l.escape;
 }
 
 QString meaningListStatement() {
@@ -95,15 +96,17 @@ QString antonymListStatement() {
 }
 
 QString synonymSearchStatement(const QString& text) {
-    const QString t = sqlEscape(text);
-    return QStringLiteral("select id,a as 词语,c as 近义词 from fanyi where c<>''  and a like '%") + t +
-           QStringLiteral("%' or c like  '%") + t + QStringLiteral("%' ");
+    const LikeText l = likeText(text);
+    return QStringLiteral("select id,a as 词语,c as 近义词 from fanyi where c<>''  and a like '%") + l.text +
+           QStringLiteral("%'") + l.escape + QStringLiteral(" or c like  '%") + l.text + QStringLiteral("%'") +
+           l.escape + QStringLiteral(" ");
 }
 
 QString antonymSearchStatement(const QString& text) {
-    const QString t = sqlEscape(text);
-    return QStringLiteral("select id, a as 词语,b as 反义词 from fanyi where b<>''  and (a like '%") + t +
-           QStringLiteral("%' or b like  '%") + t + QStringLiteral("%')  ");
+    const LikeText l = likeText(text);
+    return QStringLiteral("select id, a as 词语,b as 反义词 from fanyi where b<>''  and (a like '%") + l.text +
+           QStringLiteral("%'") + l.escape + QStringLiteral(" or b like  '%") + l.text + QStringLiteral("%'") +
+           l.escape + QStringLiteral(")  ");
 }
 
 QString fanyiEntryStatement(const QString& id) {
@@ -214,12 +217,14 @@ QString guciRefreshStatement() {
 }
 
 QString guziSearchStatement(const QString& text) {
-    return QStringLiteral("select id,a as 文言字 from guzi where a like '%") + sqlEscape(text) + QStringLiteral("%'");
+    const LikeText l = likeText(text);
+    return QStringLiteral("select id,a as 文言字 from guzi where a like '%") + l.text + QStringLiteral("%'") + l.escape;
 }
 
 QString guciSearchStatement(const QString& text) {
-    return QStringLiteral("select id,a as 文言,b as 释义 from guci where a like '%") + sqlEscape(text) +
-           QStringLiteral("%'");
+    const LikeText l = likeText(text);
+    return QStringLiteral("select id,a as 文言,b as 释义 from guci where a like '%") + l.text + QStringLiteral("%'") +
+           l.escape;
 }
 
 QString classicalEntryStatement(Classical kind, const QString& id) {

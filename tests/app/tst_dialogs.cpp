@@ -9,6 +9,7 @@
 #include "app/PictureDialog.h"
 #include "app/SearchWordDialog.h"
 #include "app/Suite.h"
+#include "common/LinkLabel.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 
@@ -240,14 +241,25 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("成语词典收录成语56620条")));
         // No server when it was made: the web area loads nothing from the network.
         QCOMPARE(intro->webArea()->metaObject()->className(), "QWidget");
-        // "检查更新" runs the main window's version check.
+        // With no server and no home page set, "检查更新" and "官方主页" are greyed and say why.
+        for (const char* name : {"updateLabel", "homeLabel"}) {
+            QVERIFY2(!child<QLabel>(intro, name)->isEnabled(), name);
+            QCOMPARE(child<QLabel>(intro, name)->toolTip(), kNoAddressHint);
+        }
+        QTest::mouseClick(child<QLabel>(intro, "updateLabel"), Qt::LeftButton);
+        QVERIFY(m_fx->doubles().messages->shown.isEmpty());
+        // With a server, "检查更新" runs the main window's version check.
         LocalServer server;
         server.answer(QStringLiteral("/en/ver.php?soft=kyt"), QByteArray("2000"));
         SiteSettings online;
         online.server = server.address();
+        online.homePage = server.address() + QStringLiteral("/");
         SiteSettings::setCurrent(online);
-        QTest::mouseClick(child<QLabel>(intro, "updateLabel"), Qt::LeftButton);
-        QCOMPARE(server.paths(), QStringList{QStringLiteral("/en/ver.php?soft=kyt")});
+        IntroDialog withServer; // wired to the main window as the suite wires its own
+        QObject::connect(&withServer, &IntroDialog::checkUpdate, m_fx->suite().mainWindow(), &MainWindow::checkVersion);
+        QVERIFY(child<QLabel>(&withServer, "homeLabel")->isEnabled());
+        QTest::mouseClick(child<QLabel>(&withServer, "updateLabel"), Qt::LeftButton);
+        QVERIFY(server.paths().contains(QStringLiteral("/en/ver.php?soft=kyt")));
         QCOMPARE(m_fx->doubles().messages->texts(),
                  QStringList{QStringLiteral("墨知大辞典已经是最新版本了，无需升级！")});
     }

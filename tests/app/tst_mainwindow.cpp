@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "app/Suite.h"
+#include "common/LinkLabel.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 
@@ -93,9 +94,14 @@ private slots:
         Suite suite;
         MainWindow* w = suite.mainWindow();
         QCOMPARE(w->toolKind(), expectedKind);
-        QCOMPARE(ini("set/tool"), QString::number(expectedKind)); // the narrow rule stores 2
-        // Placed 4 pixels below the top and centred.
+        // The start stores nothing: the narrow rule holds for this screen only, and a wide screen
+        // later shows the user's own choice again.
+        QCOMPARE(ini("set/tool"), storedTool);
+        // Placed 4 pixels below the top of the work area and centred.
         QCOMPARE(w->pos(), QPoint((screenWidth - w->width()) / 2, 4));
+        m_doubles->screen->availableArea = QRect(0, 30, screenWidth, 700); // a panel at the top
+        w->placeOnScreen();
+        QCOMPARE(w->pos(), QPoint((screenWidth - w->width()) / 2, 34));
     }
 
     void heightNeverChanges() {
@@ -256,8 +262,11 @@ private slots:
             m_doubles->messages->texts(),
             QStringList{QStringLiteral("作者QQ: 10001\r\n\r\n邮箱: a@example.org　　\r\n\r\n网站: example.org\r\n")});
         trigger(findAction(w->menuBar(), QStringLiteral("资助作者")));
-        trigger(findAction(w->menuBar(), QStringLiteral("官方网站"))); // no home page set: nothing opens
         QCOMPARE(m_doubles->browser->opened, QStringList{QStringLiteral("https://example.org/donate")});
+        // No home page set: the item is greyed and says why.
+        QAction* home = findAction(w->menuBar(), QStringLiteral("官方网站"));
+        QVERIFY(!home->isEnabled());
+        QCOMPARE(home->toolTip(), kNoAddressHint);
     }
 
     void contactLines_data() {

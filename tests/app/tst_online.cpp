@@ -150,7 +150,6 @@ private slots:
         // No server set: the menus, the ticker and the activation ping stay quiet.
         MainWindow main;
         TickerWindow ticker;
-        trigger(main.findChild<QAction*>(QStringLiteral("menuCheckUpdate")));
         main.show();
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -159,6 +158,20 @@ private slots:
         QVERIFY(m_doubles->browser->opened.isEmpty());
         QVERIFY(m_server->requests.isEmpty());
         QVERIFY(!ticker.findChild<QTimer*>(QStringLiteral("readerTimer"))->isActive());
+        // Nothing offered that cannot work: the items that need the server are greyed, with a hint.
+        for (const char* name : {"menuCheckUpdate", "popupCheckUpdate"}) {
+            QAction* item = main.findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY2(!item->isEnabled(), name);
+            QCOMPARE(item->toolTip(), kNoAddressHint);
+        }
+    }
+
+    void aBrowserThatIsNotThereIsReported() {
+        m_doubles->browser->takes = false;
+        openAddress(QStringLiteral("http://127.0.0.1:1/zidian/4E2D.html"));
+        QCOMPARE(
+            m_doubles->messages->texts(),
+            QStringList{QStringLiteral("无法打开浏览器。请在浏览器中打开：\nhttp://127.0.0.1:1/zidian/4E2D.html")});
     }
 
     void activationPing() {

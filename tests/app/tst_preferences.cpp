@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <memory>
 
 using namespace mozhi;
@@ -53,6 +54,24 @@ class TestPreferences : public QObject {
     }
 
     void freshMachine() { QFile::remove(Registry::path()); }
+
+    // A home folder of its own for the launcher's place: a Desktop folder, no user-dirs.dirs.
+    struct FreshHome {
+        QTemporaryDir dir;
+        QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME"), data = qgetenv("XDG_DATA_HOME");
+        explicit FreshHome(bool desktop) {
+            if (desktop)
+                QDir(dir.path()).mkpath(QStringLiteral("Desktop"));
+            qputenv("HOME", dir.path().toLocal8Bit());
+            qunsetenv("XDG_CONFIG_HOME");
+            qunsetenv("XDG_DATA_HOME");
+        }
+        ~FreshHome() {
+            qputenv("HOME", home);
+            config.isEmpty() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+            data.isEmpty() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", data);
+        }
+    };
 
 private slots:
     void initTestCase() { m_startDir = QDir::currentPath(); }
@@ -161,8 +180,13 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         freshMachine();
         int made = 0;
+        const auto make = [&](const LauncherPlace&) {
+            ++made;
+            return QString();
+        };
+        const LauncherPlace desktop{QStringLiteral("/home/u/Desktop")};
         auto steps = [&] {
-            return runFirstRunSteps(QDate(2026, 3, 4), QString(), [&] { askShortcut(nullptr, [&] { ++made; }); });
+            return runFirstRunSteps(QDate(2026, 3, 4), QString(), [&] { askShortcut(nullptr, desktop, make); });
         };
         m_doubles->messages->answers.enqueue(answer);
         QCOMPARE(steps(), QStringLiteral("20260304"));
@@ -175,13 +199,78 @@ private slots:
                  QStringLiteral("20260304"));
 
         // A later start, another day: the first-run date stays, nothing is asked.
-        QCOMPARE(runFirstRunSteps(QDate(2026, 5, 6), QString(), [&] { askShortcut(nullptr, [&] { ++made; }); }),
+        QCOMPARE(runFirstRunSteps(QDate(2026, 5, 6), QString(), [&] { askShortcut(nullptr, desktop, make); }),
                  QStringLiteral("20260304"));
         QCOMPARE(m_doubles->messages->shown.size(), 1);
         QCOMPARE(made, answer == QMessageBox::Yes ? 1 : 0);
     }
 
+    // The launcher goes where the user's desktop is, or into the application menu where there is
+    // no desktop folder.
+    void launcherPlaces_data() {
+        QTest::addColumn<QString>("userDirs");
+        QTest::addColumn<QStringList>("dirs");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<bool>("makeFolder");
+        const QString menu = QStringLiteral("/h/.local/share/applications");
+        QTest::newRow("named desktop") << "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n"
+                                       << QStringList{"/h/桌面"} << "/h/桌面" << true << false;
+        QTest::newRow("named desktop not there yet: made")
+            << "# x\nXDG_DOWNLOAD_DIR=\"$HOME/dl\"\n XDG_DESKTOP_DIR = \"$HOME/桌面/\"\n"
+            << QStringList{} << "/h/桌面" << true << true;
+        QTest::newRow("named by an absolute path")
+            << "XDG_DESKTOP_DIR=\"/data/desk\"" << QStringList{"/data/desk"} << "/data/desk" << true << false;
+        QTest::newRow("named over ~/Desktop")
+            << "XDG_DESKTOP_DIR=\"$HOME/Bureau\"" << QStringList{"/h/Desktop"} << "/h/Bureau" << true << true;
+        QTest::newRow("desktop set to home: none")
+            << "XDG_DESKTOP_DIR=\"$HOME/\"" << QStringList{"/h/Desktop"} << menu << false << true;
+        QTest::newRow("no settings, ~/Desktop") << "" << QStringList{"/h/Desktop"} << "/h/Desktop" << true << false;
+        QTest::newRow("no settings, no Desktop: the menu") << "" << QStringList{} << menu << false << true;
+        QTest::newRow("the menu's folder there") << "" << QStringList{menu} << menu << false << false;
+        QTest::newRow("a relative name is no name")
+            << "XDG_DESKTOP_DIR=\"desk\"" << QStringList{} << menu << false << true;
+    }
+    void launcherPlaces() {
+        QFETCH(QString, userDirs);
+        QFETCH(QStringList, dirs);
+        QFETCH(QString, folder);
+        QFETCH(bool, desktop);
+        QFETCH(bool, makeFolder);
+        const LauncherPlace p = launcherPlace(QStringLiteral("/h"), userDirs, QStringLiteral("/h/.local/share"),
+                                              [&](const QString& d) { return dirs.contains(d); });
+        QCOMPARE(p.folder, folder);
+        QCOMPARE(p.desktop, desktop);
+        QCOMPARE(p.makeFolder, makeFolder);
+    }
+
+    void launcherIntoTheMenuAndFailuresSaid() {
+        QTemporaryDir dir;
+        const LauncherPlace menu{dir.filePath(QStringLiteral("share/applications")), false, true};
+        QCOMPARE(launcherQuestion(menu),
+                 QStringLiteral("初次运行墨知大辞典。此桌面没有桌面文件夹，是否在应用程序菜单中添加墨知大辞典？"));
+        m_doubles->messages->answers.enqueue(QMessageBox::Yes);
+        askShortcut(nullptr, menu);
+        const QString file = menu.folder + QStringLiteral("/墨知大辞典.desktop");
+        QVERIFY(QFileInfo(file).isFile());
+        QVERIFY(QFileInfo(file).isExecutable());
+        QCOMPARE(m_doubles->messages->shown.size(), 1); // the question only
+
+        // A folder that cannot be made (a file is in the way): one message says so.
+        QFile blocker(dir.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const LauncherPlace blocked{dir.filePath(QStringLiteral("file/Desktop")), true, true};
+        m_doubles->messages->answers.enqueue(QMessageBox::Yes);
+        askShortcut(nullptr, blocked);
+        QCOMPARE(m_doubles->messages->shown.size(), 3);
+        QCOMPARE(m_doubles->messages->shown.last().kind, MessageKind::Warning);
+        QCOMPARE(m_doubles->messages->shown.last().text,
+                 QStringLiteral("无法建立文件夹“") + blocked.folder + QStringLiteral("”，快捷方式没有生成。"));
+    }
+
     void mainWindowRunsTheFirstRun() {
+        const FreshHome home(true);
         freshMachine();
         m_doubles->messages->answers.enqueue(QMessageBox::No);
         {

@@ -394,6 +394,16 @@ private slots:
         QTest::mouseClick(tts.findChild<QWidget*>(QStringLiteral("downloadLabel")), Qt::LeftButton);
         QCOMPARE(m_doubles->browser->opened, QStringList{QStringLiteral("https://example.org/tts/")});
     }
+
+    void downloadLinkWithoutAServerSaysWhereVoicesComeFrom() {
+        SpeechSettingsWindow tts;
+        tts.show();
+        auto* link = tts.findChild<QWidget*>(QStringLiteral("downloadLabel"));
+        QVERIFY(!link->isEnabled());
+        QVERIFY(link->toolTip().contains(QStringLiteral("espeak-ng")));
+        QTest::mouseClick(link, Qt::LeftButton);
+        QVERIFY(m_doubles->browser->opened.isEmpty());
+    }
 };
 
 MOZHI_TEST_MAIN(TestSpeech)

@@ -258,6 +258,23 @@ private slots:
         QCOMPARE(isGenericTitle(title), generic);
     }
 
+    void unknownAuthors_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("unknown");
+        QTest::newRow("佚名") << "佚名" << true;
+        QTest::newRow("无名氏") << "无名氏" << true;
+        QTest::newRow("阙名") << "阙名" << true;
+        QTest::newRow("with a blank") << "佚名 " << true;
+        QTest::newRow("a poet") << "李白" << false;
+        QTest::newRow("a society, not a poet") << "月泉吟社" << false;
+        QTest::newRow("a name holding 名") << "名山" << false;
+    }
+    void unknownAuthors() {
+        QFETCH(QString, name);
+        QFETCH(bool, unknown);
+        QCOMPARE(isUnknownAuthor(name), unknown);
+    }
+
     void componentsAndBiographies() {
         const QHash<QString, QString> map = {{QStringLiteral("{上休下鳥}"), QStringLiteral("𪀪")}};
         QCOMPARE(replaceComponents(QStringLiteral("飛{上休下鳥}與{上/貝}"), map), QStringLiteral("飛𪀪與{上/貝}"));

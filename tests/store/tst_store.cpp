@@ -161,6 +161,46 @@ private slots:
         QCOMPARE(t.value(0), ids);
     }
 
+    // What the user types is matched as typed: LIKE's % and _ in it are not wildcards, and the
+    // escape mark is never read inside a GBK character whose second byte is a backslash.
+    void typedTextMatchesLiterally_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("prefix");
+        QTest::addColumn<QString>("ids");
+        QTest::newRow("percent inside") << "50%" << false << "1";
+        QTest::newRow("percent as prefix") << "50%" << true << "1";
+        QTest::newRow("percent alone") << "%" << false << "1,8,9";
+        QTest::newRow("underscore") << "_" << false << "4";
+        QTest::newRow("underscore in a prefix") << "a_" << true << "4";
+        QTest::newRow("backslash") << "\\" << false << "6";
+        QTest::newRow("character with a backslash byte") << "嘰" << false << "7,9";
+        QTest::newRow("such a character and a wildcard") << "淺_" << false << "";
+        QTest::newRow("such a character and a percent") << "淺嘰%" << true << "9";
+        QTest::newRow("plain prefix") << "a" << true << "4,5";
+        QTest::newRow("quote") << "o'k" << false << "10";
+    }
+    void typedTextMatchesLiterally() {
+        QFETCH(QString, typed);
+        QFETCH(bool, prefix);
+        QFETCH(QString, ids);
+        m_folder->kit()
+            .rows("enci.edt", "enci", "id|title",
+                  {"1|50%", "2|150", "3|500", "4|a_b", "5|axb", "6|c\\\\d", "7|淺嘰", "8|100%好", "9|淺嘰%", "10|o'k"})
+            .write();
+        const LikeText l = likeText(typed);
+        const QString pattern = (prefix ? QString() : QStringLiteral("%")) + l.text + QStringLiteral("%");
+        const RowTable t =
+            Catalogue::query(QStringLiteral("enci.edt"),
+                             QStringLiteral("select group_concat(id) from (select id from enci where title like '") +
+                                 pattern + QStringLiteral("'") + l.escape + QStringLiteral(" order by id)"));
+        QCOMPARE(t.value(0), ids);
+    }
+    void plainTextKeepsThePlainStatement() {
+        QCOMPARE(likeText(QStringLiteral("一心")).text, QStringLiteral("一心"));
+        QVERIFY(likeText(QStringLiteral("一心")).escape.isEmpty());
+        QCOMPARE(likeText(QStringLiteral("don't")).text, QStringLiteral("don''t"));
+    }
+
     void likePrefixRewrite_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("expected");

@@ -32,8 +32,12 @@ public:
 
 class RecordingBrowser final : public Browser {
 public:
-    void open(const QUrl& address) override { opened << address.toString(); }
+    bool open(const QUrl& address) override {
+        opened << address.toString();
+        return takes;
+    }
     QStringList opened;
+    bool takes = true; // false: as a desktop with no browser
 };
 
 class RecordingSound final : public Sound {
@@ -54,8 +58,10 @@ public:
 class FixedScreen final : public Screen {
 public:
     QSize size() override { return screenSize; }
+    QRect available() override { return availableArea.isNull() ? QRect(QPoint(), screenSize) : availableArea; }
     bool hasTray() override { return tray; }
     QSize screenSize = QSize(1920, 1080);
+    QRect availableArea; // null: the whole screen
     bool tray = true;
 };
 

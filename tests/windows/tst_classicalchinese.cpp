@@ -120,10 +120,14 @@ private slots:
         QCOMPARE(tabs()->currentIndex(), 1);
         QCOMPARE(rows(words()), QStringList{"而立"});
         QCOMPARE(words()->columnWidth(2), 84);
-        // Only the a column is searched.
+        QVERIFY(m_fx->doubles().messages->shown.isEmpty());
+        // Only the a column is searched. A search that finds nothing says so, and leaves no entry
+        // from before it beside the empty list.
         searchWith("Button2", QStringLiteral("四十"));
         QCOMPARE(rows(words()), QStringList{});
-        QVERIFY(m_fx->doubles().messages->shown.isEmpty());
+        QCOMPARE(m_fx->doubles().messages->shown.size(), 1);
+        QCOMPARE(m_fx->doubles().messages->shown.first().text, QStringLiteral("没有检索结果,请检查输入内容是否有误?"));
+        QCOMPARE(memo()->toPlainText(), QString());
 
         QTest::mouseClick(child<QPushButton>(m_w, "Button3"), Qt::LeftButton); // 刷新全部
         QCOMPARE(tabs()->currentIndex(), 1);
@@ -139,6 +143,7 @@ private slots:
         QCOMPARE(rows(characters()), QStringList{});
         searchWith("Button2", QStringLiteral("A"));
         QCOMPARE(rows(words()), QStringList{});
+        QCOMPARE(m_fx->doubles().messages->shown.size(), 2);
     }
 
     void verticalLayoutButton() {

@@ -8,6 +8,7 @@
 #include "common/PlaceholderBox.h"
 #include "common/RedMark.h"
 #include "common/ReferenceWindow.h"
+#include "common/Windows.h"
 #include "lookup/EntryText.h"
 #include "settings/SiteSettings.h"
 
@@ -221,6 +222,65 @@ private slots:
         SiteSettings::setCurrent(SiteSettings{});
         QCOMPARE(onlinePage(QStringLiteral("/chengyu/1_yi.html")), QString()); // no server, no address
         ticker::reset();
+
+        // No address set: the links are greyed (not link blue), say why, and do nothing.
+        QWidget offline;
+        LinkLabel* noHome = homePageLabel(QStringLiteral("官方网站"), &offline);
+        LinkLabel* noTicker = tickerLabel(&offline);
+        offline.show();
+        for (LinkLabel* l : {noHome, noTicker}) {
+            QVERIFY(!l->isEnabled());
+            QCOMPARE(l->toolTip(), kNoAddressHint);
+            QVERIFY(l->palette().color(QPalette::Disabled, QPalette::WindowText) != QColor(0, 0, 255));
+            QTest::mouseClick(l, Qt::LeftButton);
+        }
+        QCOMPARE(m_fx->doubles().browser->opened.size(), 3);
+        ticker::setLink(QStringLiteral("https://example.org/news")); // a ticker link brings it back
+        QVERIFY(noTicker->isEnabled());
+        QVERIFY(noTicker->toolTip().isEmpty());
+        ticker::reset();
+    }
+
+    // A window is fitted into the work area: moved so that its frame is inside, shrunk where it is
+    // larger (never below its minimum), and where it cannot fit, its title bar stays on screen.
+    void fittingIntoTheScreen_data() {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("fitted");
+        const QMargins frame(4, 30, 4, 4); // the work area below is (0,24) 1600x976
+        QTest::newRow("inside: untouched") << QRect(100, 100, 800, 590) << QSize(0, 0) << QRect(100, 100, 800, 590);
+        QTest::newRow("title above the area: moved down")
+            << QRect(400, 4, 800, 300) << QSize(0, 0) << QRect(400, 24 + 30, 800, 300);
+        QTest::newRow("off the right: moved left")
+            << QRect(1500, 100, 400, 300) << QSize(0, 0) << QRect(1600 - 4 - 400, 100, 400, 300);
+        QTest::newRow("taller than the area: shrunk")
+            << QRect(0, -50, 1600, 1180) << QSize(600, 400) << QRect(4, 54, 1592, 976 - 34);
+        QTest::newRow("minimum taller than the area: title stays visible")
+            << QRect(100, 300, 800, 1200) << QSize(800, 1100) << QRect(100, 54, 800, 1100);
+    }
+    void fittingIntoTheScreen() {
+        QFETCH(QRect, client);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, fitted);
+        QCOMPARE(windows::fittedGeometry(client, QMargins(4, 30, 4, 4), QRect(0, 24, 1600, 976), minimum), fitted);
+    }
+
+    void windowsLargerThanTheScreenAreFitted() {
+        m_fx->doubles().screen->availableArea = QRect(0, 0, 800, 460);
+        const std::unique_ptr<QObject> fitter(windows::fitWindowsAsShown(qApp));
+        m_fx->kit().allFiles().write();
+        QWidget* w = m_fx->suite().window(WindowId::CharacterDictionary);
+        QCOMPARE(w->size(), QSize(800, 590));
+        w->move(0, -40);
+        w->show();
+        QVERIFY(w->height() <= 460);
+        QVERIFY(w->height() >= w->minimumSizeHint().height());
+        QVERIFY(w->y() >= 0);
+        QVERIFY2(QRect(0, 0, 800, 460).contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                                    .arg(w->frameGeometry().x())
+                                                                                    .arg(w->frameGeometry().y())
+                                                                                    .arg(w->frameGeometry().width())
+                                                                                    .arg(w->frameGeometry().height())));
     }
 
     // Links look like links: link blue, underlined while the mouse is over them.

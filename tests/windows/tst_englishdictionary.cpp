@@ -151,10 +151,11 @@ private slots:
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("shown");
         // Short English: the headword file first; under 150 rows the full file's rows follow,
-        // repeating some. The equal headword is shown (the last of equals), the first row stays current.
-        QTest::newRow("short prefix, second pass") << "help" << QStringList{" help", " help", " helpful"} << "help";
+        // those already listed left out: one row per headword. The equal headword is shown (the
+        // last of equals), the first row stays current.
+        QTest::newRow("short prefix, second pass") << "help" << QStringList{" help", " helpful"} << "help";
         QTest::newRow("exact headword further down, last of equals")
-            << "hello" << QStringList{" hello", " hello", " hello", " hello"} << "13";
+            << "hello" << QStringList{" hello", " hello"} << "13";
         // Only in the full file: not found, the list stays.
         QTest::newRow("short word only in the full file") << "xylo" << QStringList{} << "";
         // Seven letters and Chinese: the full file alone.
@@ -202,11 +203,11 @@ private slots:
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("warning");
         QTest::newRow("start") << "modeStart"
-                               << "ice" << QStringList{" ice cream", " ice cream"} << "";
+                               << "ice" << QStringList{" ice cream"} << "";
         QTest::newRow("end") << "modeEnd"
-                             << "lm" << QStringList{" helm", " helm"} << "";
+                             << "lm" << QStringList{" helm"} << "";
         QTest::newRow("exact") << "modeExact"
-                               << "hell" << QStringList{" hell", " hell"} << "";
+                               << "hell" << QStringList{" hell"} << "";
         QTest::newRow("fuzzy, long text: full file") << "modeFuzzy"
                                                      << "ordinarily" << QStringList{" an extraordinarily long "} << "";
         QTest::newRow("nothing found") << "modeStart"
@@ -371,8 +372,9 @@ private slots:
     void translationWindow() {
         makeSuite();
         auto* fanyi = m_fx->window<TranslationAidWindow>(WindowId::TranslationAid);
-        QCOMPARE(fanyi->windowTitle(), QStringLiteral("英汉互译　需要联网"));
-        QCOMPARE(fanyi->view()->url(), QUrl()); // no server: nothing loaded
+        // No server: the page is the program's own, and the title says what it does.
+        QCOMPARE(fanyi->windowTitle(), QStringLiteral("英汉互译　逐词释义（本机词典，无需联网）"));
+        QCOMPARE(fanyi->view()->url(), QUrl()); // no local site in this test: nothing loaded
         // A page that reports every command disabled, and one that reports them enabled; each
         // records the commands it is asked to run.
         const QString page = QStringLiteral(
@@ -404,6 +406,16 @@ private slots:
         QCOMPARE(fanyi->view()->page()->requestedUrl(), QUrl());
         fanyi->show();
         QCOMPARE(fanyi->view()->page()->requestedUrl(), QUrl(QStringLiteral("http://127.0.0.1:9/fy/")));
+        QCOMPARE(fanyi->windowTitle(), QStringLiteral("英汉互译　需要联网"));
+        // 翻译句子 takes the text typed in the quick-search box, then the list's box.
+        eso()->setText(QStringLiteral(" good morning 你好 "));
+        QTest::mouseClick(child<QPushButton>(m_w, "fybtn"), Qt::LeftButton);
+        QCOMPARE(fanyi->view()->page()->requestedUrl(),
+                 QUrl(QStringLiteral("http://127.0.0.1:9/fy/?q=good%20morning%20%E4%BD%A0%E5%A5%BD")));
+        eso()->clear();
+        edit1()->setText(QStringLiteral("hello"));
+        QTest::mouseClick(child<QPushButton>(m_w, "fybtn"), Qt::LeftButton);
+        QCOMPARE(fanyi->view()->page()->requestedUrl(), QUrl(QStringLiteral("http://127.0.0.1:9/fy/?q=hello")));
     }
 };
 

@@ -64,6 +64,13 @@ private slots:
                                << "select * from enci where title like '%模糊%' order by id asc ";
         QTest::newRow("exact, quote doubled") << quickStatement(QuickMode::Exact, "o'clock")
                                               << "select * from enci where title = 'o''clock' order by id asc ";
+        QTest::newRow("type-ahead, percent typed")
+            << typeAheadStatement("a%") << "SELECT * FROM enci where title like 'a\\%%' escape '\\' order by id asc ";
+        QTest::newRow("fuzzy, underscore typed")
+            << quickStatement(QuickMode::Fuzzy, "a_b")
+            << "select * from enci where title like '%a\\_b%' escape '\\' order by id asc ";
+        QTest::newRow("exact, percent as it is")
+            << quickStatement(QuickMode::Exact, "50%") << "select * from enci where title = '50%' order by id asc ";
         QTest::newRow("entry") << entryStatement("24693") << "SELECT * FROM enci where id='24693' limit 1";
         QTest::newRow("start-up list") << startStatement(59999) << "select * from enci2 where id>59999";
     }
@@ -81,8 +88,8 @@ private slots:
         const QString s = QStringLiteral("SELECT * FROM enci where title like 'a%' order by id asc ");
         const QStringList both = {"enci.edt:" + s + " limit 800", "enci.dbf:" + s + " limit 400"};
         QTest::newRow("n = 0: nothing, no second pass") << 0 << true << QStringList{both.first()} << 0;
-        QTest::newRow("n = 1: second pass appended") << 1 << true << both << 1 + 3;
-        QTest::newRow("n = 149: second pass appended") << 149 << true << both << 149 + 3;
+        QTest::newRow("n = 1: second pass appended") << 1 << true << both << 1 + 2;
+        QTest::newRow("n = 149: second pass appended") << 149 << true << both << 149 + 2;
         QTest::newRow("n = 150: no second pass") << 150 << true << QStringList{both.first()} << 150;
         QTest::newRow("full file alone, n = 1") << 1 << false << QStringList{"enci.dbf:" + s + " limit 800"} << 1;
     }
@@ -93,7 +100,7 @@ private slots:
         QFETCH(int, listed);
         QStringList asked;
         const RowTable first = table(numbered(1, firstRows, QStringLiteral("a")));
-        const RowTable second = table({"1|a", "900|ab", "901|abc"}); // repeats row 1, as it may
+        const RowTable second = table({"1|a", "900|ab", "901|abc"}); // repeats row 1: listed once
         const Query query = [&](const QString& file, const QString& sql) {
             asked << file + QLatin1Char(':') + sql;
             return asked.size() == 1 ? first : second;
@@ -102,8 +109,8 @@ private slots:
             fillList(query, QStringLiteral("SELECT * FROM enci where title like 'a%' order by id asc "), "a", twoFiles);
         QCOMPARE(asked, queries);
         QCOMPARE(fill.rows.size(), listed);
-        if (listed > firstRows) { // the full file's rows follow the first file's, in order
-            QCOMPARE(fill.rows.at(firstRows).id, QStringLiteral("1"));
+        if (listed > firstRows) { // the full file's new rows follow the first file's, in order
+            QCOMPARE(fill.rows.at(firstRows).id, QStringLiteral("900"));
             QCOMPARE(fill.rows.last().word, QStringLiteral(" abc"));
         }
     }

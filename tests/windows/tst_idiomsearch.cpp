@@ -49,7 +49,11 @@ private slots:
                                 << "SELECT  id  from chengyu where ChuChu like '%宋%'";
         QTest::newRow("example") << 7 << "他"
                                  << "SELECT  id  from chengyu where LiZi like '%他%'";
-        QTest::newRow("escaped quote") << 0 << "一''心" << list + "chengyu like '%一''心%'";
+        QTest::newRow("quote doubled") << 0 << "一'心" << list + "chengyu like '%一''心%'";
+        QTest::newRow("percent matched as typed") << 0 << "百%" << list + "chengyu like '%百\\%%' escape '\\'";
+        QTest::newRow("underscore matched as typed, pinyin")
+            << 4 << "y_" << list + "py2 like 'y\\_%' escape '\\' or sp like 'y\\_%' escape '\\'";
+        QTest::newRow("exact takes the text as it is") << 1 << "百%" << list + "chengyu = '百%'";
     }
     void modes() {
         QFETCH(int, chosen);

@@ -82,7 +82,8 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::newRow("in the index") << "仁" << QStringList{"5"} << " 【汉字】:仁";
         QTest::newRow("beyond the basic plane") << "\U00020000" << QStringList{"3"} << " 【汉字】:\U00020000";
-        // Not in the index: the list empties, the heading stays with the entry shown before.
+        // Not in the index: the list empties, a message says so, the heading stays with the entry
+        // shown before.
         QTest::newRow("absent") << "无" << QStringList{} << " 【汉字】:一";
         // The text is bound as typed, untrimmed.
         QTest::newRow("untrimmed") << " 仁" << QStringList{} << " 【汉字】:一";
@@ -97,7 +98,8 @@ private slots:
         search(text);
         QCOMPARE(ids(), rows);
         QCOMPARE(this->heading(), heading);
-        QVERIFY(m_fx->doubles().messages->shown.isEmpty());
+        QCOMPARE(m_fx->doubles().messages->texts(),
+                 rows.isEmpty() ? QStringList{QStringLiteral("没有检索结果,请检查输入内容是否有误?")} : QStringList{});
     }
 
     void blankSearchWarns() {

@@ -152,10 +152,12 @@ private slots:
         QCOMPARE(searchWith("Button2", QStringLiteral("喧")), QStringLiteral("反义词"));
         QCOMPARE(tabs()->currentIndex(), 1);
         QCOMPARE(rows(antonyms()), QStringList{"安静|吵闹,,喧哗"});
-        // No match: an empty list, no message.
+        QVERIFY(m_fx->doubles().messages->shown.isEmpty());
+        // No match: an empty list, and a message says so.
         QCOMPARE(searchWith("Button2", QStringLiteral("没有")), QStringLiteral("反义词"));
         QCOMPARE(rows(antonyms()), QStringList{});
-        QVERIFY(m_fx->doubles().messages->shown.isEmpty());
+        QCOMPARE(m_fx->doubles().messages->texts(),
+                 QStringList{QStringLiteral("没有检索结果,请检查输入内容是否有误?")});
         QCOMPARE(memo()->toPlainText(), QString()); // searching shows no entry
     }
 

@@ -77,6 +77,7 @@ public:
 class Desktop final : public Screen {
 public:
     QSize size() override { return QGuiApplication::primaryScreen()->geometry().size(); }
+    QRect available() override { return QGuiApplication::primaryScreen()->availableGeometry(); }
     bool hasTray() override { return tray; }
     bool tray = true;
 };

@@ -212,9 +212,12 @@ const CollectionSpec& spec(Collection collection) {
     return all().at(int(collection));
 }
 
-QString searchStatement(const SearchSpec& search, const QString& escapedText) {
+QString searchStatement(const SearchSpec& search, const QString& text) {
+    // Every pattern holds the text as '%{t}%': matched as typed, wildcards and all.
+    const LikeText l = likeText(text);
     QString s = search.pattern;
-    return s.replace(QStringLiteral("{t}"), escapedText);
+    s.replace(QStringLiteral("'%{t}%'"), QStringLiteral("'%{t}%'") + l.escape);
+    return s.replace(QStringLiteral("{t}"), l.text);
 }
 
 QString entryStatement(const ListSpec& list, const QString& id) {

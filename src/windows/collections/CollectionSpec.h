@@ -66,7 +66,7 @@ enum class Collection { Mingyan, Xhy, Miyu, Meng, Naojin, Xiaohua };
 const CollectionSpec& spec(Collection collection);
 
 // The statement of a search for an already escaped text.
-QString searchStatement(const SearchSpec& search, const QString& escapedText);
+QString searchStatement(const SearchSpec& search, const QString& text);
 // The entry statement of a list's row.
 QString entryStatement(const ListSpec& list, const QString& id);
 // The text searched for, from what the dialog gave; empty starts no search.

@@ -129,7 +129,7 @@ void CollectionWindow::search(int index) {
     const QString text = searchText(*typed, m_spec.dropsDreamWord);
     if (text.isEmpty())
         return;
-    openList(s.list, searchStatement(s, sqlEscape(text)), s.widths);
+    openList(s.list, searchStatement(s, text), s.widths);
     if (m_tabs)
         m_tabs->setCurrentIndex(s.list);
 }

@@ -11,6 +11,7 @@
 #include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
 #include "store/ResultList.h"
+#include "windows/english/TranslationAidWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -131,7 +132,16 @@ void EnglishDictionaryWindow::buildSearchFrames(QHBoxLayout* top) {
     m_eso = quick.box;
     m_eso->setToolTip(QStringLiteral("请输入英语或汉语"));
     QPushButton* translate = namedButton(QStringLiteral("翻译句子"), QStringLiteral("fybtn"), quick.frame);
-    onAction(translate, &QPushButton::clicked, this, [] { windows::showIfPresent(WindowId::TranslationAid); });
+    // The window takes the text typed here (or, with this box empty, in the list's box), as a
+    // reader who pressed this button means it to.
+    onAction(translate, &QPushButton::clicked, this, [this] {
+        QString text = m_eso->text().trimmed();
+        if (text.isEmpty() && !showsPlaceholder(m_edit1))
+            text = m_edit1->text().trimmed();
+        if (auto* aid = qobject_cast<TranslationAidWindow*>(windows::find(WindowId::TranslationAid)))
+            aid->translate(text);
+        windows::showIfPresent(WindowId::TranslationAid);
+    });
     quick.column->insertWidget(0, helpLabel(QStringLiteral("soHelp"), english::kHelp, this), 0, Qt::AlignRight);
     quick.row->addWidget(translate);
     top->addWidget(modeFrame);

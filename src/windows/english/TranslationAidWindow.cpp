@@ -3,16 +3,20 @@
 #include "common/Action.h"
 #include "common/WebView.h"
 #include "common/Windows.h"
+#include "settings/SiteSettings.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace mozhi {
 
 TranslationAidWindow::TranslationAidWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ffanyi"));
-    setWindowTitle(QStringLiteral("英汉互译　需要联网"));
+    // Without a server the page comes from the program itself, and says so in the title.
+    setWindowTitle(SiteSettings::current().online() ? QStringLiteral("英汉互译　需要联网")
+                                                    : QStringLiteral("英汉互译　逐词释义（本机词典，无需联网）"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -31,7 +35,22 @@ TranslationAidWindow::TranslationAidWindow(QWidget* parent) : QWidget(parent) {
     windows::centreOnDesktop(this);
 
     // The page is asked for when the window is first shown and stays loaded while it is hidden.
-    m_web->loadWhenShown(sitePage(QStringLiteral("/fy/")));
+    m_web->loadWhenShown(sitePage(pagePath(QString())));
+}
+
+QString TranslationAidWindow::pagePath(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("/fy/");
+    return QStringLiteral("/fy/?q=") + QString::fromLatin1(QUrl::toPercentEncoding(t));
+}
+
+void TranslationAidWindow::translate(const QString& text) {
+    const QUrl page = sitePage(pagePath(text));
+    if (isVisible())
+        m_web->loadNow(page);
+    else
+        m_web->loadWhenShown(page);
 }
 
 TranslationAidWindow::~TranslationAidWindow() = default;

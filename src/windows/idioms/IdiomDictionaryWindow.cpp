@@ -175,13 +175,12 @@ void IdiomDictionaryWindow::typeAhead(const QString& text) {
 
 void IdiomDictionaryWindow::search() {
     const QString typed = m_soedit->text().trimmed();
-    const QString t = sqlEscape(typed);
-    if (t.isEmpty()) {
+    if (sqlEscape(typed).isEmpty()) {
         warn(this, QStringLiteral("请输入要搜索的内容！"));
         return;
     }
     const int mode = idioms::effectiveMode(m_mode->currentIndex(), m_soedit->text());
-    QString statement = idioms::modeStatement(mode, t);
+    QString statement = idioms::modeStatement(mode, typed);
     if (idioms::isDetailMode(mode)) {
         const RowTable found = Catalogue::query(kDetail, statement);
         QList<qint64> ids;
@@ -281,9 +280,9 @@ void IdiomDictionaryWindow::jlxx(const QString& startChar, int count) {
     // SQLite's random() takes no argument: "ORDER BY RANDOM()" is the same random pick of at
     // most two idioms.
     const QStringList idioms = idioms::chain(startChar, count, [](const QString& c) {
-        const RowTable rows =
-            Catalogue::query(kIndex, QStringLiteral("SELECT id,chengyu FROM chengyu where chengyu like '") +
-                                         sqlEscape(c) + QStringLiteral("%' ORDER BY RANDOM() limit 2"));
+        const RowTable rows = Catalogue::query(
+            kIndex, QStringLiteral("SELECT id,chengyu FROM chengyu where chengyu like '") + likeText(c).text +
+                        QStringLiteral("%'") + likeText(c).escape + QStringLiteral(" ORDER BY RANDOM() limit 2"));
         QStringList names;
         for (int r = 0; r < rows.rowCount(); ++r)
             names << rows.valueAt(r, QStringLiteral("chengyu"));

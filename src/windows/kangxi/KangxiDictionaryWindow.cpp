@@ -141,7 +141,11 @@ void KangxiDictionaryWindow::searchCharacter() {
         return;
     }
     // The text is bound as typed.
-    reopen(kList + QStringLiteral(" where zi=:A"), {m_search->text()});
+    if (!m_list->reopen(kList + QStringLiteral(" where zi=:A"), kWidths, {m_search->text()})) {
+        warnNoResult(this);
+        return;
+    }
+    showEntry(m_list->key(0), false);
 }
 
 void KangxiDictionaryWindow::showRadicalPicker() {

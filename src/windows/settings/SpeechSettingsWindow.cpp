@@ -53,6 +53,11 @@ SpeechSettingsWindow::SpeechSettingsWindow(QWidget* parent)
     auto* download = new LinkLabel(QStringLiteral("不能发音，下载语音引擎"), this);
     download->setObjectName(QStringLiteral("downloadLabel"));
     onAction(download, &LinkLabel::clicked, this, [] { openAddress(onlinePage(QStringLiteral("/tts/"))); });
+    // Without the maker's download page, the hint names what gives this system its voices.
+    offerOnlyWith(download, SiteSettings::current().online(),
+                  QStringLiteral("未设置网站地址，无处下载。本机的语音来自系统的语音服务：请安装 "
+                                 "speech-dispatcher 与 espeak-ng（Debian：apt install speech-dispatcher "
+                                 "espeak-ng），然后重新打开本程序。"));
     buttons->addWidget(download);
     buttons->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);

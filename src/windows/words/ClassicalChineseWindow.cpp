@@ -2,6 +2,7 @@
 
 #include "common/Action.h"
 #include "common/BoundList.h"
+#include "common/Platform.h"
 #include "common/SearchText.h"
 #include "common/SuiteWindow.h"
 #include "common/TabbedLists.h"
@@ -75,27 +76,37 @@ ClassicalChineseWindow::ClassicalChineseWindow(QWidget* parent)
 
 ClassicalChineseWindow::~ClassicalChineseWindow() = default;
 
-void ClassicalChineseWindow::reopen(BoundList& list, words::Classical kind, const QString& statement,
+bool ClassicalChineseWindow::reopen(BoundList& list, words::Classical kind, const QString& statement,
                                     const QList<int>& widths) {
     // Opening a list is a change of its current row: its first row is shown.
-    if (list.reopen(statement, widths))
-        shownr(words::classicalEntryStatement(kind, list.key(0)), kind);
+    if (!list.reopen(statement, widths))
+        return false;
+    shownr(words::classicalEntryStatement(kind, list.key(0)), kind);
+    return true;
+}
+
+void ClassicalChineseWindow::noResult() {
+    // The empty list and the entry agree: no entry is left from before the search.
+    m_memo->clear();
+    warnNoResult(this);
 }
 
 void ClassicalChineseWindow::searchCharacters() {
     const QString text = askSearchText(QStringLiteral("文言文")).value_or(QString()).trimmed();
     if (text.isEmpty())
         return;
-    reopen(*m_characters, words::Classical::Characters, words::guziSearchStatement(text), kFoundCharacterWidths);
     m_tabs->setCurrentIndex(0);
+    if (!reopen(*m_characters, words::Classical::Characters, words::guziSearchStatement(text), kFoundCharacterWidths))
+        noResult();
 }
 
 void ClassicalChineseWindow::searchWords() {
     const QString text = askSearchText(QStringLiteral("文言文")).value_or(QString()).trimmed();
     if (text.isEmpty())
         return;
-    reopen(*m_words, words::Classical::Words, words::guciSearchStatement(text), kWordWidths);
     m_tabs->setCurrentIndex(1);
+    if (!reopen(*m_words, words::Classical::Words, words::guciSearchStatement(text), kWordWidths))
+        noResult();
 }
 
 void ClassicalChineseWindow::refreshAll() {

@@ -30,7 +30,8 @@ public:
     void openVerticalLayout();
 
 private:
-    void reopen(BoundList& list, words::Classical kind, const QString& statement, const QList<int>& widths);
+    bool reopen(BoundList& list, words::Classical kind, const QString& statement, const QList<int>& widths);
+    void noResult();
 
     Database m_riched;
     std::unique_ptr<BoundList> m_characters;

@@ -4,6 +4,7 @@
 #include "common/BoundList.h"
 #include "common/CrossLookup.h"
 #include "common/EntryView.h"
+#include "common/Platform.h"
 #include "common/SearchText.h"
 #include "common/TabbedLists.h"
 #include "common/Windows.h"
@@ -77,8 +78,8 @@ void SynonymsAntonymsWindow::selectPage(int page) {
     m_tabs->setCurrentIndex(page);
 }
 
-void SynonymsAntonymsWindow::reopen(BoundList& list, const QString& statement) {
-    list.reopen(statement, kWidths);
+bool SynonymsAntonymsWindow::reopen(BoundList& list, const QString& statement) {
+    return list.reopen(statement, kWidths);
 }
 
 void SynonymsAntonymsWindow::searchSynonyms() {
@@ -86,8 +87,9 @@ void SynonymsAntonymsWindow::searchSynonyms() {
     const QString text = typed.value_or(QString()).trimmed();
     if (text.isEmpty())
         return;
-    reopen(*m_synonyms, words::synonymSearchStatement(text));
     m_tabs->setCurrentIndex(0);
+    if (!reopen(*m_synonyms, words::synonymSearchStatement(text)))
+        warnNoResult(this);
 }
 
 void SynonymsAntonymsWindow::searchAntonyms() {
@@ -95,8 +97,9 @@ void SynonymsAntonymsWindow::searchAntonyms() {
     const QString text = typed.value_or(QString()).trimmed();
     if (text.isEmpty())
         return;
-    reopen(*m_antonyms, words::antonymSearchStatement(text));
     m_tabs->setCurrentIndex(1);
+    if (!reopen(*m_antonyms, words::antonymSearchStatement(text)))
+        warnNoResult(this);
 }
 
 void SynonymsAntonymsWindow::refreshAll() {

@@ -33,7 +33,7 @@ public:
 
 private:
     void buildEntryMenu();
-    void reopen(BoundList& list, const QString& statement);
+    bool reopen(BoundList& list, const QString& statement);
     std::optional<words::Meaning> meaningOf(const QString& item);
 
     Database m_riched;

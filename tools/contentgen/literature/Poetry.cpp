@@ -381,6 +381,13 @@ bool isGenericTitle(const QString& title) {
     return base.size() <= 1 || generic.contains(base);
 }
 
+bool isUnknownAuthor(const QString& name) {
+    static const QStringList unknown = {QStringLiteral("佚名"),   QStringLiteral("无名氏"), QStringLiteral("不详"),
+                                        QStringLiteral("无名"),   QStringLiteral("阙名"),   QStringLiteral("失名"),
+                                        QStringLiteral("無名氏"), QStringLiteral("闕名")};
+    return unknown.contains(name.trimmed());
+}
+
 QString cleanBiography(const QString& text) {
     QString s = text.trimmed();
     const qsizetype note = s.indexOf(QStringLiteral("底本"));

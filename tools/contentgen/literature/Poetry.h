@@ -60,6 +60,10 @@ QList<int> matchRanks(const QList<QPair<QString, QString>>& poems, const QList<R
 // Titles whose search counts say nothing about the poem (句, 又, 诗一首 ...).
 bool isGenericTitle(const QString& title);
 
+// The names the collections give works of unknown authorship (佚名, 无名氏 ...): no one's biography
+// belongs to them, and they close their dynasty's list of poets.
+bool isUnknownAuthor(const QString& name);
+
 // Bio text of the poets' files: edition notes after the biography removed, blanks trimmed.
 QString cleanBiography(const QString& text);
 

@@ -403,6 +403,9 @@ void SiciBuilder::loadBiographies() {
                 if (bio.startsWith(names.at(i) + sep))
                     bio = bio.mid(names.at(i).size() + 1).trimmed();
             }
+            // The files hold texts under 佚名 that are about somebody else (月泉吟社).
+            if (isUnknownAuthor(names.at(i)))
+                continue;
             if (!bio.isEmpty() && !m_bios[which].contains(names.at(i)))
                 m_bios[which].insert(names.at(i), bio);
         }
@@ -432,13 +435,12 @@ void SiciBuilder::write() {
         poets << p;
     }
     // Unknown authors close their dynasty's list.
-    static const QStringList unknown = {QStringLiteral("佚名"), QStringLiteral("无名氏"), QStringLiteral("不详")};
     std::stable_sort(poets.begin(), poets.end(), [&](const Poet& a, const Poet& b) {
         const auto da = dynasties.indexOf(a.nd), db = dynasties.indexOf(b.nd);
         if (da != db)
             return da < db;
-        if (unknown.contains(a.name) != unknown.contains(b.name))
-            return !unknown.contains(a.name);
+        if (isUnknownAuthor(a.name) != isUnknownAuthor(b.name))
+            return !isUnknownAuthor(a.name);
         if (a.famous != b.famous)
             return a.famous > b.famous;
         if (a.works != b.works)
