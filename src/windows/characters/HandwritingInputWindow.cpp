@@ -15,7 +15,9 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace mozhi {
 
@@ -25,8 +27,28 @@ constexpr int kPadSide = 300;
 constexpr int kCandidateSide = 36;
 // zinnia is asked for more than the row shows: a few of its answers may fall outside GBK.
 constexpr int kAsked = 3 * handwriting::kCandidates;
+// Between the pad moved aside and the entry.
+constexpr int kGap = 8;
 
 } // namespace
+
+std::optional<QPoint> handwriting::asidePosition(const QRect& window, const QRect& keepClear, const QRect& screen) {
+    if (!window.intersects(keepClear))
+        return window.topLeft();
+    const int y = std::clamp(window.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - window.height()));
+    const int x =
+        std::clamp(window.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - window.width()));
+    const QPoint places[] = {{keepClear.right() + 1 + kGap, y},
+                             {keepClear.left() - kGap - window.width(), y},
+                             {x, keepClear.bottom() + 1 + kGap},
+                             {x, keepClear.top() - kGap - window.height()}};
+    for (const QPoint& at : places) {
+        const QRect moved(at, window.size());
+        if (screen.contains(moved) && !moved.intersects(keepClear))
+            return at;
+    }
+    return std::nullopt;
+}
 
 HandwritingInputWindow::HandwritingInputWindow(QWidget* parent, std::unique_ptr<HandwritingRecogniser> recogniser)
     : QDialog(parent), m_recogniser(recogniser ? std::move(recogniser) : handwriting::zinnia()) {
@@ -98,6 +120,18 @@ void HandwritingInputWindow::choose(const QString& character) {
         // The character itself, as the radical search's retry finds it: one row, its entry shown.
         const characters::ListSearch s = characters::characterRetry(character);
         list->showxx(s.statement, s.columnMode, s.notFound);
+        // The entry just shown is what the user looks at next: the pad (a dialog of the
+        // dictionary, so above it) must not cover it.
+        auto* dictionary = dynamic_cast<QWidget*>(list);
+        QWidget* entry = dictionary ? dictionary->findChild<QWidget*>(QStringLiteral("GroupBox3")) : nullptr;
+        if (entry && entry->isVisible() && isVisible()) {
+            const QRect keepClear(entry->mapToGlobal(QPoint(0, 0)), entry->size());
+            const QRect area = screen() ? screen()->availableGeometry() : QRect();
+            if (const std::optional<QPoint> at = handwriting::asidePosition(frameGeometry(), keepClear, area))
+                move(*at); // a window's move() places its frame
+            else
+                hide();
+        }
     }
 }
 

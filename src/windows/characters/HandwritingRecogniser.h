@@ -34,10 +34,26 @@ inline constexpr int kCandidates = 10;
 
 // The Simplified Chinese model where Debian installs it.
 QString defaultModelPath();
+// The stroke-animation data in the program folder (web/hanzi-writer-data: one <character>.json a
+// character, its "medians" the pen's path of every stroke in a 1024 box, y upwards).
+QString defaultStrokeDataFolder();
 
-// zinnia with a model file. The file is read on the first ready(); a missing or unreadable one
-// leaves the recogniser not ready, never failing later.
-std::unique_ptr<HandwritingRecogniser> zinnia(const QString& modelPath = defaultModelPath());
+// zinnia with a model file, its answers checked against the stroke data. The model is read on the
+// first ready(); a missing or unreadable one leaves the recogniser not ready, never failing later.
+// The stroke data is read then too; without it zinnia answers alone.
+//
+// Why both: the model (tomoe's samples, one writer's hand) places its candidates by absolute
+// position, stroke by stroke, and misses plain mouse strokes (人 as two straight lines: not in its
+// first ten; 大 fifth; 中 after 由; 山 水 火 女 never). So the ink is first scaled and centred
+// into the box zinnia expects, and then every character of the stroke data with as many strokes as
+// the ink is compared with it, stroke by stroke, after the same scaling; zinnia's rank only breaks
+// near ties.
+std::unique_ptr<HandwritingRecogniser> zinnia(const QString& modelPath = defaultModelPath(),
+                                              const QString& strokeDataFolder = defaultStrokeDataFolder());
+
+// The ink's strokes fitted into a side x side box: its bounding box scaled (aspect kept) to `fill`
+// of the side and centred. A dot or a single straight line keeps its aspect (no division by zero).
+Ink fitted(const Ink& ink, double side, double fill);
 
 // Whether the text is one character that GBK holds (the content files' character set).
 bool isGbkCharacter(const QString& text);
