@@ -1,10 +1,11 @@
 // Quotation marks and brackets put in pairs, on texts as the idiom and character sources give
-// them, and the writer that mends the columns it is told to.
+// them; web markup written out of texts; and the writer that mends the columns it is told to.
 
 #include "TestMain.h"
 #include "base/ContentWriter.h"
 #include "base/Pairs.h"
 #include "base/Report.h"
+#include "base/Text.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
 
@@ -118,6 +119,59 @@ private slots:
         QCOMPARE(rows.valueAt(0, 1), stray);
         QCOMPARE(rows.valueAt(0, 2), QStringLiteral("（清·文康《儿女英雄传》第九回）"));
         QCOMPARE(rows.valueAt(1, 0), QStringLiteral("只有一个心眼儿。"));
+    }
+
+    // Web markup left in a source's text is written out; what only looks like it stays.
+    void markupWrittenOut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("the library's 百家姓 entry") << "卓姓源流<br/><strong>家族名人</strong><br/>卓文君"
+                                                    << "卓姓源流\n家族名人\n卓文君";
+        QTest::newRow("CR LF text keeps CR LF") << "一\r\n二<br>三"
+                                                << "一\r\n二\r\n三";
+        QTest::newRow("paragraphs, at most one empty line") << "<p>甲</p><p></p><p></p><p>乙</p>"
+                                                            << "甲\n\n乙";
+        QTest::newRow("attributes and case") << "<SPAN class=\"x\">红</SPAN><font color=red>字</font>"
+                                             << "红字";
+        QTest::newRow("entities") << "A&amp;B&nbsp;&lt;C&gt; &quot;D&quot; &#20013;"
+                                  << "A&B <C> \"D\" 中";
+        QTest::newRow("a surrogate number stays") << "x&#55296;<b>y</b>"
+                                                  << "x&#55296;y";
+        QTest::newRow("a less-than sign in a sentence") << "a < b, c > d"
+                                                        << "a < b, c > d";
+        QTest::newRow("book-title marks are no tags") << "《论语》<不是标签>"
+                                                      << "《论语》<不是标签>";
+        QTest::newRow("an ampersand alone") << "AT&T"
+                                            << "AT&T";
+        QTest::newRow("no markup, line breaks untouched") << "甲\n\n\n\n乙\n"
+                                                          << "甲\n\n\n\n乙\n";
+    }
+    void markupWrittenOut() {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QCOMPARE(withoutMarkup(text), plain);
+    }
+
+    // Every text column loses its markup as rows go in, except those that keep it; the run counts them.
+    void writerWritesMarkupOut() {
+        QTemporaryDir dir;
+        const qint64 before = ContentWriter::markupCleaned().value("enci.dbf enci.title");
+        {
+            ContentWriter dbf(dir.path(), "enci.dbf");
+            auto& t = dbf.table("enci", {"id", "title", "a"}).keepMarkup({"a"});
+            t.add({1, "<b>hello</b>", "<S C=\"trans\">你好</S>||<br>"});
+            t.add({2, "plain", "plain"});
+            dbf.finish();
+        }
+        QCOMPARE(ContentWriter::markupCleaned().value("enci.dbf enci.title"), before + 1);
+        QVERIFY(!ContentWriter::markupCleaned().contains("enci.dbf enci.a"));
+        const CatalogueEntry& e = Catalogue::entry("enci.dbf");
+        Database db = Database::open(dir.filePath(temporaryName("enci.dbf")), "enci.dbf",
+                                     Catalogue::keyFor(e, e.access), e.encoding);
+        const RowTable rows = db.query("select title, a from enci order by id");
+        QCOMPARE(rows.valueAt(0, 0), QStringLiteral("hello"));
+        QCOMPARE(rows.valueAt(0, 1), QStringLiteral("<S C=\"trans\">你好</S>||<br>"));
+        QCOMPARE(rows.valueAt(1, 0), QStringLiteral("plain"));
     }
 };
 

@@ -119,6 +119,17 @@ int runContent(const QList<Builder>& builders, const QList<HalfCheck>& halves, c
             QStringLiteral("%1: FAILED, files left as they were: %2").arg(b.name, problems.join(QStringLiteral("; "))));
     }
 
+    // Web markup the sources left in texts, written out as plain text.
+    qint64 cleaned = 0;
+    QStringList where;
+    for (auto it = ContentWriter::markupCleaned().cbegin(); it != ContentWriter::markupCleaned().cend(); ++it) {
+        cleaned += it.value();
+        where << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    }
+    report.add(QStringLiteral("markup: %1 texts held web markup (tags, entities), written as plain text%2")
+                   .arg(cleaned)
+                   .arg(where.isEmpty() ? QString() : QStringLiteral(" (") + where.join(QStringLiteral("; ")) + ")"));
+
     // Check every file as the program opens it, then report coverage.
     QStringList problems;
     for (const QString& file : std::as_const(covered)) {

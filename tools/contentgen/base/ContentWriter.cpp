@@ -1,6 +1,7 @@
 #include "base/ContentWriter.h"
 
 #include "base/Pairs.h"
+#include "base/Text.h"
 #include "store/Catalogue.h"
 #include "store/Schema.h"
 
@@ -49,7 +50,29 @@ ContentWriter::Table& ContentWriter::table(const QString& name, const QStringLis
     t->m_name = name;
     t->m_columnNames = columns;
     t->m_mended = &m_mended;
+    t->m_fileName = m_fileName;
     return **m_tables.insert(key, t);
+}
+
+namespace {
+QMap<QString, qint64>& cleanedTally() {
+    static QMap<QString, qint64> tally;
+    return tally;
+}
+} // namespace
+
+const QMap<QString, qint64>& ContentWriter::markupCleaned() {
+    return cleanedTally();
+}
+
+ContentWriter::Table& ContentWriter::Table::keepMarkup(const QStringList& columns) {
+    for (const QString& c : columns) {
+        const qsizetype at = m_columnNames.indexOf(c);
+        Q_ASSERT(at >= 0);
+        if (at >= 0 && !m_markup.contains(at))
+            m_markup << at;
+    }
+    return *this;
 }
 
 ContentWriter::Table& ContentWriter::Table::mendPairs(const QStringList& columns) {
@@ -67,10 +90,20 @@ ContentWriter::Table& ContentWriter::Table::mendPairs(const QStringList& columns
 void ContentWriter::Table::add(const QVariantList& values) {
     Q_ASSERT(values.size() == m_columnNames.size());
     m_insert.reset();
+    QVariantList mended = values;
+    for (qsizetype at = 0; at < mended.size(); ++at) {
+        if (mended.at(at).typeId() != QMetaType::QString || m_markup.contains(at))
+            continue;
+        const QString text = mended.at(at).toString();
+        const QString plain = withoutMarkup(text);
+        if (plain != text) {
+            mended[at] = plain;
+            ++cleanedTally()[m_fileName + QLatin1Char(' ') + m_name + QLatin1Char('.') + m_columnNames.at(at)];
+        }
+    }
     if (m_mend.isEmpty()) {
-        m_insert.bindAll(values);
+        m_insert.bindAll(mended);
     } else {
-        QVariantList mended = values;
         for (const qsizetype at : std::as_const(m_mend)) {
             if (mended.at(at).typeId() != QMetaType::QString)
                 continue;

@@ -39,13 +39,18 @@ public:
         // From now on the quotation marks and brackets of these text columns are put in pairs
         // (balancePairs) as rows go in; mended() counts the texts that changed.
         Table& mendPairs(const QStringList& columns);
+        // These text columns hold markup on purpose (a page's body) and keep it; every other text
+        // column is written without the web markup a source may have left in it (withoutMarkup).
+        Table& keepMarkup(const QStringList& columns);
 
     private:
         friend class ContentWriter;
         Statement m_insert;
         QString m_name;
+        QString m_fileName;
         QStringList m_columnNames;
-        QList<qsizetype> m_mend; // indexes of the columns to mend
+        QList<qsizetype> m_mend;   // indexes of the columns to mend
+        QList<qsizetype> m_markup; // indexes of the columns that keep their markup
         QMap<QString, qint64>* m_mended = nullptr;
         qint64 m_count = 0;
     };
@@ -59,6 +64,8 @@ public:
     void finish();
     // The texts mendPairs changed, by "table.column", for every column it was asked to mend.
     const QMap<QString, qint64>& mended() const { return m_mended; }
+    // The texts of the whole run that lost web markup, by "file table.column".
+    static const QMap<QString, qint64>& markupCleaned();
 
 private:
     QString m_fileName;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <opencc/opencc.h>
 #include <stdexcept>
@@ -52,6 +53,58 @@ QStringList toSimplifiedAll(const QStringList& texts) {
     for (const QString& t : texts)
         slow << toSimplified(t);
     return slow;
+}
+
+QString withoutMarkup(const QString& text) {
+    if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('&')))
+        return text;
+    static const QRegularExpression breaks(QStringLiteral("<(br|p|/p|div|/div|li|/li|h[1-6]|/h[1-6])(\\s[^<>]*)?/?>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tags(
+        QStringLiteral("</?(strong|b|i|em|u|span|font|a|sup|sub|small|big|ul|ol|center|p|div)(\\s[^<>]*)?/?>"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression entities(QStringLiteral("&(nbsp|amp|lt|gt|quot|apos|#[0-9]{1,7});"));
+    static const QRegularExpression blankLines(QStringLiteral("(\r?\n){3,}"));
+    const QString lineBreak = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    if (!text.contains(breaks) && !text.contains(tags) && !text.contains(entities))
+        return text;
+    QString out = text;
+    out.replace(breaks, lineBreak);
+    out.remove(tags);
+    QString decoded;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = entities.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        decoded += QStringView(out).mid(from, m.capturedStart() - from);
+        const QString name = m.captured(1);
+        if (name == QLatin1String("nbsp"))
+            decoded += QLatin1Char(' ');
+        else if (name == QLatin1String("amp"))
+            decoded += QLatin1Char('&');
+        else if (name == QLatin1String("lt"))
+            decoded += QLatin1Char('<');
+        else if (name == QLatin1String("gt"))
+            decoded += QLatin1Char('>');
+        else if (name == QLatin1String("quot"))
+            decoded += QLatin1Char('"');
+        else if (name == QLatin1String("apos"))
+            decoded += QLatin1Char('\'');
+        else {
+            const uint code = name.mid(1).toUInt();
+            decoded += (code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
+                           ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1)
+                           : m.captured(0);
+        }
+        from = m.capturedEnd();
+    }
+    decoded += QStringView(out).mid(from);
+    // Breaks that stood for paragraphs leave at most one empty line, and none at the ends.
+    decoded.replace(blankLines, lineBreak + lineBreak);
+    while (decoded.endsWith(lineBreak))
+        decoded.chop(lineBreak.size());
+    while (decoded.startsWith(lineBreak))
+        decoded.remove(0, lineBreak.size());
+    return decoded;
 }
 
 QString toneless(const QString& pinyin) {

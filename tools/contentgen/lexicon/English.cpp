@@ -245,7 +245,8 @@ void buildEnci(const Paths& paths, Report& report) {
     ContentWriter dbf(paths.out, QStringLiteral("enci.dbf"));
     auto& index = edt.table(QStringLiteral("enci"), {QStringLiteral("id"), QStringLiteral("title")});
     auto& detail =
-        dbf.table(QStringLiteral("enci"), {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("a")});
+        dbf.table(QStringLiteral("enci"), {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("a")})
+            .keepMarkup({QStringLiteral("a")}); // the entry page's body
     auto& list = dbf.table(QStringLiteral("enci2"), {QStringLiteral("id"), QStringLiteral("title")});
     Statement row = ecdict.prepare(QStringLiteral(
         "SELECT word, phonetic, definition, translation, tag, exchange, ifnull(collins,0), ifnull(oxford,0), "
