@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 
 namespace mozhi {
@@ -67,6 +68,12 @@ void installPlaceholder(QLineEdit* box, const QString& placeholder, PlaceholderC
     box->setText(placeholder);
     setTextColour(box, kPurple);
     box->installEventFilter(new ClickFilter(box, behaviour));
+}
+
+void restorePlaceholder(QLineEdit* box) {
+    const QSignalBlocker quiet(box);
+    box->setText(placeholderOf(box));
+    setTextColour(box, kPurple);
 }
 
 QString placeholderOf(const QLineEdit* box) {

@@ -19,6 +19,9 @@ enum class PlaceholderClick {
 // connecting the box's own text handlers, so that setting the placeholder runs no search.
 void installPlaceholder(QLineEdit* box, const QString& placeholder, PlaceholderClick behaviour);
 bool showsPlaceholder(const QLineEdit* box);
+// Puts the placeholder back (in purple) without announcing a change of text: the box no longer
+// claims a text that what it filters does not show.
+void restorePlaceholder(QLineEdit* box);
 QString placeholderOf(const QLineEdit* box);
 
 // Enter in the box acts as a click on the button.

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/Suite.h"
 #include "common/LinkLabel.h"
+#include "common/PlaceholderBox.h"
 #include "settings/SiteSettings.h"
 #include "store/Gbk.h"
 #include "windows/characters/CharacterDictionaryWindow.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
 #include <optional>
@@ -204,12 +206,48 @@ private slots:
         QCOMPARE(listed(), (QStringList{" 黑", " 墨"}));
     }
 
-    void mainSearchByCharacterLeavesTheList() {
+    // The list and the entry agree: a character the list holds becomes its current row; any other
+    // is listed alone.
+    void mainSearchByCharacterKeepsTheListInStep() {
         const QStringList before = listed();
+        QVERIFY(before.contains(QStringLiteral(" 医")));
+        mainSearch("rbZi", QStringLiteral(" 医 "));
+        QCOMPARE(listed(), before);
+        QCOMPARE(list()->currentIndex().data().toString(), QStringLiteral(" 医"));
+        QCOMPARE(title(), QStringLiteral("汉字: 医"));
         mainSearch("rbZi", QStringLiteral(" 喝 "));
         QCOMPARE(title(), QStringLiteral("汉字: 喝"));
         QCOMPARE(memo()->toPlainText(), QStringLiteral("把液体咽下去。"));
-        QCOMPARE(listed(), before);
+        QCOMPARE(listed(), QStringList{QStringLiteral(" 喝")});
+        QCOMPARE(list()->currentIndex().row(), 0);
+    }
+
+    // The filter box, the list and the entry never tell three stories: a picker's list frees the
+    // box, and a picker that puts the box's own text back still searches.
+    void filterBoxListAndEntryAgree() {
+        QTest::mouseClick(editsc(), Qt::LeftButton);
+        editsc()->setText(QStringLiteral("土"));
+        QCOMPARE(listed(), (QStringList{" 土", " 坐", " 墨"}));
+        QTest::mouseClick(child<QPushButton>(m_w, "pyButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(m_fx->suite().window(WindowId::PinyinIndex), "pick_mo"), Qt::LeftButton);
+        QCOMPARE(listed(), QStringList{QStringLiteral(" 墨")});
+        QVERIFY(showsPlaceholder(editsc()));
+        QTest::mouseClick(child<QPushButton>(m_w, "bsButton"), Qt::LeftButton);
+        QWidget* bs = m_fx->suite().window(WindowId::RadicalIndex);
+        QTest::mouseClick(bs->findChild<QPushButton*>(QStringLiteral("pick_土")), Qt::LeftButton);
+        QCOMPARE(editsc()->text(), QStringLiteral("土"));
+        QCOMPARE(listed(), (QStringList{" 土", " 坐", " 墨"}));
+        QCOMPARE(title(), QStringLiteral("汉字: 土"));
+        // The radical again, with the box already holding it, after a picker emptied the list.
+        QTest::mouseClick(child<QPushButton>(m_w, "pyButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(m_fx->suite().window(WindowId::PinyinIndex), "pick_mo"), Qt::LeftButton);
+        {
+            const QSignalBlocker keep(editsc());
+            editsc()->setText(QStringLiteral("土"));
+        }
+        QTest::mouseClick(child<QPushButton>(m_w, "bsButton"), Qt::LeftButton);
+        QTest::mouseClick(bs->findChild<QPushButton*>(QStringLiteral("pick_土")), Qt::LeftButton);
+        QCOMPARE(listed(), (QStringList{" 土", " 坐", " 墨"}));
     }
 
     void mainSearchWarnings_data() {

@@ -310,11 +310,21 @@ void CharacterDictionaryWindow::buildMenus() {
 
 void CharacterDictionaryWindow::quickSearch(const QString& text) {
     if (const std::optional<ListSearch> s = characters::quickSearch(text))
-        showxx(*s);
+        fillList(s->statement, s->columnMode, s->notFound);
 }
 
 void CharacterDictionaryWindow::setQuickSearch(const QString& text) {
-    m_editsc->setText(text);
+    // The same text again (a picker's choice after another picker filled the list) still searches.
+    if (m_editsc->text() == text)
+        quickSearch(text);
+    else
+        m_editsc->setText(text);
+}
+
+void CharacterDictionaryWindow::showxx(const QString& statement, int columnMode, NotFound notFound) {
+    // A list filled from a picker is no longer the filter box's: the box lets go of its text.
+    if (fillList(statement, columnMode, notFound))
+        restorePlaceholder(m_editsc);
 }
 
 void CharacterDictionaryWindow::searchFromOutside(const QString& text) {
@@ -333,20 +343,32 @@ void CharacterDictionaryWindow::search() {
         if (m_fields[i]->isChecked())
             field = Field(i);
     const MainSearch s = mainSearch(field, t);
-    if (field == Field::Character)
-        shownr(s.entryStatement, 2);
-    else
+    if (field != Field::Character) {
         showxx(s.list);
+        return;
+    }
+    if (!shownr(s.entryStatement, 2))
+        return;
+    // The list shows the character found, as the entry does, unless it already lists it.
+    const QString shown = m_zicode->text().trimmed();
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (m_model->key(r) == shown) {
+            m_list->setCurrentIndex(m_model->index(r, 1));
+            return;
+        }
+    }
+    showxx(characterRetry(currentHeadword()));
 }
 
-void CharacterDictionaryWindow::showxx(const QString& statement, int columnMode, NotFound notFound) {
+bool CharacterDictionaryWindow::fillList(const QString& statement, int columnMode, NotFound notFound) {
     const RowTable rows = Catalogue::query(kIndex, statement);
     if (rows.isEmpty()) {
-        if (notFound == NotFound::RetryAsCharacter)
-            showxx(characterRetry(m_editsc->text()));
-        else
-            showeno(notFound);
-        return;
+        if (notFound == NotFound::RetryAsCharacter) {
+            const ListSearch retry = characterRetry(m_editsc->text());
+            return fillList(retry.statement, retry.columnMode, retry.notFound);
+        }
+        showeno(notFound);
+        return false;
     }
     const QList<ResultColumn> columns = listColumns(columnMode);
     QList<int> source;
@@ -364,6 +386,7 @@ void CharacterDictionaryWindow::showxx(const QString& statement, int columnMode,
     // Moving to the first row shows its entry (the row change), so a single result needs no
     // second display.
     m_list->setCurrentIndex(m_model->index(0, 1));
+    return true;
 }
 
 void CharacterDictionaryWindow::showeno(NotFound notFound) {
@@ -384,12 +407,12 @@ void CharacterDictionaryWindow::showRow(int row) {
         shownr(entryByCode(ucode), 1);
 }
 
-void CharacterDictionaryWindow::shownr(const QString& statement, int reportMode) {
+bool CharacterDictionaryWindow::shownr(const QString& statement, int reportMode) {
     const RowTable azi = Catalogue::query(kIndex, statement);
     if (azi.isEmpty()) {
         if (reportMode == 2)
             warn(this, QStringLiteral("没有搜索结果,请检查输入内容是否有误?"));
-        return;
+        return false;
     }
     const QString zi = azi.value(QStringLiteral("zi"));
     m_entryFrame->setTitle(QStringLiteral("汉字: ") + zi);
@@ -418,6 +441,7 @@ void CharacterDictionaryWindow::shownr(const QString& statement, int reportMode)
     showOnlineLabel(m_label14, zi);
     m_onlineItem->setText(QStringLiteral("网上查[") + zi + QLatin1Char(']'));
     m_onlineAddress = onlinePage(QStringLiteral("/zidian/") + m_zicode->text().trimmed() + QStringLiteral(".html"));
+    return true;
 }
 
 void CharacterDictionaryWindow::downcode(const QString& character) {

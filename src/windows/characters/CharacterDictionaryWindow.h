@@ -27,11 +27,12 @@ public:
     explicit CharacterDictionaryWindow(QWidget* parent = nullptr);
     ~CharacterDictionaryWindow() override;
 
+    // A list from elsewhere (a picker): shown, and the filter box lets go of its text.
     void showxx(const QString& statement, int columnMode, NotFound notFound) override;
     void showxx(const characters::ListSearch& search) { showxx(search.statement, search.columnMode, search.notFound); }
     void showeno(NotFound notFound);
-    // Report mode 2 warns when the statement finds no character; 1 stays quiet.
-    void shownr(const QString& statement, int reportMode);
+    // Report mode 2 warns when the statement finds no character; 1 stays quiet. Whether one was shown.
+    bool shownr(const QString& statement, int reportMode);
     void downcode(const QString& character);
     void setQuickSearch(const QString& text) override;
     void searchFromOutside(const QString& text) override;
@@ -58,6 +59,8 @@ private:
     void buildMenus();
     void showRow(int row);
     void quickSearch(const QString& text);
+    // Fills the list and shows its first row's entry; false when nothing was found.
+    bool fillList(const QString& statement, int columnMode, NotFound notFound);
     // Shows the stroke-order window with the current character, when it has an animation.
     void showStrokeOrder(bool searchFirst);
     void copyBasic();
