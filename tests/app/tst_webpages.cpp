@@ -111,11 +111,29 @@ private slots:
     void pinyinPerCharacter() {
         QVERIFY(load(QStringLiteral("py/pinyin.html")));
         convert(QStringLiteral("行长"));
-        QCOMPARE(run(QStringLiteral("Array.from(document.querySelectorAll('#ruby ruby'))"
-                                    ".map(r => r.firstChild.textContent + ':' + r.querySelector('rt').textContent)"
-                                    ".join(' ')"))
+        QCOMPARE(run(QStringLiteral("Array.from(document.querySelectorAll('#ruby .cell'))"
+                                    ".map(c => c.querySelector('.zi').textContent + ':' + "
+                                    "c.querySelector('.py').textContent).join(' ')"))
                      .toString(),
                  QStringLiteral("行:háng 长:zhǎng"));
+    }
+
+    // Every reading sits right over its own character, long readings (jiāng, zhuàng) and short
+    // ones alike, across line breaks: centres within a pixel, the reading above the character.
+    void pinyinSitsOverItsCharacter() {
+        QVERIFY(load(QStringLiteral("py/pinyin.html")));
+        m_view->resize(700, 480);
+        convert(QStringLiteral("银行行长将来到中国，双床庄园里的窗，一二三四五六七八九十百千万亿"));
+        const QString offsets =
+            run(QStringLiteral("Array.from(document.querySelectorAll('#ruby .cell')).map(c => {"
+                               "  const p = c.querySelector('.py').getBoundingClientRect();"
+                               "  const z = c.querySelector('.zi').getBoundingClientRect();"
+                               "  const off = Math.abs((p.left + p.right) / 2 - (z.left + z.right) / 2);"
+                               "  return (off <= 1 && p.bottom <= z.top + 1) ? '' : c.textContent + ':' + off;"
+                               "}).filter(s => s).join(' ')"))
+                .toString();
+        QCOMPARE(offsets, QString());
+        QCOMPARE(run(QStringLiteral("document.querySelectorAll('#ruby .cell').length")).toInt(), 30);
     }
 
     void fanti_data() {
