@@ -80,8 +80,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     try {
         const int tool = ttsini::readInt(QStringLiteral("set"), QStringLiteral("tool"), 1);
         const QString pifu = ttsini::readString(QStringLiteral("set"), QStringLiteral("pifu"), QStringLiteral("1"));
-        if (!loadSkin(skinFile(pifu)))
-            resetSkin(); // a missing or broken skin: the plain look, unreported
+        if (loadSkin(skinFile(pifu)))
+            checkSkinItems(pifu.toInt()); // the skin in use is ticked in both menus
+        else
+            resetSkin(); // a missing or broken skin: the plain look, unreported, nothing ticked
         // A narrow screen gets the small bar for this start only: the stored choice is the user's.
         showbar(platform::screen().size().width() <= NarrowScreen ? 2 : tool, false);
         m_firstRunDate = runFirstRunSteps(platform::clock().now().date(), SiteSettings::current().lookupPage,
@@ -262,9 +264,6 @@ void MainWindow::addSkinItems(QMenu* menu) {
         onAction(a, &QAction::triggered, this, [this, n = s.number] {
             loadSkin(skinFile(QString::number(n)));
             cpifu(n);
-            for (QAction* item : std::as_const(m_skinItems))
-                if (item->data().toInt() == n)
-                    item->setChecked(true);
         });
         m_skinItems << a;
     }
@@ -394,9 +393,13 @@ void MainWindow::placeOnScreen() {
     move(area.x() + (area.width() - width()) / 2, area.y() + 4);
 }
 
-void MainWindow::cpifu(int number) {
+void MainWindow::checkSkinItems(int number) {
     for (QAction* a : std::as_const(m_skinItems))
-        a->setChecked(false);
+        a->setChecked(a->data().toInt() == number);
+}
+
+void MainWindow::cpifu(int number) {
+    checkSkinItems(number);
     ttsini::writeString(QStringLiteral("set"), QStringLiteral("pifu"), QString::number(number)); // failure ignored
 }
 

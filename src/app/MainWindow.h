@@ -83,6 +83,8 @@ private:
     void buildSettingsMenu();
     void buildTray();
     void addSkinItems(QMenu* menu);
+    // Ticks the items of skin `number` in both menus, and only those.
+    void checkSkinItems(int number);
     void setClientSize(int width, int height);
     void sendActivationPing();
     QNetworkAccessManager* network();

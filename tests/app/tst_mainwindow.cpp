@@ -3,12 +3,14 @@
 #include "TestMain.h"
 #include "app/MainWindow.h"
 #include "app/Program.h"
+#include "app/Skins.h"
 #include "app/Suite.h"
 #include "common/LinkLabel.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -25,6 +27,7 @@ class TestMainWindow : public QObject {
 
     std::unique_ptr<ProgramFolder> m_folder;
     Doubles* m_doubles = nullptr;
+    QString m_startDir;
 
     QString ini(const QString& key) { return QSettings(ttsini::path(), QSettings::IniFormat).value(key).toString(); }
 
@@ -43,8 +46,13 @@ private slots:
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
         m_folder->kit().allFiles().write();
+        m_startDir = QDir::currentPath();
     }
-    void cleanup() { m_folder.reset(); }
+    void cleanup() {
+        QDir::setCurrent(m_startDir);
+        resetSkin();
+        m_folder.reset();
+    }
 
     void showbar_data() {
         QTest::addColumn<int>("kind");
@@ -246,6 +254,58 @@ private slots:
         QVERIFY(!findAction(w, QStringLiteral("淡青灰"), 0)->isChecked());
         QVERIFY(!findAction(w, QStringLiteral("淡青灰"), 1)->isChecked());
         QVERIFY(findAction(w, QStringLiteral("宝石绿"), 1)->isChecked());
+    }
+
+    // The skin the program starts with is the one ticked in the menu bar's 更换皮肤 and in the
+    // settings pop-up; a stored skin that cannot be loaded leaves the plain look, nothing ticked.
+    void skinInUseIsTickedAtStart_data() {
+        QTest::addColumn<QString>("stored"); // "" = no choice stored yet
+        QTest::addColumn<QString>("ticked"); // "" = no item
+        QTest::newRow("first run: skin 1") << ""
+                                           << "默认蓝";
+        QTest::newRow("stored 5") << "5"
+                                  << "神秘X";
+        QTest::newRow("stored 8") << "8"
+                                  << "W-P-8";
+        QTest::newRow("stored 3") << "3"
+                                  << "太空灰";
+        QTest::newRow("stored skin not in the folder") << "9"
+                                                       << "";
+    }
+    void skinInUseIsTickedAtStart() {
+        QFETCH(QString, stored);
+        QFETCH(QString, ticked);
+        QDir folder(m_folder->path());
+        folder.mkpath(QStringLiteral("skin"));
+        for (int n = 1; n <= 8; ++n) {
+            QFile f(folder.filePath(QStringLiteral("skin/%1.skn").arg(n)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(
+                QStringLiteral("[palette]\nwindow = #%1%1%1\n[style]\n").arg(n * 20, 2, 16, QLatin1Char('0')).toUtf8());
+        }
+        QDir::setCurrent(folder.path()); // skins are found below the working directory
+        if (!stored.isEmpty())
+            ttsini::writeString(QStringLiteral("set"), QStringLiteral("pifu"), stored);
+        Suite suite;
+        MainWindow* w = suite.mainWindow();
+        const QStringList captions{QStringLiteral("默认蓝"), QStringLiteral("淡青灰"), QStringLiteral("W-P-8"),
+                                   QStringLiteral("宝石绿"), QStringLiteral("太空灰"), QStringLiteral("雪山白"),
+                                   QStringLiteral("神秘X"),  QStringLiteral("哈那综")};
+        for (const QString& caption : captions) {
+            for (int menu = 0; menu < 2; ++menu) {
+                QAction* item = findAction(w, caption, menu);
+                QVERIFY2(item, qPrintable(caption));
+                QVERIFY2(item->isChecked() == (caption == ticked),
+                         qPrintable(QStringLiteral("%1 in menu %2").arg(caption).arg(menu)));
+            }
+        }
+        // Choosing again moves the tick, in both menus.
+        trigger(findAction(w->settingsMenu(), QStringLiteral("哈那综")));
+        for (int menu = 0; menu < 2; ++menu) {
+            QVERIFY(findAction(w, QStringLiteral("哈那综"), menu)->isChecked());
+            if (!ticked.isEmpty() && ticked != QStringLiteral("哈那综"))
+                QVERIFY(!findAction(w, ticked, menu)->isChecked());
+        }
     }
 
     void contactAndPages() {

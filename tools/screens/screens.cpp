@@ -35,6 +35,7 @@
 #include "windows/words/SynonymsAntonymsWindow.h"
 #include "windows/words/WordDictionaryWindow.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
@@ -47,13 +48,18 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -90,6 +96,47 @@ void save(QWidget* w, const QString& folder, const QString& name) {
     if (w->grab().save(file))
         std::printf("%s\n", qPrintable(file));
     w->hide();
+}
+
+// Takes a window with one of its drop-down lists open on a highlighted row. The list is a window
+// of its own, so it is painted over the window's picture where it lies on the screen.
+void saveWithList(QWidget* w, QComboBox* box, int row, const QString& folder, const QString& name) {
+    if (!box || box->count() == 0) {
+        save(w, folder, name);
+        return;
+    }
+    w->show();
+    QCoreApplication::processEvents();
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    // The highlighted row, as the mouse leaves it.
+    view->setCurrentIndex(
+        box->model()->index(std::min(row, box->count() - 1), box->modelColumn(), box->rootModelIndex()));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QWidget* list = view->window();
+    QPixmap picture = w->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(list->mapToGlobal(QPoint(0, 0)) - w->mapToGlobal(QPoint(0, 0)), list->grab());
+    }
+    box->hidePopup();
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (picture.save(file))
+        std::printf("%s\n", qPrintable(file));
+    w->hide();
+}
+
+// Takes a menu open with one of its items highlighted.
+void saveMenu(QMenu* menu, QAction* highlighted, const QString& folder, const QString& name) {
+    menu->popup(QPoint(40, 40));
+    menu->setActiveAction(highlighted);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (menu->grab().save(file))
+        std::printf("%s\n", qPrintable(file));
+    menu->hide();
 }
 
 // Shows a window with a web view and waits until the view's page has loaded and painted.
@@ -389,6 +436,37 @@ int main(int argc, char* argv[]) {
         save(chengyu, outDir, prefix + QStringLiteral("idiom-dictionary"));
         save(zid, outDir, prefix + QStringLiteral("character-dictionary"));
         save(suite.mainWindow(), outDir, prefix + QStringLiteral("main-window"));
+    }
+
+    // Every skin on every kind of widget the program uses: the English dictionary with its tool
+    // bar (朗读单词 / 复制整个词条), once with a button held down; the poetry window (group boxes,
+    // radio buttons, tabs, lists with a selected row, a header, scroll bars, fields with their
+    // placeholders, greyed links) with its dynasty list open on a highlighted row; the speech
+    // settings with a voice list open; the settings menu with an item highlighted and its greyed
+    // items.
+    auto* speechVoices = tts->findChild<QComboBox*>(QStringLiteral("cnVoices"));
+    auto* dynasties = sici->findChild<QComboBox*>(QStringLiteral("cd"));
+    auto* englishBar = endan->findChild<QToolBar*>(QStringLiteral("tools"));
+    auto* readWord = endan->findChild<QAction*>(QStringLiteral("readWord"));
+    auto* readButton =
+        englishBar && readWord ? qobject_cast<QToolButton*>(englishBar->widgetForAction(readWord)) : nullptr;
+    QMenu* settingsMenu = suite.mainWindow()->settingsMenu();
+    QAction* firstItem = settingsMenu->actions().isEmpty() ? nullptr : settingsMenu->actions().constFirst();
+    for (int number = 1; number <= 8; ++number) {
+        if (!loadSkin(skinFile(QString::number(number)))) {
+            std::fprintf(stderr, "skin %d does not load\n", number);
+            continue;
+        }
+        const QString prefix = QStringLiteral("skin-%1-").arg(number);
+        save(endan, outDir, prefix + QStringLiteral("english-dictionary"));
+        if (readButton) {
+            readButton->setDown(true);
+            save(endan, outDir, prefix + QStringLiteral("english-dictionary-bar-pressed"));
+            readButton->setDown(false);
+        }
+        saveWithList(sici, dynasties, 2, outDir, prefix + QStringLiteral("poetry-dynasties"));
+        saveWithList(tts, speechVoices, 0, outDir, prefix + QStringLiteral("speech-settings"));
+        saveMenu(settingsMenu, firstItem, outDir, prefix + QStringLiteral("settings-menu"));
     }
     resetSkin();
     return 0;
