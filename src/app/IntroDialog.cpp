@@ -84,8 +84,10 @@ IntroDialog::IntroDialog(QWidget* parent) : QDialog(parent) {
         m_web = new QWidget(this);
     }
     m_web->setObjectName(QStringLiteral("WebBrowser1"));
+    // The page (what the program holds, where its data comes from) shares the height with the
+    // text above it rather than scrolling in a strip.
     m_web->setMinimumHeight(90);
-    root->addWidget(m_web);
+    root->addWidget(m_web, 1);
     qApp->installEventFilter(new RightButtonFilter(m_web, this));
 
     auto* links = new QHBoxLayout;

@@ -5,10 +5,14 @@
 #include "app/MainWindow.h"
 #include "app/Registry.h"
 #include "app/Skins.h"
+#include "windows/characters/PinyinIndexWindow.h"
+#include "windows/characters/RadicalIndexWindow.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -119,6 +123,38 @@ private slots:
         QCOMPARE(seen.size(), 8);
         // The one dark skin: light text on a dark window.
         QVERIFY(skinWindowColour(5).lightness() < 80);
+    }
+
+    // The pickers' fixed buttons show their whole caption in every skin: a skin's button padding
+    // must not cut "bang" to "ɔang" or the stroke-count heading 10 to "L(".
+    void pickerCaptionsFitInEverySkin() {
+        useShippedSkins();
+        m_folder->kit()
+            .rows("hanzi.edt", "py", "p|py", {"b|bang", "z|zhuang", "c|chuang", "s|shuang", "m|m"})
+            .rows("hanzi.edt", "bs", "shu|bs", {"1|一", "10|髟", "12|黹", "17|龠"})
+            .write();
+        for (int skin = 1; skin <= 8; ++skin) {
+            QVERIFY(loadSkin(skinFile(QString::number(skin))));
+            PinyinIndexWindow py;
+            RadicalIndexWindow bs;
+            for (QDialog* picker : std::initializer_list<QDialog*>{&py, &bs}) {
+                picker->show();
+                const QList<QPushButton*> buttons = picker->findChildren<QPushButton*>();
+                QVERIFY(buttons.size() >= 5);
+                for (QPushButton* b : buttons) {
+                    QStyleOptionButton option;
+                    option.initFrom(b);
+                    option.text = b->text();
+                    const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+                    const int need = QFontMetrics(b->font()).horizontalAdvance(b->text());
+                    QVERIFY2(need <= room.width(), qPrintable(QStringLiteral("skin %1: %2 needs %3 px, has %4")
+                                                                  .arg(skin)
+                                                                  .arg(b->text())
+                                                                  .arg(need)
+                                                                  .arg(room.width())));
+                }
+            }
+        }
     }
 
     void startsWithSkinOneWithoutSettings() {

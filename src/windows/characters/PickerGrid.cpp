@@ -74,7 +74,25 @@ QList<Cell> strokeCountCells() {
     return cells;
 }
 
+namespace {
+
+// The face a caption fits its fixed button with: the given one, or smaller down to 8 pixels.
+QFont fitting(QFont f, const QString& caption, const QSize& room) {
+    const QSize inside = room - QSize(4, 2);
+    int pixels = QFontInfo(f).pixelSize();
+    while (pixels > 8 && (QFontMetrics(f).horizontalAdvance(caption) > inside.width() ||
+                          QFontMetrics(f).height() > inside.height())) {
+        f.setPixelSize(--pixels);
+    }
+    return f;
+}
+
+} // namespace
+
 void build(QWidget* parent, const QList<Cell>& cells, const std::function<void(const QString&)>& chosen) {
+    // The buttons are a fixed grid: a skin's button padding would eat the caption ("ɔang" for
+    // bang, "L(" for 10), so they draw their caption edge to edge.
+    parent->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; margin: 0px; min-width: 0px; min-height: 0px; }"));
     for (const Cell& c : cells) {
         auto* b = new QPushButton(c.caption, parent);
         b->setGeometry(c.rect);
@@ -82,17 +100,13 @@ void build(QWidget* parent, const QList<Cell>& cells, const std::function<void(c
             b->setObjectName(QStringLiteral("head_") + c.caption);
             QFont f = b->font();
             f.setPointSize(12);
-            b->setFont(f);
+            b->setFont(fitting(f, c.caption, c.rect.size()));
             b->setStyleSheet(QStringLiteral("color: red"));
             continue;
         }
         b->setObjectName(QStringLiteral("pick_") + c.caption);
         // Long syllables ("zhuang") keep the fixed button size with a smaller face.
-        QFont f = b->font();
-        while (QFontMetrics(f).horizontalAdvance(c.caption) > c.rect.width() - 6 && f.pixelSize() != 8) {
-            f.setPixelSize(QFontInfo(f).pixelSize() - 1);
-        }
-        b->setFont(f);
+        b->setFont(fitting(b->font(), c.caption, c.rect.size()));
         b->setCursor(Qt::PointingHandCursor);
         const QString caption = c.caption;
         onAction(b, &QPushButton::clicked, parent, [chosen, caption] { chosen(caption); });
