@@ -5,6 +5,7 @@
 #include "common/Platform.h"
 #include "common/WebView.h"
 #include "common/Windows.h"
+#include "settings/ContentCounts.h"
 #include "settings/SiteSettings.h"
 
 #include <QApplication>
@@ -23,32 +24,95 @@
 
 namespace mozhi {
 
+namespace {
+
+using counts::Count;
+
+// A sentence with the content's count in it (%1), or the same sentence without one.
+QString counted(Count count, const char* with, const char* without) {
+    const std::optional<qint64> n = counts::contentCount(count);
+    return n ? QString::fromUtf8(with).arg(counts::number(*n)) : QString::fromUtf8(without);
+}
+
+QString poetry() {
+    const std::optional<qint64> poems = counts::contentCount(Count::Poems);
+    const std::optional<qint64> poets = counts::contentCount(Count::Poets);
+    const std::optional<qint64> annotated = counts::contentCount(Count::AnnotatedPoems);
+    QString text = QStringLiteral("诗词大全");
+    if (poems && poets)
+        text += QStringLiteral("收录%1位诗人的诗词%2首，").arg(counts::number(*poets), counts::number(*poems));
+    else if (poems)
+        text += QStringLiteral("收录诗词%1首，").arg(counts::number(*poems));
+    text += QStringLiteral("每首诗词包括题目、作者、年代、体裁、内容等信息");
+    if (annotated && *annotated > 0)
+        text += QStringLiteral("；其中%1首带有注释、译文或赏析").arg(counts::number(*annotated));
+    return text + QStringLiteral("。");
+}
+
+// The smaller dictionaries and collections, each with the count the content gives.
+QString collections() {
+    QStringList parts;
+    parts << counts::phrase({Count::KangxiCharacters, "康熙字典收录汉字", "个"});
+    const QString classical =
+        counts::phrases({{Count::ClassicalCharacters, "古汉字", "个"}, {Count::ClassicalWords, "古汉语词", "条"}},
+                        QStringLiteral("、"));
+    if (!classical.isEmpty())
+        parts << QStringLiteral("文言文字典收录") + classical;
+    const QString library =
+        counts::phrases({{Count::Books, "古籍", "部"}, {Count::Volumes, "", "卷"}}, QStringLiteral("、"));
+    if (!library.isEmpty())
+        parts << QStringLiteral("古典文学收录") + library;
+    parts << counts::phrases({{Count::SynonymGroups, "近义词", "组"},
+                              {Count::AntonymGroups, "反义词", "组"},
+                              {Count::Sayings, "名人名言", "条"},
+                              {Count::TwoPartSayings, "歇后语", "条"},
+                              {Count::Proverbs, "谚语俗语", "条"},
+                              {Count::Riddles, "谜语灯谜", "条"},
+                              {Count::BrainTeasers, "脑筋急转弯", "个"},
+                              {Count::TongueTwisters, "绕口令", "个"},
+                              {Count::Jokes, "笑话", "条"},
+                              {Count::Dreams, "周公解梦", "条"}},
+                             QStringLiteral("，"));
+    parts.removeAll(QString());
+    return parts.isEmpty() ? QString() : parts.join(QStringLiteral("，")) + QStringLiteral("。 ");
+}
+
+} // namespace
+
 QString IntroDialog::description() {
-    static const char* paragraphs[] = {
-        "墨知大辞典一部辞典包含18部字典词典，总超过9000万字。数据量大，内容丰富，检索方便快捷。一次性下载，18部词典终身"
-        "免费使用。",
-        "新华字典收录了GBK全部汉字21000多个，可查询汉字的拼音、部首、五笔、笔画、详细解释、例句、用法等。",
-        "成语词典收录成语56620条，成语中包含有拼音、解释、出处、示例、近义词、反义词、语法 "
-        "、歇后语、成语故事等内容。可进行成语接龙，成语填空等游戏。",
-        "汉语词典收录词条41万多条。每个词条都有详细的拼音和解释；可按词首、词尾、词中、词义检索。",
-        "英语词典为英汉-"
-        "汉英双解词典，收录词条73万条。每个词条都有详细的例句与用法以及词形变化和短语词组等，同时支持句子翻译。",
-        "诗词大全收录诗词104862首，每首诗词包括题目、作者、年代、体裁、类别、内容等信息；比较出名的诗词篇目带有详细的注"
-        "释、译文、赏析等信息。",
-        "康熙字典收录汉字48709个，文言文字典收录古汉字4000个，近义词18343组，反义词15280组，名人名言25884条，歇后语1904"
-        "9条，谚语俗语8189条，谜语灯谜76990条，脑筋急转弯1065个，绕口令564个，笑话17911条。 ",
-        "字典词典中的词条可以进行真人语音朗读。另外还有五笔字典、汉字笔顺学习、汉字转拼音、繁简转换、古文排版器、周公解"
-        "梦等。更多功能等待你的发现，至于本辞典墨不墨知，你们说了算。 ",
+    QStringList paragraphs = {
+        QStringLiteral("墨知大辞典一部辞典包含18部字典词典，总超过9000万字。数据量大，内容丰富，检索方便快捷。"
+                       "一次性下载，18部词典终身免费使用。"),
+        counted(Count::Characters, "新华字典收录了GBK汉字%1个，可查询汉字的拼音、部首、五笔、笔画、解释等。",
+                "新华字典可查询汉字的拼音、部首、五笔、笔画、解释等。"),
+        counted(Count::Idioms,
+                "成语词典收录成语%"
+                "1条，成语中包含有拼音、解释，一部分带有出处、示例等内容。可进行成语接龙，成语填空等游戏。",
+                "成语词典中的成语包含有拼音、解释，一部分带有出处、示例等内容。可进行成语接龙，成语填空等游戏。"),
+        counted(Count::Words, "汉语词典收录词条%1条。每个词条都有详细的拼音和解释；可按词首、词尾、词中、词义检索。",
+                "汉语词典的每个词条都有详细的拼音和解释；可按词首、词尾、词中、词义检索。"),
+        counted(Count::EnglishEntries,
+                "英语词典为英汉-汉英双解词典，收录词条%1条。每个词条都有释义，许多英文词条还有音标和词形变化；"
+                "句子可以逐词释义。",
+                "英语词典为英汉-汉英双解词典。每个词条都有释义，许多英文词条还有音标和词形变化；句子可以逐词释义。"),
+        poetry(),
+        collections(),
+        counted(Count::Animations,
+                "字典词典中的词条可以用本机的语音合成朗读。另外还有五笔字典、汉字笔顺学习（%1个汉字带有笔顺动画）、"
+                "汉字转拼音、繁简转换、古文排版器、周公解梦等。更多功能等待你的发现，至于本辞典墨不墨知，你们说了算。 ",
+                "字典词典中的词条可以用本机的语音合成朗读。另外还有五笔字典、汉字笔顺学习、汉字转拼音、繁简转换、"
+                "古文排版器、周公解梦等。更多功能等待你的发现，至于本辞典墨不墨知，你们说了算。 "),
     };
+    paragraphs.removeAll(QString());
     QStringList lines;
-    for (const char* p : paragraphs)
-        lines << QStringLiteral("　　") + QString::fromUtf8(p);
+    for (const QString& p : std::as_const(paragraphs))
+        lines << QStringLiteral("　　") + p;
     return lines.join(QStringLiteral("\r\n"));
 }
 
 IntroDialog::IntroDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("墨知大辞典 V2.8.0"));
+    setWindowTitle(QStringLiteral("墨知大辞典 V" MOZHI_VERSION));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* root = new QVBoxLayout(this);

@@ -70,7 +70,7 @@ void showOnly(QWidget* w) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("fmmozhi"));
-    setWindowTitle(QStringLiteral("墨知大辞典 V3.1 － 最墨知最受欢迎的大辞典"));
+    setWindowTitle(QStringLiteral("墨知大辞典 V" MOZHI_VERSION " － 最墨知最受欢迎的大辞典"));
     setWindowIcon(QIcon(QStringLiteral(":/images/mozhi.png")));
     buildToolBars();
     buildMenus();

@@ -163,15 +163,18 @@ QString entryText(const QString& jbjs, const QString& xxjs, const CharacterFacts
     return text;
 }
 
-const QString kIntro = QStringLiteral(
-    "墨知新华字典\r\n\r\n"
-    "收录汉字21000个，每个汉字给出部首、拼音、86版和98版五笔编码、Unicode编码、总笔画数和书写笔顺，"
-    "并附基本解释和字义详解。\r\n\r\n"
-    "查字方法：\r\n"
-    "1. 在左边的检索框中输入拼音、部首或笔画数，即时列出汉字；\r\n"
-    "2. 在\"快速查字\"中输入汉字、拼音、五笔编码、笔顺数字或Unicode编码，选择查找方式后点击\"查找\"；\r\n"
-    "3. 使用\"拼音索引\"、\"部首检字\"、\"总笔画检字\"、\"五笔检字\"、\"笔顺检字\"逐步找到汉字。\r\n\r\n"
-    "带有书写笔顺动画的汉字，点击右边的大字即可观看笔顺演示；\"笔顺学习\"可练习汉字的书写笔顺。");
+QString intro(std::optional<qint64> characters) {
+    const QString count = characters ? QStringLiteral("收录汉字%1个，").arg(*characters) : QString();
+    return QStringLiteral("墨知新华字典\r\n\r\n") + count +
+           QStringLiteral(
+               "每个汉字给出部首、拼音、86版和98版五笔编码、Unicode编码、总笔画数和书写笔顺；"
+               "多数汉字附有基本解释（一部分为英文释义），一部分附有字义详解。\r\n\r\n"
+               "查字方法：\r\n"
+               "1. 在左边的检索框中输入拼音、部首或笔画数，即时列出汉字；\r\n"
+               "2. 在\"快速查字\"中输入汉字、拼音、五笔编码、笔顺数字或Unicode编码，选择查找方式后点击\"查找\"；\r\n"
+               "3. 使用\"拼音索引\"、\"部首检字\"、\"总笔画检字\"、\"五笔检字\"、\"笔顺检字\"逐步找到汉字。\r\n\r\n"
+               "带有书写笔顺动画的汉字，点击右边的大字即可观看笔顺演示；\"笔顺学习\"可练习汉字的书写笔顺。");
+}
 
 QString wubiOfCharacter(const QString& text) {
     return QStringLiteral("select id,zi,wu86,wu98 from azi where zi = '") + sqlEscape(text) + QStringLiteral("'");

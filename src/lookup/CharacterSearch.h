@@ -83,6 +83,7 @@ inline const QString kPlaceholderText = QStringLiteral("检索无此汉字");
 inline const QString kHelp = QStringLiteral(
     "请在文本框中输入搜索关键字！\r\n可选择以下方式查找：\r\n\r\n汉字：输入汉字可直接找出\r\n拼音：根据拼音查找汉字\r\n"
     "五笔编码：根据五笔编码查找汉字\r\n笔顺：根据书写笔顺查找汉字\r\nunicode：根据unicode编码查找汉字　　");
-extern const QString kIntro;
+// The text the dictionary opens with; the number of characters when the content states one.
+QString intro(std::optional<qint64> characters);
 
 } // namespace mozhi::characters

@@ -10,6 +10,7 @@
 #include "app/SearchWordDialog.h"
 #include "app/Suite.h"
 #include "common/LinkLabel.h"
+#include "settings/ContentCounts.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 
@@ -229,16 +230,54 @@ private slots:
         QVERIFY(!pic->isVisible());
     }
 
-    void introWindow() {
-        auto* intro = m_fx->window<IntroDialog>(WindowId::Intro);
-        QCOMPARE(intro->windowTitle(), QStringLiteral("墨知大辞典 V2.8.0"));
-        const QString text = child<QPlainTextEdit>(intro, "Memo1")->toPlainText();
+    // With counts in the folder the intro states each of them, and only those.
+    void introStatesTheContentCounts() {
+        using counts::Count;
+        m_fx->kit()
+            .count(Count::Idioms, 2)
+            .count(Count::Poems, 8)
+            .count(Count::Poets, 3)
+            .count(Count::AnnotatedPoems, 1)
+            .count(Count::Jokes, 2)
+            .count(Count::Sayings, 5)
+            .count(Count::Books, 4)
+            .write();
         const QStringList paragraphs = IntroDialog::description().split(QStringLiteral("\r\n"));
         QCOMPARE(paragraphs.size(), 8);
-        for (const QString& p : paragraphs)
+        const std::pair<int, const char*> stated[] = {
+            {1, "　　新华字典可查询汉字"},
+            {2, "　　成语词典收录成语2条，"},
+            {3, "　　汉语词典的每个词条"},
+            {5, "　　诗词大全收录3位诗人的诗词8首，每首诗词包括"},
+            {6, "　　古典文学收录古籍4部，名人名言5条，笑话2条。 "},
+        };
+        for (const auto& [index, opening] : stated)
+            QVERIFY2(paragraphs.at(index).startsWith(QString::fromUtf8(opening)), qPrintable(paragraphs.at(index)));
+        QVERIFY(paragraphs.at(5).endsWith(QStringLiteral("；其中1首带有注释、译文或赏析。")));
+        QCOMPARE(paragraphs.at(6), QStringLiteral("　　古典文学收录古籍4部，名人名言5条，笑话2条。 "));
+        // Poems without their poets, and none annotated: the sentence says only what it knows.
+        m_fx->kit().count(Count::Poems, 8).count(Count::AnnotatedPoems, 0).write();
+        QCOMPARE(IntroDialog::description().split(QStringLiteral("\r\n")).at(5),
+                 QStringLiteral("　　诗词大全收录诗词8首，每首诗词包括题目、作者、年代、体裁、内容等信息。"));
+    }
+
+    void introWindow() {
+        auto* intro = m_fx->window<IntroDialog>(WindowId::Intro);
+        QCOMPARE(intro->windowTitle(), QStringLiteral("墨知大辞典 V" MOZHI_VERSION));
+        // No content-counts.ini in the folder: the text states no count of the content, and
+        // the paragraph that is nothing but counts is left out.
+        const QString text = child<QPlainTextEdit>(intro, "Memo1")->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("新华字典可查询汉字")));
+        const QStringList paragraphs = IntroDialog::description().split(QStringLiteral("\r\n"));
+        QCOMPARE(paragraphs.size(), 7);
+        for (const QString& p : paragraphs) {
             QVERIFY(p.startsWith(QStringLiteral("　　")));
-        QVERIFY(paragraphs.at(6).endsWith(QStringLiteral("笑话17911条。 ")));
-        QVERIFY(text.contains(QStringLiteral("成语词典收录成语56620条")));
+            QVERIFY2(!p.contains(QStringLiteral("收录")), qPrintable(p));
+        }
+        QVERIFY(paragraphs.at(1).startsWith(QStringLiteral("　　新华字典可查询汉字")));
+        // What the program does not have, it does not claim.
+        for (const char* claim : {"真人", "例句", "比较出名的诗词"})
+            QVERIFY2(!text.contains(QString::fromUtf8(claim)), claim);
         // No server when it was made: the web area loads nothing from the network.
         QCOMPARE(intro->webArea()->metaObject()->className(), "QWidget");
         // With no server and no home page set, "检查更新" and "官方主页" are greyed and say why.

@@ -434,11 +434,11 @@ private slots:
     // Titles are the program's own strings; windows with a fixed or dialog border keep their size.
     void windowTitlesAndBorders() {
         Suite suite;
-        const std::pair<WindowId, const char*> windows[] = {{WindowId::Intro, "墨知大辞典 V2.8.0"},
+        const std::pair<WindowId, const char*> windows[] = {{WindowId::Intro, "墨知大辞典 V" MOZHI_VERSION},
                                                             {WindowId::Exit, "墨知大辞典"},
                                                             {WindowId::SearchWord, "墨知大辞典"},
                                                             {WindowId::IdiomPuzzles, "趣味成语   墨知成语词典"},
-                                                            {WindowId::IdiomDictionary, "墨知成语词典　(成语15000条)"},
+                                                            {WindowId::IdiomDictionary, "墨知成语词典"},
                                                             {WindowId::SpeechSettings, "墨知大辞典语音设置"}};
         for (const auto& [id, title] : windows) {
             QWidget* w = suite.window(id);

@@ -101,7 +101,8 @@ private slots:
         QVERIFY(run(dir.path(), idiomBuilder(m_new, Fault(fault))) != 0);
         QCOMPARE(bytes(dir.filePath("chengyu.edt")), edt);
         QCOMPARE(bytes(dir.filePath("chengyu.dbf")), dbf);
-        QCOMPARE(filesIn(dir.path()), (QStringList{"chengyu.dbf", "chengyu.edt", "content-report.txt"}));
+        QCOMPARE(filesIn(dir.path()),
+                 (QStringList{"chengyu.dbf", "chengyu.edt", "content-counts.ini", "content-report.txt"}));
         QVERIFY(bytes(dir.filePath("content-report.txt")).contains("chengyu: FAILED"));
     }
 
@@ -111,7 +112,8 @@ private slots:
         QCOMPARE(idiomsIn(dir.path()), m_old);
         QCOMPARE(run(dir.path(), idiomBuilder(m_new, NoFault)), 0);
         QCOMPARE(idiomsIn(dir.path()), m_new);
-        QCOMPARE(filesIn(dir.path()), (QStringList{"chengyu.dbf", "chengyu.edt", "content-report.txt"}));
+        QCOMPARE(filesIn(dir.path()),
+                 (QStringList{"chengyu.dbf", "chengyu.edt", "content-counts.ini", "content-report.txt"}));
     }
 
     // A run that was killed leaves its files under their temporary names; the next run clears

@@ -1,6 +1,7 @@
 #include "FixtureKit.h"
 
 #include "app/Registry.h"
+#include "settings/ContentCounts.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 #include "store/Catalogue.h"
@@ -45,6 +46,11 @@ FixtureKit& FixtureKit::withKey(const QString& file, const QByteArray& key) {
     return *this;
 }
 
+FixtureKit& FixtureKit::count(counts::Count count, qint64 n) {
+    m_counts.insert(int(count), n);
+    return *this;
+}
+
 void FixtureKit::write() {
     Catalogue::closeDirect();
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
@@ -71,8 +77,18 @@ void FixtureKit::write() {
         }
         tx.commit();
     }
+    if (!m_counts.isEmpty()) {
+        QByteArray ini = "[" + counts::kSection.toLatin1() + "]\n";
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            ini += counts::key(counts::Count(it.key())).toLatin1() + '=' + QByteArray::number(it.value()) + '\n';
+        QFile f(QDir(m_folder).filePath(counts::kFileName));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(ini);
+    }
+    counts::reload(); // the program reads the folder's counts afresh
     m_files.clear();
     m_keys.clear();
+    m_counts.clear();
 }
 
 ProgramFolder::ProgramFolder() : m_kit(m_dir.path()) {

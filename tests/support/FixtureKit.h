@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/CountClaims.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -28,6 +30,9 @@ public:
     FixtureKit& allFiles();
     // Writes a file with another key than the catalogue gives (null: no key at all).
     FixtureKit& withKey(const QString& file, const QByteArray& key);
+    // A count for content-counts.ini, which write() writes (with the given counts only) when
+    // any are given; without it the folder has no such file and the program states no count.
+    FixtureKit& count(counts::Count count, qint64 n);
     void write();
 
     static const QString Null;
@@ -41,6 +46,7 @@ private:
     QString m_folder;
     QMap<QString, QList<Table>> m_files;
     QHash<QString, QByteArray> m_keys;
+    QMap<int, qint64> m_counts;
 };
 
 // A fresh program folder for one test case: content files go there, and tts.ini and the registry

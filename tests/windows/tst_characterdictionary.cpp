@@ -98,7 +98,7 @@ private slots:
     void cleanup() { m_fx.reset(); }
 
     void creationListsYiAndIntroducesItself() {
-        QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知大辞典  新华字典　(汉字21000个)"));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知大辞典  新华字典"));
         QCOMPARE(m_w->size(), QSize(800, 590));
         QCOMPARE(listed(), (QStringList{" 一", " 乙", " 衣", " 医"}));
         QVERIFY(list()->isColumnHidden(0));
@@ -107,6 +107,7 @@ private slots:
         QCOMPARE(title(), QStringLiteral("汉字: 墨"));
         QCOMPARE(child<QLabel>(m_w, "hztu")->text(), QStringLiteral("墨"));
         QVERIFY(memo()->toPlainText().startsWith(QStringLiteral("墨知新华字典\n")));
+        QVERIFY(!memo()->toPlainText().contains(QStringLiteral("收录汉字"))); // no counts in this folder
         QCOMPARE(editsc()->text(), QStringLiteral("请输入拼音部首或数字"));
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }

@@ -28,6 +28,22 @@ Q_DECLARE_METATYPE(mozhi::characters::ListSearch)
 class TestCharacterSearch : public QObject {
     Q_OBJECT
 private slots:
+    // The opening text states the number of characters only when the content gives one.
+    void introStatesTheCountItIsGiven_data() {
+        QTest::addColumn<qint64>("characters"); // -1: no count
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("a count") << qint64(20924) << "墨知新华字典\r\n\r\n收录汉字20924个，每个汉字给出部首、";
+        QTest::newRow("a small count") << qint64(9) << "墨知新华字典\r\n\r\n收录汉字9个，每个汉字给出部首、";
+        QTest::newRow("none") << qint64(-1) << "墨知新华字典\r\n\r\n每个汉字给出部首、";
+    }
+    void introStatesTheCountItIsGiven() {
+        QFETCH(qint64, characters);
+        QFETCH(QString, opening);
+        const QString text = intro(characters < 0 ? std::nullopt : std::optional<qint64>(characters));
+        QVERIFY2(text.startsWith(opening), qPrintable(text.left(40)));
+        QCOMPARE(text.count(QStringLiteral("收录")), characters < 0 ? 0 : 1);
+        QVERIFY(!text.contains(QStringLiteral("21000")));
+    }
     void quickSearchByFirstByte_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("statement");

@@ -75,7 +75,7 @@ private slots:
     void cleanup() { m_fx.reset(); }
 
     void creation() {
-        QCOMPARE(m_w->windowTitle(), QStringLiteral("文言文字典词典　(古汉字4000个)"));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("文言文字典词典"));
         QCOMPARE(m_w->size(), QSize(617, 499));
         QCOMPARE(tabs()->currentIndex(), 0);
         QCOMPARE(tabs()->tabText(0), QStringLiteral("古文字典"));

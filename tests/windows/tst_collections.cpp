@@ -55,6 +55,10 @@ private slots:
             .rows("riched.dll", "rkouling", "id|a|b",
                   {"1|吃葡萄|吃葡萄不吐葡萄皮\\r\\n不吃葡萄倒吐葡萄皮", "2|四和十|四是四，十是十。"})
             .rows("riched.dll", "xiaohua", "id|a|b", {"1|考试|老师说“及格”……", "2|问路|有人问路。"})
+            // Counts for two of the windows only: the others' titles state none, and the
+            // sayings window states the one of its two it has.
+            .count(counts::Count::Sayings, 2)
+            .count(counts::Count::Jokes, 2)
             .write();
         {
             // The kit splits fields at "|": the marks the dream and joke entries drop go in here.
@@ -151,23 +155,22 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("sayings") << WindowId::Sayings << "名人名言+谚语俗语　(名言25884条 谚语8189条)" << 0
+        QTest::newRow("sayings") << WindowId::Sayings << "名人名言+谚语俗语　(名言2条)" << 0
                                  << QStringList{"学而时习之，不亦说乎。", "横眉冷对千夫指，俯首甘为孺子牛。"} << 0
                                  << " 孺子 "
                                  << "名人名言" << QStringList{"横眉冷对千夫指，俯首甘为孺子牛。"}
                                  << "\r\n横眉冷对千夫指，俯首甘为孺子牛。\r\n\r\n　　　　　　　　－－ 鲁迅\r\n";
-        QTest::newRow("proverbs") << WindowId::Sayings << "名人名言+谚语俗语　(名言25884条 谚语8189条)" << 1
+        QTest::newRow("proverbs") << WindowId::Sayings << "名人名言+谚语俗语　(名言2条)" << 1
                                   << QStringList{"瑞雪兆丰年。", "三个臭皮匠，顶个诸葛亮。"} << 1 << "皮匠"
                                   << "谚语俗语" << QStringList{"三个臭皮匠，顶个诸葛亮。"}
                                   << "\r\n三个臭皮匠，顶个诸葛亮。\r\n\r\n　　　　　　　　－－ 俗语\r\n";
         QTest::newRow("two-part sayings, second part searched")
-            << WindowId::TwoPartSayings << "歇后语大全　(歇后语19049条)" << 0 << QStringList{"外甥打灯笼", "孔夫子搬家"}
-            << 0 << "输"
+            << WindowId::TwoPartSayings << "歇后语大全" << 0 << QStringList{"外甥打灯笼", "孔夫子搬家"} << 0 << "输"
             << "歇后语" << QStringList{"孔夫子搬家"} << "\r\n孔夫子搬家　　　－－ 净是书（输）\r\n";
-        QTest::newRow("riddles by answer") << WindowId::Riddles << "谜语灯谜　(谜语76990条)" << 0
-                                           << QStringList{"一口咬掉牛尾巴", "千里相逢"} << 2 << "告"
-                                           << "谜语" << QStringList{"一口咬掉牛尾巴"}
-                                           << "【谜面】：一口咬掉牛尾巴\r\n【谜目】：打一字\r\n【谜底】：告\r\n";
+        QTest::newRow("riddles by answer")
+            << WindowId::Riddles << "谜语灯谜" << 0 << QStringList{"一口咬掉牛尾巴", "千里相逢"} << 2 << "告"
+            << "谜语" << QStringList{"一口咬掉牛尾巴"}
+            << "【谜面】：一口咬掉牛尾巴\r\n【谜目】：打一字\r\n【谜底】：告\r\n";
         QTest::newRow("dreams without 梦见")
             << WindowId::DreamInterpretation << "周公解梦" << 0 << QStringList{"蛇", "水", "梦见 梦见"} << 0 << "梦见水"
             << "周公解梦" << QStringList{"水"} << "梦见水\r\n\r\n大吉。\r\n";
@@ -176,14 +179,13 @@ private slots:
             << "梦见 梦见"
             << "周公解梦" << QStringList{"梦见 梦见"} << "梦见梦见 梦见\r\n\r\n空格\r\n";
         QTest::newRow("tongue twisters by their text")
-            << WindowId::BrainTeasers << "脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)" << 1
-            << QStringList{"吃葡萄", "四和十"} << 1 << "不吐"
+            << WindowId::BrainTeasers << "脑筋急转弯+绕口令" << 1 << QStringList{"吃葡萄", "四和十"} << 1 << "不吐"
             << "绕口令" << QStringList{"吃葡萄"} << "吃葡萄\r\n\r\n\r\n吃葡萄不吐葡萄皮\r\n不吃葡萄倒吐葡萄皮\r\n";
-        QTest::newRow("brain teasers") << WindowId::BrainTeasers << "脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)"
-                                       << 0 << QStringList{"什么东西越洗越脏？", "什么路最窄？"} << 0 << "路"
+        QTest::newRow("brain teasers") << WindowId::BrainTeasers << "脑筋急转弯+绕口令" << 0
+                                       << QStringList{"什么东西越洗越脏？", "什么路最窄？"} << 0 << "路"
                                        << "脑筋急转弯" << QStringList{"什么路最窄？"}
                                        << "什么路最窄？\r\n\r\n\r\n冤家路窄。\r\n";
-        QTest::newRow("jokes by title") << WindowId::Jokes << "开心辞典 笑话大全　(笑话17911条)" << 0
+        QTest::newRow("jokes by title") << WindowId::Jokes << "开心辞典 笑话大全　(笑话2条)" << 0
                                         << QStringList{"考试", "问路"} << 0 << "问"
                                         << "笑话大全" << QStringList{"问路"} << "问路\r\n\r\n有人问路。\r\n";
     }

@@ -121,7 +121,7 @@ private slots:
 
     void startUpListAndFirstPage() {
         makeSuite();
-        QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知英语词典 (英汉-汉英 双解词典)　(词条55万)"));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知英语词典 (英汉-汉英 双解词典)"));
         QCOMPARE(words(), (QStringList{" help", " helm", " helpful", " helmet", " 你好", " ice cream"}));
         QVERIFY(list()->isColumnHidden(0));
         QCOMPARE(list()->currentIndex().row(), 0);

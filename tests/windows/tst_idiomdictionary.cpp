@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(list()->model()->rowCount(), 13);
         QVERIFY(list()->isColumnHidden(0));
         QCOMPARE(child<QComboBox>(m_w, "jlcount")->currentText(), QStringLiteral("10"));
-        QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知成语词典　(成语15000条)"));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知成语词典"));
     }
 
     void typeAhead_data() {

@@ -112,6 +112,8 @@ private slots:
                   {"1|经部总叙|1|1", "43|周易者，群经之首。|43|43", "1451|天行健，君子以自强不息。之所以|43|1451",
                    "1452|地势坤，君子以厚德载物。|43|1452", "1453|□太史公曰：天下之所以□|45|1453",
                    "1454|项羽者，下相人也。|45|1454", "10000|列传之文。|45|10000"})
+            .count(counts::Count::Books, 3)
+            .count(counts::Count::Volumes, 5)
             .write();
         m_w = std::make_unique<LiteratureLibraryWindow>();
     }
@@ -122,7 +124,7 @@ private slots:
     }
 
     void layout() {
-        QCOMPARE(m_w->windowTitle(), QStringLiteral("中国古典文学 四库全书 (1300部 40258卷)"));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("中国古典文学 四库全书 (3部 5卷)"));
         QVERIFY(child<QRadioButton>(m_w.get(), "modeBooks")->isChecked());
         QCOMPARE(child<QRadioButton>(m_w.get(), "modeTexts")->toolTip(), QStringLiteral("搜索章节卷文章内容"));
         auto* tabs = child<QTabWidget>(m_w.get(), "PageControl1");

@@ -96,6 +96,7 @@ private slots:
                    "2|日照香炉生紫烟，遥看瀑布挂前川。|\\N|\\N|\\N", "3|春眠不觉晓，处处闻啼鸟。|\\N|\\N|\\N",
                    "4|明月几时有？把酒问青天。|\\N|\\N|\\N", "5|采菊东篱下，悠然见南山。|\\N|\\N|\\N",
                    "6|春花秋月何时了，往事知多少。|\\N|\\N|\\N", "7|白日依山尽，黄河入海流。|\\N|\\N|\\N"})
+            .count(counts::Count::Poems, 8) // the title states the count the content gives
             .write();
         m_w = m_fx->window<PoetryWindow>(WindowId::Poetry);
         QVERIFY(m_w);
@@ -103,7 +104,7 @@ private slots:
     void cleanup() { m_fx.reset(); }
 
     void creationListsTangAuthorsAndLiBai() {
-        QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知诗词大全　(诗词8万首)"));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知诗词大全　(诗词8首)"));
         QCOMPARE(tabs()->tabText(tabs()->currentIndex()), QStringLiteral("按朝代检索"));
         QCOMPARE(titles("uq2"), (QStringList{"李白", "孟浩然", "王之涣"}));
         QCOMPARE(list("uq2")->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("作者"));

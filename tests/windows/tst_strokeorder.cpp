@@ -73,7 +73,7 @@ private slots:
     }
 
     void creation() {
-        QCOMPARE(m_w->windowTitle(), QStringLiteral("6000个动画演示汉字笔顺"));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("动画演示汉字笔顺"));
         QCOMPARE(view()->size(), QSize(201, 201));
         QCOMPARE(input()->toolTip(), QStringLiteral("本文框内只能输入汉字"));
     }

@@ -73,6 +73,7 @@ private slots:
                    "4|huān xǐ|huanxi|快乐；高兴。", "5|kāi xīn|kaixin|心情快乐。", "6|xǐ yuè|xiyue|愉快。",
                    "7|nán guò|nanguo|难受。", "8|chǒu lòu|choulou|难看。", "9|měi lì|meili|好看。",
                    "10|xuān huá|xuanhua|声音大而杂乱。", "11|chǎo nào|chaonao|喧扰。", "12|ān jìng|anjing|没有声音。"})
+            .count(counts::Count::SynonymGroups, 4) // and no antonym count: the title states none
             .write();
         m_w = m_fx->window<SynonymsAntonymsWindow>(WindowId::SynonymsAntonyms);
         QVERIFY(m_w);
@@ -81,7 +82,7 @@ private slots:
     void cleanup() { m_fx.reset(); }
 
     void creation() {
-        QCOMPARE(m_w->windowTitle(), QStringLiteral("近义词+反义词　(近义词4000组 反义词3000组)"));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("近义词+反义词　(近义词4组)"));
         QCOMPARE(m_w->size(), QSize(617, 499));
         QCOMPARE(tabs()->currentIndex(), 0);
         QCOMPARE(tabs()->tabText(0), QStringLiteral("近义词"));

@@ -125,7 +125,7 @@ private slots:
     void cleanup() { m_fx.reset(); }
 
     void creationListsEveryWordInBatches() {
-        QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知汉语词典辞海　(词条32万)"));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("墨知汉语词典辞海"));
         QCOMPARE(m_w->size(), QSize(650, 546));
         QCOMPARE(words(3), (QStringList{"天", "天下", "天上"})); // stored order
         QVERIFY(list()->isColumnHidden(0));

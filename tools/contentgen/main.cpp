@@ -3,8 +3,10 @@
 // when it succeeded and they pass their checks; the exit status is non-zero when anything failed.
 //
 //   contentgen --inputs DIR --data DIR --out DIR [--only NAME,...] [--check]
+//   contentgen --out DIR --counts    (only content-counts.ini, from the files in place)
 
 #include "base/Build.h"
+#include "base/Counts.h"
 #include "lexicon/Lexicon.h"
 #include "literature/Literature.h"
 #include "store/Catalogue.h"
@@ -49,16 +51,27 @@ int main(int argc, char* argv[]) {
                                            "sici,library,riched)."),
                             QStringLiteral("names"));
     QCommandLineOption check(QStringLiteral("check"), QStringLiteral("Only check the files already built."));
-    parser.addOptions({inputs, data, out, only, check});
+    QCommandLineOption countsOnly(QStringLiteral("counts"),
+                                  QStringLiteral("Only write content-counts.ini from the files in place."));
+    parser.addOptions({inputs, data, out, only, check, countsOnly});
     parser.process(app);
 
     const Paths paths{parser.value(inputs), parser.value(data), parser.value(out)};
-    if (paths.out.isEmpty() || (!parser.isSet(check) && (paths.inputs.isEmpty() || paths.data.isEmpty()))) {
+    const bool building = !parser.isSet(check) && !parser.isSet(countsOnly);
+    if (paths.out.isEmpty() || (building && (paths.inputs.isEmpty() || paths.data.isEmpty()))) {
         std::fprintf(stderr, "contentgen: --out, and for building --inputs and --data, are required\n");
         return 2;
     }
     // The keys come from the program folder's site settings, as the program reads them.
     Catalogue::setKeys(ContentKeys::fromSiteIni(IniFile::load(QDir(paths.out).filePath(QStringLiteral("site.ini")))));
+
+    if (parser.isSet(countsOnly)) {
+        QStringList lines;
+        const QStringList problems = writeCounts(paths.out, &lines);
+        for (const QString& line : lines + problems)
+            std::printf("%s\n", qPrintable(line));
+        return problems.isEmpty() ? 0 : 1;
+    }
 
     RunOptions options{paths, parser.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts), parser.isSet(check)};
     Report report;

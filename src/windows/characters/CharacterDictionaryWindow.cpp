@@ -9,6 +9,7 @@
 #include "common/Widgets.h"
 #include "common/Windows.h"
 #include "lookup/EntryText.h"
+#include "settings/ContentCounts.h"
 #include "settings/SiteSettings.h"
 #include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
@@ -89,7 +90,8 @@ QLabel* valueLabel(const char* name, QWidget* parent) {
 CharacterDictionaryWindow::CharacterDictionaryWindow(QWidget* parent) : ReferenceWindow(parent) {
     setObjectName(QStringLiteral("fzid"));
     // The ideographic space before the parenthesis is part of the title.
-    setWindowTitle(QStringLiteral("墨知大辞典  新华字典　(汉字21000个)"));
+    setWindowTitle(counts::title(QStringLiteral("墨知大辞典  新华字典"), QStringLiteral("　"),
+                                 {{counts::Count::Characters, "汉字", "个"}}));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/zi.png")));
     for (WindowId id : {WindowId::StrokeCountIndex, WindowId::StrokeSequenceSearch, WindowId::RadicalIndex,
                         WindowId::PinyinIndex, WindowId::WubiSearch, WindowId::StrokeOrder, WindowId::HandwritingInput})
@@ -117,7 +119,7 @@ CharacterDictionaryWindow::CharacterDictionaryWindow(QWidget* parent) : Referenc
 
     showxx(startList());
     shownr(entryByCode(QStringLiteral("58A8")), 1); // 墨
-    m_memo->setPlainText(forView(kIntro));
+    m_memo->setPlainText(forView(intro(counts::contentCount(counts::Count::Characters))));
 }
 
 CharacterDictionaryWindow::~CharacterDictionaryWindow() = default;

@@ -4,6 +4,7 @@
 #include "common/Platform.h"
 #include "common/WebView.h"
 #include "lookup/CharacterSearch.h"
+#include "settings/ContentCounts.h"
 #include "settings/PageAddress.h"
 #include "store/Catalogue.h"
 
@@ -28,7 +29,7 @@ bool isAsciiLetterOrDigit(const QString& text) {
 
 StrokeOrderWindow::StrokeOrderWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("fxuexi"));
-    setWindowTitle(QStringLiteral("6000个动画演示汉字笔顺"));
+    setWindowTitle(counts::phrase({counts::Count::Animations, "", "个"}) + QStringLiteral("动画演示汉字笔顺"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
 

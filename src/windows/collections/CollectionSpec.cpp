@@ -9,6 +9,7 @@ namespace {
 
 using enum EntryFormat;
 using enum LineEnds;
+using counts::Count;
 
 const QString kIdeographicSpace = QStringLiteral("　");
 const QString kFullWidthDash = QStringLiteral("－－ ");
@@ -17,7 +18,8 @@ const QList<CollectionSpec>& all() {
     static const QList<CollectionSpec> specs = {
         {WindowId::Sayings,
          QStringLiteral("fmingyan"),
-         QStringLiteral("名人名言+谚语俗语　(名言25884条 谚语8189条)"),
+         QStringLiteral("名人名言+谚语俗语"),
+         {{Count::Sayings, "名言", "条"}, {Count::Proverbs, "谚语", "条"}},
          QStringLiteral("名言+谚语"),
          QStringLiteral("名言+谚语"),
          QStringLiteral("mingyan"),
@@ -45,7 +47,8 @@ const QList<CollectionSpec>& all() {
            {168}}}},
         {WindowId::TwoPartSayings,
          QStringLiteral("fxhy"),
-         QStringLiteral("歇后语大全　(歇后语19049条)"),
+         QStringLiteral("歇后语大全"),
+         {{Count::TwoPartSayings, "歇后语", "条"}},
          QStringLiteral("歇后语"),
          QStringLiteral("歇后语"),
          QStringLiteral("xhy"),
@@ -62,7 +65,8 @@ const QList<CollectionSpec>& all() {
            {178}}}},
         {WindowId::Riddles,
          QStringLiteral("fmiyu"),
-         QStringLiteral("谜语灯谜　(谜语76990条)"),
+         QStringLiteral("谜语灯谜"),
+         {{Count::Riddles, "谜语", "条"}},
          QStringLiteral("谜语灯谜"),
          QStringLiteral("谜语灯谜"),
          QStringLiteral("miyu"),
@@ -91,6 +95,7 @@ const QList<CollectionSpec>& all() {
         {WindowId::DreamInterpretation,
          QStringLiteral("fmeng"),
          QStringLiteral("周公解梦"),
+         {},
          QStringLiteral("周公解梦"),
          QStringLiteral("周公解梦"),
          QStringLiteral("meng"),
@@ -104,7 +109,8 @@ const QList<CollectionSpec>& all() {
          true},
         {WindowId::BrainTeasers,
          QStringLiteral("fnaojin"),
-         QStringLiteral("脑筋急转弯+绕口令　(脑筋急转弯1065个 绕口令564个)"),
+         QStringLiteral("脑筋急转弯+绕口令"),
+         {{Count::BrainTeasers, "脑筋急转弯", "个"}, {Count::TongueTwisters, "绕口令", "个"}},
          QStringLiteral("急转弯+绕口令"),
          QStringLiteral("脑筋急转弯+绕口令"),
          QStringLiteral("naojin"),
@@ -132,7 +138,8 @@ const QList<CollectionSpec>& all() {
            {168}}}},
         {WindowId::Jokes,
          QStringLiteral("fxiaohua"),
-         QStringLiteral("开心辞典 笑话大全　(笑话17911条)"),
+         QStringLiteral("开心辞典 笑话大全"),
+         {{Count::Jokes, "笑话", "条"}},
          QStringLiteral("笑话大全"),
          QStringLiteral("笑话大全"),
          QStringLiteral("xiaohua"),

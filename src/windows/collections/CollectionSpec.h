@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Windows.h"
+#include "settings/ContentCounts.h"
 
 #include <QList>
 #include <QString>
@@ -52,7 +53,8 @@ struct SearchSpec {
 struct CollectionSpec {
     WindowId id;
     QString objectName;
-    QString title;
+    QString title;                  // without counts
+    QList<counts::Counted> counted; // the counts the title states, those content-counts.ini gives
     QString listFrame;
     QString entryFrame;
     QString icon;

@@ -26,7 +26,7 @@ using namespace collections;
 CollectionWindow::CollectionWindow(Collection which, QWidget* parent)
     : QWidget(parent), m_spec(collections::spec(which)), m_db(Catalogue::openBound(QStringLiteral("riched.dll"))) {
     setObjectName(m_spec.objectName);
-    setWindowTitle(m_spec.title);
+    setWindowTitle(counts::title(m_spec.title, QStringLiteral("　"), m_spec.counted));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/%1.png").arg(m_spec.icon)));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

@@ -8,6 +8,7 @@
 #include "common/WebView.h"
 #include "common/Widgets.h"
 #include "common/Windows.h"
+#include "settings/ContentCounts.h"
 #include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
 #include "store/ResultList.h"
@@ -49,7 +50,8 @@ RowTable listRows(const QList<english::ListRow>& rows) {
 
 EnglishDictionaryWindow::EnglishDictionaryWindow(QWidget* parent) : ReferenceWindow(parent) {
     setObjectName(QStringLiteral("fendan"));
-    setWindowTitle(QStringLiteral("墨知英语词典 (英汉-汉英 双解词典)　(词条55万)"));
+    setWindowTitle(counts::title(QStringLiteral("墨知英语词典 (英汉-汉英 双解词典)"), QStringLiteral("　"),
+                                 {{counts::Count::EnglishEntries, "词条", "条"}}));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/english.png")));
 
     auto* root = new QVBoxLayout(this);

@@ -9,6 +9,7 @@
 #include "common/Windows.h"
 #include "lookup/EntryText.h"
 #include "lookup/IdiomSearch.h"
+#include "settings/ContentCounts.h"
 #include "settings/SiteSettings.h"
 #include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
@@ -48,7 +49,8 @@ const QList<ResultColumn> kPlaceholderColumns = {{QStringLiteral("id"), QStringL
 
 IdiomDictionaryWindow::IdiomDictionaryWindow(QWidget* parent) : ReferenceWindow(parent) {
     setObjectName(QStringLiteral("fchengyu"));
-    setWindowTitle(QStringLiteral("墨知成语词典　(成语15000条)"));
+    setWindowTitle(
+        counts::title(QStringLiteral("墨知成语词典"), QStringLiteral("　"), {{counts::Count::Idioms, "成语", "条"}}));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/chengyu.png")));
     addCompanion(WindowId::IdiomPuzzles);
 

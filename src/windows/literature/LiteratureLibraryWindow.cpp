@@ -11,6 +11,7 @@
 #include "common/Widgets.h"
 #include "common/Windows.h"
 #include "lookup/EntryText.h"
+#include "settings/ContentCounts.h"
 #include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
 #include "store/WorkTable.h"
@@ -97,7 +98,8 @@ void letEventsRun() {
 
 LiteratureLibraryWindow::LiteratureLibraryWindow(QWidget* parent) : ReferenceWindow(parent) {
     setObjectName(QStringLiteral("fgdwx"));
-    setWindowTitle(QStringLiteral("中国古典文学 四库全书 (1300部 40258卷)"));
+    setWindowTitle(counts::title(QStringLiteral("中国古典文学 四库全书"), QStringLiteral(" "),
+                                 {{counts::Count::Books, "", "部"}, {counts::Count::Volumes, "", "卷"}}));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/literature.png")));
 
     m_catalogue = Catalogue::openBound(kCatalogue);

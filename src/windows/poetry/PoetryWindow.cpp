@@ -11,6 +11,7 @@
 #include "common/Windows.h"
 #include "lookup/EntryText.h"
 #include "lookup/PoetrySearch.h"
+#include "settings/ContentCounts.h"
 #include "speech/ReadAloud.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
@@ -75,7 +76,8 @@ QString readIntro(const QString& path) {
 
 PoetryWindow::PoetryWindow(QWidget* parent) : ReferenceWindow(parent) {
     setObjectName(QStringLiteral("fsici"));
-    setWindowTitle(QStringLiteral("墨知诗词大全　(诗词8万首)"));
+    setWindowTitle(
+        counts::title(QStringLiteral("墨知诗词大全"), QStringLiteral("　"), {{counts::Count::Poems, "诗词", "首"}}));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/poetry.png")));
 
     m_index = Catalogue::openBound(QStringLiteral("sici.idb"));

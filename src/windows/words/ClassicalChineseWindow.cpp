@@ -8,6 +8,7 @@
 #include "common/TabbedLists.h"
 #include "common/Windows.h"
 #include "lookup/EntryText.h"
+#include "settings/ContentCounts.h"
 #include "store/Catalogue.h"
 
 #include <QIcon>
@@ -33,7 +34,9 @@ constexpr int kVerticalLayoutPage = 4;
 ClassicalChineseWindow::ClassicalChineseWindow(QWidget* parent)
     : QWidget(parent), m_riched(Catalogue::openBound(QStringLiteral("riched.dll"))) {
     setObjectName(QStringLiteral("fguyu"));
-    setWindowTitle(QStringLiteral("文言文字典词典　(古汉字4000个)"));
+    setWindowTitle(counts::title(
+        QStringLiteral("文言文字典词典"), QStringLiteral("　"),
+        {{counts::Count::ClassicalCharacters, "古汉字", "个"}, {counts::Count::ClassicalWords, "古汉语词", "条"}}));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/guyu.png")));
 
     m_characters = std::make_unique<BoundList>(m_riched, this);

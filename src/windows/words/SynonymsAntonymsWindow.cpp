@@ -9,6 +9,7 @@
 #include "common/TabbedLists.h"
 #include "common/Windows.h"
 #include "lookup/EntryText.h"
+#include "settings/ContentCounts.h"
 #include "store/Catalogue.h"
 #include "store/Sql.h"
 
@@ -29,7 +30,9 @@ SynonymsAntonymsWindow::SynonymsAntonymsWindow(QWidget* parent)
       m_index(Catalogue::openBound(QStringLiteral("ciyu.edt"))),
       m_detail(Catalogue::openBound(QStringLiteral("ciyu.dbf"))) {
     setObjectName(QStringLiteral("fjinyi"));
-    setWindowTitle(QStringLiteral("近义词+反义词　(近义词4000组 反义词3000组)"));
+    setWindowTitle(counts::title(
+        QStringLiteral("近义词+反义词"), QStringLiteral("　"),
+        {{counts::Count::SynonymGroups, "近义词", "组"}, {counts::Count::AntonymGroups, "反义词", "组"}}));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/jinyi.png")));
 
     m_synonyms = std::make_unique<BoundList>(m_riched, this);

@@ -9,6 +9,7 @@
 #include "common/RedMark.h"
 #include "common/Widgets.h"
 #include "lookup/EntryText.h"
+#include "settings/ContentCounts.h"
 #include "speech/ReadAloud.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
@@ -34,11 +35,14 @@ namespace {
 const QString kSource = QStringLiteral("墨知汉语词典");
 const QList<int> kWidths = {148};
 
-const QString kIntro = QStringLiteral(
-    "\r\n墨知汉语词典\r\n\r\n"
-    "墨知汉语词典是绿色免费软件，收录词语41万多条,是目前收录最多的新华词典、汉语大词典。每个词条都有详细的拼音和"
-    "解释；可按词首、词尾、词中、词义检索。程序自带中文真人语音朗读功能，词语及解释可以进行全文朗读，是一个优秀"
-    "的学习工具。\r\n\r\n墨知牌辞典系列现已全面上市，包括墨知新华字典、墨知成语词典、墨知汉语词典。");
+// The words the content holds are counted; the reading is the system's speech synthesizer.
+QString intro() {
+    const QString words = counts::phrase({counts::Count::Words, "收录词语", "条，"});
+    return QStringLiteral("\r\n墨知汉语词典\r\n\r\n墨知汉语词典是绿色免费软件，") + words +
+           QStringLiteral("每个词条都有详细的拼音和解释；可按词首、词尾、词中、词义检索。程序可用本机的语音合成朗读，"
+                          "词语及解释可以进行全文朗读，是一个优秀的学习工具。\r\n\r\n"
+                          "墨知牌辞典系列现已全面上市，包括墨知新华字典、墨知成语词典、墨知汉语词典。");
+}
 
 } // namespace
 
@@ -50,7 +54,8 @@ WordDictionaryWindow::WordDictionaryWindow(QWidget* parent)
     // small page cache each time: about a third faster, and no memory of our own.
     m_detail.execute(QStringLiteral("PRAGMA mmap_size=268435456"));
     setObjectName(QStringLiteral("fcidan"));
-    setWindowTitle(QStringLiteral("墨知汉语词典辞海　(词条32万)"));
+    setWindowTitle(counts::title(QStringLiteral("墨知汉语词典辞海"), QStringLiteral("　"),
+                                 {{counts::Count::Words, "词语", "条"}}));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/cidian.png")));
 
     auto* root = new QVBoxLayout(this);
@@ -156,7 +161,7 @@ void WordDictionaryWindow::openPage() {
 }
 
 void WordDictionaryWindow::firstActivation() {
-    m_rc->setPlainText(forView(kIntro));
+    m_rc->setPlainText(forView(intro()));
     m_entryFrame->setTitle(QStringLiteral("墨知汉语词典"));
 }
 

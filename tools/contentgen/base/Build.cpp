@@ -1,6 +1,8 @@
 #include "base/Build.h"
 
+#include "base/Counts.h"
 #include "store/Catalogue.h"
+#include "store/CountClaims.h"
 #include "store/DatabaseError.h"
 
 #include <QDir>
@@ -156,7 +158,12 @@ int runContent(const QList<Builder>& builders, const QList<HalfCheck>& halves, c
         }
     }
     Catalogue::closeDirect();
+    // The numbers the program states, from every content file in the folder.
+    QStringList counted;
+    problems << writeCounts(paths.out, &counted);
 
+    if (!counted.isEmpty())
+        report.add(QStringLiteral("%1: %2").arg(counts::kFileName, counted.join(QStringLiteral(", "))));
     report.add(QString());
     report.add(problems.isEmpty() ? QStringLiteral("check: all files pass")
                                   : QStringLiteral("check: %1 problems").arg(problems.size()));

@@ -41,7 +41,8 @@ struct RunOptions {
 };
 
 // A whole contentgen run: builds (unless checkOnly), checks every covered file as the program
-// opens it, reports coverage, prints the report and leaves it in content-report.txt. Returns
+// opens it, reports coverage, writes the counts of every content file in the folder to
+// content-counts.ini (Counts.h), prints the report and leaves it in content-report.txt. Returns
 // the exit status: non-zero when a builder failed or a check found a problem.
 int runContent(const QList<Builder>& builders, const QList<HalfCheck>& halves, const RunOptions& options,
                Report& report);

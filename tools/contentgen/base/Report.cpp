@@ -11,12 +11,12 @@
 
 namespace mozhi::contentgen {
 
-namespace {
-
 Database openAsProgram(const QString& path, const QString& fileName) {
     const CatalogueEntry& e = Catalogue::entry(fileName);
     return Database::open(path, fileName, Catalogue::keyFor(e, e.access), e.encoding);
 }
+
+namespace {
 
 struct Column {
     QString name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ContentWriter.h"
+#include "store/Database.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,10 @@ public:
 private:
     QStringList m_lines;
 };
+
+// Opens the content file at path, to be installed as fileName, with the catalogue's key and
+// encoding for it, as the program opens it.
+Database openAsProgram(const QString& path, const QString& fileName);
 
 // Opens a built file exactly as the program does (catalogue key and encoding) and checks it:
 // tables and columns against the schema, that it holds rows at all, and that every text value
