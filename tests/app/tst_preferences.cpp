@@ -5,19 +5,19 @@
 #include "app/MainWindow.h"
 #include "app/Registry.h"
 #include "app/Skins.h"
-#include "windows/characters/PinyinIndexWindow.h"
-#include "windows/characters/RadicalIndexWindow.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
+#include "windows/characters/PinyinIndexWindow.h"
+#include "windows/characters/RadicalIndexWindow.h"
 
 #include <QApplication>
-#include <QPushButton>
-#include <QStyleOptionButton>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSet>
 #include <QSettings>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -177,8 +177,8 @@ private slots:
         resetSkin();
         MainWindow again;
         QCOMPARE(windowColour(), skinWindowColour(7));
-        // No item is checked until the user picks one.
-        QVERIFY(!findAction(&again, QStringLiteral("淡青灰"), 0)->isChecked());
+        // The skin in use is the ticked one, from the start.
+        QVERIFY(findAction(&again, QStringLiteral("淡青灰"), 0)->isChecked());
     }
 
     void brokenOrMissingSkinLeavesThePlainLook_data() {

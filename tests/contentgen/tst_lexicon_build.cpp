@@ -31,14 +31,8 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
-// A built file opened as the program opens it (its key on its access path, its encoding).
-Database openAsProgram(const QString& folder, const QString& file) {
-    const CatalogueEntry& e = Catalogue::entry(file);
-    return Database::open(QDir(folder).filePath(file), file, Catalogue::keyFor(e, e.access), e.encoding);
-}
-
 QStringList column(const QString& folder, const QString& file, const QString& sql) {
-    Database db = openAsProgram(folder, file);
+    Database db = openAsProgram(QDir(folder).filePath(file), file);
     const RowTable t = db.query(sql);
     QStringList out;
     for (int i = 0; i < t.rowCount(); ++i)
@@ -135,7 +129,7 @@ private slots:
         QTemporaryDir copy;
         for (const QString& f : lexiconFiles)
             QVERIFY(QFile::copy(QDir(m_out).filePath(f), copy.filePath(f)));
-        openAsProgram(copy.path(), file).execute(change);
+        openAsProgram(QDir(copy.path()).filePath(file), file).execute(change);
         const QStringList problems = checkLexicon(copy.path());
         Catalogue::closeDirect();
         QVERIFY2(problems.join('\n').contains(reported), qPrintable(problems.join('\n')));

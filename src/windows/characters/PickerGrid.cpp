@@ -92,7 +92,8 @@ QFont fitting(QFont f, const QString& caption, const QSize& room) {
 void build(QWidget* parent, const QList<Cell>& cells, const std::function<void(const QString&)>& chosen) {
     // The buttons are a fixed grid: a skin's button padding would eat the caption ("ɔang" for
     // bang, "L(" for 10), so they draw their caption edge to edge.
-    parent->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; margin: 0px; min-width: 0px; min-height: 0px; }"));
+    parent->setStyleSheet(
+        QStringLiteral("QPushButton { padding: 0px; margin: 0px; min-width: 0px; min-height: 0px; }"));
     for (const Cell& c : cells) {
         auto* b = new QPushButton(c.caption, parent);
         b->setGeometry(c.rect);
