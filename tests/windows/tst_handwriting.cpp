@@ -170,6 +170,30 @@ Ink inkOnPad(const QList<Points>& strokes, QSize pad) {
     return ink;
 }
 
+// Where the right character comes among the candidates of a 300 x 300 pad, over a table.
+const QSize kPadSide(300, 300);
+struct Ranks {
+    int first = 0, topFive = 0, count = 0;
+    QStringList misses;
+    void add(HandwritingRecogniser& recogniser, const Ink& ink, const QString& character) {
+        const QStringList found = handwriting::gbkOnly(
+            recogniser.recognise(ink, kPadSide, 3 * handwriting::kCandidates), handwriting::kCandidates);
+        const qsizetype at = found.indexOf(character);
+        ++count;
+        first += at == 0;
+        topFive += at >= 0 && at < 5;
+        if (at != 0)
+            misses << character + QLatin1Char(':') + (at < 0 ? QStringLiteral("-") : QString::number(at + 1));
+    }
+    QString report() const {
+        return QStringLiteral("first %1/%2, top five %3/%2; not first: %4")
+            .arg(first)
+            .arg(count)
+            .arg(topFive)
+            .arg(misses.join(QLatin1Char(' ')));
+    }
+};
+
 void draw(QWidget* pad, const QList<Points>& strokes) {
     for (const QList<QPoint>& path : onPad(strokes, pad->size())) {
         QTest::mousePress(pad, Qt::LeftButton, {}, path.first());
@@ -342,32 +366,17 @@ private slots:
     void recognisesStrokeDataDrawnLikeAMouse() {
         auto recogniser = handwriting::zinnia(handwriting::defaultModelPath(), kStrokeData);
         QVERIFY(recogniser->ready());
-        const QSize side(300, 300);
-        int first = 0, topFive = 0, count = 0;
-        QStringList misses;
+        Ranks ranks;
         for (const QChar c : kCommon) {
             const QString character(c);
-            const std::optional<QList<Points>> strokes = drawnLike(character, count);
+            const std::optional<QList<Points>> strokes = drawnLike(character, ranks.count);
             QVERIFY2(strokes, qPrintable(character + QStringLiteral(" has no stroke data")));
-            const QStringList found = handwriting::gbkOnly(
-                recogniser->recognise(inkOnPad(*strokes, side), side, 3 * handwriting::kCandidates),
-                handwriting::kCandidates);
-            const qsizetype at = found.indexOf(character);
-            ++count;
-            first += at == 0;
-            topFive += at >= 0 && at < 5;
-            if (at != 0)
-                misses << character + QLatin1Char(':') + (at < 0 ? QStringLiteral("-") : QString::number(at + 1));
+            ranks.add(*recogniser, inkOnPad(*strokes, kPadSide), character);
         }
-        QVERIFY(count >= 50);
-        const QString report = QStringLiteral("first %1/%2, top five %3/%2; not first: %4")
-                                   .arg(first)
-                                   .arg(count)
-                                   .arg(topFive)
-                                   .arg(misses.join(' '));
-        qInfo("%s", qPrintable(report));
-        QVERIFY2(first * 100 >= 80 * count, qPrintable(report));
-        QVERIFY2(topFive * 100 >= 95 * count, qPrintable(report));
+        QVERIFY(ranks.count >= 50);
+        qInfo("%s", qPrintable(ranks.report()));
+        QVERIFY2(ranks.first * 100 >= 80 * ranks.count, qPrintable(ranks.report()));
+        QVERIFY2(ranks.topFive * 100 >= 95 * ranks.count, qPrintable(ranks.report()));
     }
 
     // Drawings that are no copy of the stroke data: the right character first for at least 80%,
@@ -375,11 +384,8 @@ private slots:
     void recognisesIndependentHandDrawings() {
         auto recogniser = handwriting::zinnia(handwriting::defaultModelPath(), kStrokeData);
         QVERIFY(recogniser->ready());
-        const QSize side(300, 300);
-        int first = 0, topFive = 0, count = 0;
-        QStringList misses;
+        Ranks ranks;
         for (const QString& line : QString::fromUtf8(kHandDrawn).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QString character = line.section(QLatin1Char('|'), 0, 0);
             Ink ink;
             for (const QString& stroke : line.section(QLatin1Char('|'), 1).split(QLatin1Char(';'))) {
                 Stroke s;
@@ -388,24 +394,12 @@ private slots:
                                  point.section(QLatin1Char(','), 1, 1).toDouble());
                 ink << s;
             }
-            const QStringList found = handwriting::gbkOnly(
-                recogniser->recognise(ink, side, 3 * handwriting::kCandidates), handwriting::kCandidates);
-            const qsizetype at = found.indexOf(character);
-            ++count;
-            first += at == 0;
-            topFive += at >= 0 && at < 5;
-            if (at != 0)
-                misses << character + QLatin1Char(':') + (at < 0 ? QStringLiteral("-") : QString::number(at + 1));
+            ranks.add(*recogniser, ink, line.section(QLatin1Char('|'), 0, 0));
         }
-        QVERIFY(count >= 30);
-        const QString report = QStringLiteral("first %1/%2, top five %3/%2; not first: %4")
-                                   .arg(first)
-                                   .arg(count)
-                                   .arg(topFive)
-                                   .arg(misses.join(' '));
-        qInfo("%s", qPrintable(report));
-        QVERIFY2(first * 100 >= 80 * count, qPrintable(report));
-        QVERIFY2(topFive == count, qPrintable(report));
+        QVERIFY(ranks.count >= 30);
+        qInfo("%s", qPrintable(ranks.report()));
+        QVERIFY2(ranks.first * 100 >= 80 * ranks.count, qPrintable(ranks.report()));
+        QVERIFY2(ranks.topFive == ranks.count, qPrintable(ranks.report()));
     }
 
     void asidePosition_data() {
