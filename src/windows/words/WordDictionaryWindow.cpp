@@ -39,7 +39,8 @@ const QList<int> kWidths = {148};
 QString intro() {
     const QString words = counts::phrase({counts::Count::Words, "收录词语", "条，"});
     return QStringLiteral("\r\n墨知汉语词典\r\n\r\n墨知汉语词典是绿色免费软件，") + words +
-           QStringLiteral("每个词条都有详细的拼音和解释；可按词首、词尾、词中、词义检索。程序可用本机的语音合成朗读，"
+           QStringLiteral("每个词条都有拼音和解释（一部分只有英文释义）；可按词首、词尾、词中、词义检索。程序可用本机的"
+                          "语音合成朗读，"
                           "词语及解释可以进行全文朗读，是一个优秀的学习工具。\r\n\r\n"
                           "墨知牌辞典系列现已全面上市，包括墨知新华字典、墨知成语词典、墨知汉语词典。");
 }
