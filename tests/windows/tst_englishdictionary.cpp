@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QWebEnginePage>
 #include <optional>
@@ -252,6 +253,31 @@ private slots:
         QTRY_VERIFY(pageText(web()).contains(QStringLiteral("你好")));
         m_w->shownr(QStringLiteral("SELECT * FROM enci where id='11' limit 1"));
         QTRY_VERIFY2(pageText(web()).contains(QStringLiteral("[həˈləu]")), qPrintable(pageText(web())));
+    }
+
+    // An installed folder is nobody's to write: the pages go to the user's cache folder, with
+    // the style sheet beside them, and the program folder is left as it was.
+    void anInstalledFolderKeepsItsPagesInTheUsersCache() {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QDir(cache).removeRecursively();
+        QDir(m_fx->folder().path()).mkpath(QStringLiteral("html"));
+        QFile css(m_fx->folder().filePath(QStringLiteral("html/encd.css")));
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write(".word { color: red; }");
+        css.close();
+        QFile marker(m_fx->folder().filePath(QStringLiteral("installed")));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        makeSuite(false);
+        const QString page = QDir(cache).filePath(QStringLiteral("html/1.html"));
+        QCOMPARE(web()->page()->requestedUrl(), QUrl::fromLocalFile(page));
+        QVERIFY(QFile::exists(page));
+        QVERIFY(QFile::exists(QDir(cache).filePath(QStringLiteral("html/encd.css"))));
+        QVERIFY(!QFile::exists(pageFile(1)));
+        QVERIFY(m_fx->doubles().messages->shown.isEmpty());
+        QDir(cache).removeRecursively();
+        QStandardPaths::setTestModeEnabled(false);
     }
 
     void missingPageFolderEndsTheActionWithAnErrorBox() {

@@ -9,6 +9,7 @@
 #include "common/Widgets.h"
 #include "common/Windows.h"
 #include "settings/ContentCounts.h"
+#include "settings/UserFolders.h"
 #include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
 #include "store/ResultList.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -251,7 +253,11 @@ void EnglishDictionaryWindow::shownr(const QString& statement) {
 
     m_counter = english::nextPage(m_counter);
     // Absolute: the folder is the working directory unless set, and the view needs a full path.
-    const QString file = QDir(Catalogue::folder()).absoluteFilePath(english::pageFile(m_counter));
+    // An installed folder is nobody's to write: its pages go to the user's cache folder, with the
+    // style sheet they name beside them.
+    if (m_pagesFolder.isEmpty())
+        m_pagesFolder = userfolders::writtenPages(Catalogue::folder(), {QStringLiteral("html/encd.css")});
+    const QString file = QDir(m_pagesFolder).absoluteFilePath(english::pageFile(m_counter));
     if (!writePage(file, english::pageText(word, full.value(QStringLiteral("a")))))
         return;
     m_web->loadWhenShown(QUrl::fromLocalFile(file)); // the start entry waits for the first show

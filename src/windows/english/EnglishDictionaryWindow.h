@@ -73,6 +73,7 @@ private:
     QString m_searchWord;
     QString m_number;
     int m_counter = 0;
+    QString m_pagesFolder; // where the entry pages are written, decided at the first one
     bool m_filling = false;
 };
 

@@ -1,0 +1,32 @@
+#include "settings/UserFolders.h"
+
+#include "store/Catalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace mozhi::userfolders {
+
+QString writtenPages(const QString& programFolder, const QStringList& besidePages) {
+    if (!Catalogue::isShared(programFolder))
+        return QDir(programFolder).absolutePath();
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    for (const QString& relative : besidePages) {
+        // The cache is the program's own: the folders the pages go in are made there.
+        QDir().mkpath(QFileInfo(QDir(cache).filePath(relative)).absolutePath());
+        const QFileInfo source(QDir(programFolder).filePath(relative));
+        const QString target = QDir(cache).filePath(relative);
+        const QFileInfo copied(target);
+        if (!source.isFile() || (copied.isFile() && copied.size() == source.size() &&
+                                 copied.lastModified() >= source.lastModified()))
+            continue;
+        QDir().mkpath(copied.absolutePath());
+        QFile::remove(target);
+        QFile::copy(source.filePath(), target);
+    }
+    return cache;
+}
+
+} // namespace mozhi::userfolders
