@@ -19,8 +19,8 @@ QString writtenPages(const QString& programFolder, const QStringList& besidePage
         const QFileInfo source(QDir(programFolder).filePath(relative));
         const QString target = QDir(cache).filePath(relative);
         const QFileInfo copied(target);
-        if (!source.isFile() || (copied.isFile() && copied.size() == source.size() &&
-                                 copied.lastModified() >= source.lastModified()))
+        if (!source.isFile() ||
+            (copied.isFile() && copied.size() == source.size() && copied.lastModified() >= source.lastModified()))
             continue;
         QDir().mkpath(copied.absolutePath());
         QFile::remove(target);

@@ -133,7 +133,7 @@ Page kangxi(int id) {
                         {QStringLiteral("笔画"), strokes},
                         {QStringLiteral("康熙字典"), place},
                         {QStringLiteral("读音"), fact("mandarin")},
-                        {QStringLiteral("汉语大字典读音"), fact("hanyu")},
+                        {QStringLiteral("汉语大字典 读音"), fact("hanyu")},
                         {QStringLiteral("繁体"), fact("traditional")},
                         {QStringLiteral("简体"), fact("simplified")},
                         {QStringLiteral("Unicode"), QStringLiteral("U+") + code},

@@ -23,8 +23,8 @@ a { color: #2f6fc2; }
 .sub { color: #5a6b82; margin: 0 0 12px; }
 table.facts { border-collapse: collapse; margin: 8px 0 16px; }
 table.facts th { text-align: left; color: #5a6b82; font-weight: normal; padding: 2px 18px 2px 0;
-                 vertical-align: top; white-space: nowrap; }
-table.facts td { color: #00007f; padding: 2px 24px 2px 0; }
+                 vertical-align: top; word-break: keep-all; }
+table.facts td { color: #00007f; padding: 2px 24px 2px 0; word-break: keep-all; }
 .entry { white-space: pre-wrap; background: #f0fbff; border: 1px solid #d5e6ee; border-radius: 4px; padding: 12px 16px; }
 .animation { float: right; width: 201px; height: 201px; border: 1px solid #d5deea; margin: 0 0 8px 16px; }
 .kx { font-size: 160px; line-height: 1.15; font-family: "HanaMinA", "HanaMinB", "Noto Serif CJK SC", serif;
