@@ -229,7 +229,7 @@ void EnglishDictionaryWindow::fill(const QString& statement, NotFound mode, bool
 
 void EnglishDictionaryWindow::showeno(NotFound mode) {
     if (mode == NotFound::Warn)
-        warn(this, QStringLiteral("没有检索结果,请检查输入内容是否有误?"));
+        warnNoResult(this);
 }
 
 void EnglishDictionaryWindow::showRow(int row, bool clicked) {

@@ -282,9 +282,10 @@ void IdiomDictionaryWindow::jlxx(const QString& startChar, int count) {
     // SQLite's random() takes no argument: "ORDER BY RANDOM()" is the same random pick of at
     // most two idioms.
     const QStringList idioms = idioms::chain(startChar, count, [](const QString& c) {
+        const LikeText l = likeText(c);
         const RowTable rows = Catalogue::query(
-            kIndex, QStringLiteral("SELECT id,chengyu FROM chengyu where chengyu like '") + likeText(c).text +
-                        QStringLiteral("%'") + likeText(c).escape + QStringLiteral(" ORDER BY RANDOM() limit 2"));
+            kIndex, QStringLiteral("SELECT id,chengyu FROM chengyu where chengyu like '") + l.text +
+                        QStringLiteral("%'") + l.escape + QStringLiteral(" ORDER BY RANDOM() limit 2"));
         QStringList names;
         for (int r = 0; r < rows.rowCount(); ++r)
             names << rows.valueAt(r, QStringLiteral("chengyu"));

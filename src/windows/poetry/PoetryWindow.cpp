@@ -41,7 +41,6 @@ namespace mozhi {
 namespace {
 
 const QString kSource = QStringLiteral("墨知诗词大全");
-const QString kNoResult = QStringLiteral("没有检索结果,请检查输入内容是否有误?");
 const QString kIntroFile = QStringLiteral("shici.txt");
 
 enum Tab { ResultsTab = 0, DynastyTab = 1, BrowseTab = 2 };
@@ -302,7 +301,7 @@ void PoetryWindow::searchContent(const QString& text) {
     m_highlight = text;
     const RowTable found = m_texts.query(poetry::contentStatement(text));
     if (found.isEmpty()) {
-        warn(this, kNoResult);
+        warnNoResult(this);
         return;
     }
     QList<qint64> ids;
@@ -352,7 +351,7 @@ void PoetryWindow::showxx(const QString& statement, NotFound mode) {
     if (!m_uq4->isEmpty())
         m_tabs->setCurrentIndex(ResultsTab);
     else if (mode == NotFound::Warn)
-        warn(this, kNoResult);
+        warnNoResult(this);
 }
 
 void PoetryWindow::showDynasty(const QString& dynasty) {

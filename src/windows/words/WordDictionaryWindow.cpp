@@ -204,7 +204,7 @@ void WordDictionaryWindow::meaningSearch(const QString& text) {
             ids << found.integer(id);
     }
     if (ids.isEmpty()) {
-        warn(this, QStringLiteral("没有检索结果,请检查输入内容是否有误?"));
+        warnNoResult(this);
         return;
     }
     m_list->close();
@@ -225,7 +225,7 @@ void WordDictionaryWindow::showxx(const QString& statement, NotFound mode) {
 
 void WordDictionaryWindow::showeno(NotFound mode) {
     if (mode == NotFound::Warn)
-        warn(this, QStringLiteral("没有检索结果,请检查输入内容是否有误?"));
+        warnNoResult(this);
 }
 
 void WordDictionaryWindow::shownr(const QString& statement) {
