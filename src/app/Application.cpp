@@ -2,18 +2,50 @@
 
 #include "common/Action.h"
 #include "common/Fonts.h"
+#include "common/Platform.h"
 #include "speech/SpeechHost.h"
 #include "store/DatabaseError.h"
+#include "store/IniFile.h"
 
 #include <QFont>
 #include <QLibraryInfo>
+#include <QDir>
 #include <QLocale>
+#include <QSet>
 #include <QTranslator>
 
 namespace mozhi {
 
+namespace {
+
+// A settings file that cannot be read or written is named once per run, when the program gets
+// back to its event loop (a setting is often read or written in the middle of building a window).
+void reportSettingsProblem(IniFile::Problem problem, const QString& path, const QString& reason) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [problem, path, reason] {
+            static QSet<QString> told;
+            const QString key = QString::number(int(problem)) + path;
+            if (told.contains(key))
+                return;
+            told.insert(key);
+            const QString name = QDir::toNativeSeparators(path);
+            warn(nullptr, problem == IniFile::Problem::CannotRead
+                              ? QStringLiteral("无法读取设置文件“%1”（%2）。\n本次运行使用默认设置，"
+                                               "该文件保持原样，不会被改写。")
+                                    .arg(name, reason)
+                              : QStringLiteral("无法保存设置文件“%1”（%2）。\n本次运行中更改的设置，"
+                                               "下次启动时不会保留。")
+                                    .arg(name, reason));
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setDatabaseErrorSink(&reportActionError);
+    IniFile::setProblemSink(&reportSettingsProblem);
     QFont ui = font();
     ui.setFamilies({ui.family(), chineseUiFamily()});
     setFont(ui);
@@ -34,6 +66,7 @@ Application::~Application() {
     // The speech thread is joined while the application object still exists.
     SpeechHost::shutdownShared();
     setDatabaseErrorSink(nullptr);
+    IniFile::setProblemSink(nullptr);
 }
 
 void Application::prepare() {

@@ -6,12 +6,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <atomic>
 
 namespace mozhi {
 
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
+
+std::atomic<IniFile::ProblemSink> g_problemSink{nullptr};
+
+void report(IniFile::Problem problem, const QString& path, const QString& reason) {
+    if (IniFile::ProblemSink sink = g_problemSink.load()) {
+        sink(problem, path, reason);
+        return;
+    }
+    qWarning("%s \"%s\": %s", problem == IniFile::Problem::CannotRead ? "cannot read" : "cannot write",
+             qPrintable(path), qPrintable(reason));
+}
 
 // Text that is not valid UTF-8 is taken as GBK, the encoding the platform's routines write.
 bool validUtf8(const QByteArray& bytes) {
@@ -42,9 +54,30 @@ bool sameName(const QString& a, const QString& b) {
 
 } // namespace
 
+void IniFile::setProblemSink(ProblemSink sink) {
+    g_problemSink = sink;
+}
+
 IniFile IniFile::load(const QString& path) {
     QFile f(path);
-    IniFile ini = f.open(QIODevice::ReadOnly) ? fromBytes(f.readAll()) : IniFile();
+    IniFile ini;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        ini.m_readable = false;
+        report(Problem::CannotRead, path, QStringLiteral("是一个文件夹"));
+    } else if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = f.readAll();
+        if (f.error() == QFileDevice::NoError) {
+            ini = fromBytes(bytes);
+        } else {
+            ini.m_readable = false;
+            report(Problem::CannotRead, path, f.errorString());
+        }
+    } else if (info.exists() || info.isSymLink()) {
+        // There, but not for us: reading it as empty and saving would replace the user's settings.
+        ini.m_readable = false;
+        report(Problem::CannotRead, path, f.errorString());
+    }
     ini.m_path = path;
     return ini;
 }
@@ -219,18 +252,31 @@ QByteArray IniFile::bytes() const {
 }
 
 bool IniFile::save() const {
+    // Already reported as unreadable: the file stays as the user has it.
+    if (!m_readable)
+        return false;
     return saveAs(m_path);
 }
 
 bool IniFile::saveAs(const QString& path) const {
     if (path.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        report(Problem::CannotWrite, path, QStringLiteral("无法创建文件夹“%1”").arg(QDir::toNativeSeparators(folder)));
         return false;
+    }
+    if (QFileInfo(path).isDir()) {
+        report(Problem::CannotWrite, path, QStringLiteral("是一个文件夹"));
+        return false;
+    }
+    QSaveFile f(path);
     const QByteArray b = bytes();
-    return f.write(b) == b.size() && f.commit();
+    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size() || !f.commit()) {
+        report(Problem::CannotWrite, path, f.errorString());
+        return false;
+    }
+    return true;
 }
 
 namespace ini {

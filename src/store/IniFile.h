@@ -18,8 +18,17 @@ namespace mozhi {
 // as the program does; it knows nothing of content files.
 class IniFile {
 public:
+    // What went wrong with a settings file, for the one place that tells the user.
+    enum class Problem { CannotRead, CannotWrite };
+    using ProblemSink = void (*)(Problem problem, const QString& path, const QString& reason);
+    // Without a sink problems are logged. Called on the thread that met the problem, as often as
+    // it is met: the sink says it once.
+    static void setProblemSink(ProblemSink sink);
+
     IniFile() = default;
-    // A missing or unreadable file reads as empty; save() then creates it.
+    // A missing file reads as empty, and save() creates it. A file that exists but cannot be read
+    // (no permission, a folder in its place) also reads as empty, is reported, and is never
+    // written over: save() leaves it as it is and returns false.
     static IniFile load(const QString& path);
     static IniFile fromBytes(const QByteArray& bytes);
 
@@ -33,8 +42,10 @@ public:
     QStringList keys(const QString& section) const;
 
     QByteArray bytes() const;
-    bool save() const; // to the path it was loaded from
+    bool save() const; // to the path it was loaded from; false (and reported) when not written
     bool saveAs(const QString& path) const;
+    // False when the file exists but could not be read.
+    bool readable() const { return m_readable; }
 
 private:
     struct Line {
@@ -58,6 +69,7 @@ private:
     QList<Line> m_lines;
     bool m_utf8 = true;
     bool m_bom = false;
+    bool m_readable = true;
 };
 
 // One-key shorthands, like the platform's profile string routines: each reads or rewrites the

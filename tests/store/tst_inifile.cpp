@@ -7,8 +7,12 @@
 #include "store/Gbk.h"
 #include "store/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace mozhi;
 using namespace mozhi::test;
@@ -28,6 +32,40 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// Loads the file as a user who may write it but not read it (mode 200), changes one key and
+// saves: the answer is whether the save claimed success. Root reads any file, so as root the
+// file is handed to an ordinary user and a child process does the work under that user.
+bool saveWithoutReading(const QString& path) {
+    const auto work = [&path] {
+        IniFile f = IniFile::load(path);
+        f.setValue(QStringLiteral("set"), QStringLiteral("tool"), QStringLiteral("2"));
+        return f.save();
+    };
+    if (geteuid() != 0) {
+        ::chmod(QFile::encodeName(path).constData(), 0200);
+        const bool saved = work();
+        ::chmod(QFile::encodeName(path).constData(), 0600);
+        return saved;
+    }
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::chown(file.constData(), 65534, 65534) != 0 || ::chmod(file.constData(), 0200) != 0 ||
+        ::chmod(folder.constData(), 0777) != 0)
+        qFatal("cannot hand the file to an ordinary user");
+    const pid_t child = fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            _exit(3);
+        _exit(work() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(file.constData(), 0600);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        qFatal("the ordinary user's process failed");
+    return WEXITSTATUS(status) == 1;
 }
 
 } // namespace
@@ -170,6 +208,50 @@ private slots:
         QCOMPARE(readFile(ttsini::path()), QByteArray(user).replace("tool=1", "tool=2"));
         QCOMPARE(ttsini::readInt(QStringLiteral("SPVCN"), QStringLiteral("voice"), 0), 5);
         QCOMPARE(ttsini::readInt(QStringLiteral("spvcn"), QStringLiteral("Rate"), -3), -3);
+    }
+
+    // A settings file that is there but cannot be read keeps its settings: nothing writes over it,
+    // and the user hears once that it could not be read.
+    void anUnreadableFileIsNeverWritten() {
+        Doubles& doubles = installDoubles();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tts.ini");
+        const QByteArray user = "[set]\ntool=1\npifu=3\n[spvcn]\nVoice=5\nRate=1\n[spvus]\nVoice=2\nRate=0\n";
+        writeFile(path, user);
+        QVERIFY(!saveWithoutReading(path));
+        QCOMPARE(readFile(path), user);
+
+        // A folder in the file's place: read as empty, reported once, not replaced.
+        const QString folderInPlace = dir.filePath("registry.ini");
+        QVERIFY(QDir().mkpath(folderInPlace));
+        for (int i = 0; i < 3; ++i) {
+            const IniFile f = IniFile::load(folderInPlace);
+            QVERIFY(!f.readable());
+            QVERIFY(!ini::write(folderInPlace, QStringLiteral("set"), QStringLiteral("tool"), QStringLiteral("2")));
+        }
+        QVERIFY(QFileInfo(folderInPlace).isDir());
+        QCoreApplication::processEvents();
+        QCOMPARE(doubles.messages->texts().size(), 1);
+        QVERIFY(doubles.messages->texts().first().startsWith(QStringLiteral("无法读取设置文件“")));
+        QVERIFY(doubles.messages->texts().first().contains(QDir::toNativeSeparators(folderInPlace)));
+        platform::reset();
+    }
+
+    // A write that fails is said once per file, with the file's name: a changed setting that will
+    // not last is not lost silently.
+    void aFailedWriteIsSaidOnce() {
+        Doubles& doubles = installDoubles();
+        QTemporaryDir dir;
+        writeFile(dir.filePath("plain"), "a file where a folder should be");
+        const QString path = dir.filePath("plain/tts.ini");
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!ini::write(path, QStringLiteral("set"), QStringLiteral("pifu"), QString::number(i)));
+        QVERIFY(ini::write(dir.filePath("other.ini"), QStringLiteral("set"), QStringLiteral("pifu"), "1"));
+        QCoreApplication::processEvents();
+        QCOMPARE(doubles.messages->texts().size(), 1);
+        QVERIFY(doubles.messages->texts().first().startsWith(QStringLiteral("无法保存设置文件“")));
+        QVERIFY(doubles.messages->texts().first().contains(QDir::toNativeSeparators(path)));
+        platform::reset();
     }
 
     void siteKeysAreReadWhole() {
