@@ -7,9 +7,9 @@
 #include "store/DatabaseError.h"
 #include "store/IniFile.h"
 
+#include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
-#include <QDir>
 #include <QLocale>
 #include <QSet>
 #include <QTranslator>
