@@ -13,6 +13,7 @@
 #include "windows/idioms/IdiomDictionaryWindow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <memory>
 
@@ -48,6 +50,28 @@ Answer request(const QString& address, const QByteArray& method = "GET", const Q
     delete reply;
     return a;
 }
+
+// Waits until the condition holds or the time is up; whether it holds.
+template <typename Condition> bool waitFor(Condition condition, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms)
+        QTest::qWait(10);
+    return condition();
+}
+
+// A raw client: sends bytes and keeps what comes back.
+struct RawClient {
+    std::unique_ptr<QTcpSocket> socket = std::make_unique<QTcpSocket>();
+    QByteArray received;
+    bool closed = false;
+    explicit RawClient(quint16 port) {
+        QObject::connect(socket.get(), &QTcpSocket::readyRead, [this] { received += socket->readAll(); });
+        QObject::connect(socket.get(), &QTcpSocket::disconnected, [this] { closed = true; });
+        socket->connectToHost(QHostAddress::LocalHost, port);
+    }
+    void send(const QByteArray& bytes) { socket->write(bytes); }
+};
 
 // Pieces as "E:hello O:  C:天下" for comparing a segmentation in one line.
 QString piecesText(const QList<gloss::Piece>& pieces) {
@@ -275,6 +299,94 @@ private slots:
         QVERIFY(siteServer.port() != 0);
         QVERIFY(siteServer.port() != squatter.serverPort());
         QCOMPARE(request(siteServer.base() + QStringLiteral("/site.css")).status, 200);
+    }
+
+    // Any local process may connect: the site closes what the request asks to close, what is not
+    // HTTP, and what idles, so no client holds the program's sockets for good.
+    void connectionsAreClosed_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<bool>("closedAtOnce"); // false: left open for the next request
+        const QByteArray get = "GET /site.css HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        QTest::newRow("HTTP/1.1 keeps the connection") << get + "\r\n" << true << false;
+        QTest::newRow("Connection: close") << get + "Connection: close\r\n\r\n" << true << true;
+        QTest::newRow("HTTP/1.0") << QByteArray("GET /site.css HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n") << true << true;
+        QTest::newRow("HTTP/1.0 keep-alive")
+            << QByteArray("GET /site.css HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n") << true
+            << false;
+        QTest::newRow("TLS hello") << QByteArray::fromHex("160301020001") + QByteArray(200, '\x03') << false << true;
+        QTest::newRow("garbage") << QByteArray("hello there\r\n\r\n") << false << true;
+        QTest::newRow("not a version") << QByteArray("GET / SPDY/3\r\n\r\n") << false << true;
+    }
+    void connectionsAreClosed() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, answered);
+        QFETCH(bool, closedAtOnce);
+        writeContent();
+        LocalSite siteServer;
+        siteServer.setLimits({.maxOpen = 100, .idleMs = 1500, .requestMs = 3000});
+        QVERIFY(siteServer.start(0));
+        RawClient client(siteServer.port());
+        QVERIFY(client.socket->waitForConnected(2000));
+        const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(siteServer.port());
+        client.send(QByteArray(bytes).replace("Host: 127.0.0.1", host));
+        QCOMPARE(waitFor([&] { return client.received.contains("\r\n\r\n") || client.closed; }, 3000), true);
+        QCOMPARE(client.received.startsWith("HTTP/1.1 200"), answered);
+        QCOMPARE(waitFor([&] { return client.closed; }, 500), closedAtOnce);
+        if (!closedAtOnce) {
+            // Still open: a second request is answered on it; then idleness closes it.
+            client.received.clear();
+            client.send("GET /site.css HTTP/1.1\r\n" + host + "\r\n\r\n");
+            QVERIFY(waitFor([&] { return client.received.startsWith("HTTP/1.1 200"); }, 2000));
+            QVERIFY(waitFor([&] { return client.closed; }, 3000));
+        }
+        QVERIFY(waitFor([&] { return siteServer.openConnections() == 0; }, 1000));
+    }
+
+    // Two hundred clients that connect and say nothing, or half a request: the site holds no more
+    // than its limit at once, closes them all within the limits, and answers a page after them.
+    void idleClientsDoNotExhaustTheSite() {
+        writeContent();
+        LocalSite siteServer;
+        siteServer.setLimits({.maxOpen = 50, .idleMs = 400, .requestMs = 1000});
+        QVERIFY(siteServer.start(0));
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < 200; ++i) {
+            clients.push_back(std::make_unique<RawClient>(siteServer.port()));
+            if (i % 2)
+                clients.back()->send("GET /site.css HTTP/1.1\r\nHo"); // half a request
+        }
+        int mostOpen = 0;
+        QVERIFY(waitFor(
+            [&] {
+                mostOpen = std::max(mostOpen, siteServer.openConnections());
+                return std::all_of(clients.begin(), clients.end(), [](const auto& c) { return c->closed; });
+            },
+            10000));
+        QVERIFY(mostOpen > 0);
+        QVERIFY(mostOpen <= 50);
+        QCOMPARE(siteServer.openConnections(), 0);
+        QCOMPARE(request(siteServer.base() + QStringLiteral("/site.css")).status, 200);
+    }
+
+    // A client that keeps sending one byte now and then never completes a request: the request's
+    // own time limit closes it even though it never idles.
+    void aDawdlingRequestIsClosed() {
+        writeContent();
+        LocalSite siteServer;
+        siteServer.setLimits({.maxOpen = 100, .idleMs = 400, .requestMs = 1000});
+        QVERIFY(siteServer.start(0));
+        RawClient slow(siteServer.port());
+        QVERIFY(slow.socket->waitForConnected(2000));
+        QElapsedTimer since;
+        since.start();
+        const QByteArray request = "GET /site.css HTTP/1.1\r\nX-Long: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+        for (qsizetype i = 0; i < request.size() && !slow.closed; ++i) {
+            slow.send(request.mid(i, 1));
+            QTest::qWait(150);
+        }
+        QVERIFY(slow.closed);
+        QVERIFY(since.elapsed() < 2500);
     }
 
     void pages() {
