@@ -3,6 +3,7 @@
 #include "app/FirstRun.h"
 #include "app/OnlineServices.h"
 #include "app/Skins.h"
+#include "app/Suite.h"
 #include "app/WebClient.h"
 #include "common/Action.h"
 #include "common/LinkLabel.h"
@@ -331,12 +332,25 @@ void MainWindow::run(WindowId window, int page) {
 }
 
 void MainWindow::updateAvailable() {
+    const Suite* suite = Suite::instance();
     for (const auto& [control, window] : std::as_const(m_openers)) {
         const bool present = windows::find(window) != nullptr;
-        if (auto* button = qobject_cast<QToolButton*>(control))
+        // A window left out for its content says why in the hint of whatever would open it.
+        const QString why = present || !suite ? QString() : suite->unavailable(window);
+        if (auto* button = qobject_cast<QToolButton*>(control)) {
             button->setEnabled(present);
-        else if (auto* action = qobject_cast<QAction*>(control))
+            if (!why.isEmpty())
+                button->setToolTip(QStringLiteral("暂不能使用：") + why);
+        } else if (auto* action = qobject_cast<QAction*>(control)) {
             action->setEnabled(present);
+            if (!why.isEmpty()) {
+                action->setToolTip(QStringLiteral("暂不能使用：") + why);
+                action->setStatusTip(action->toolTip());
+                for (QObject* menu : action->associatedObjects())
+                    if (auto* m = qobject_cast<QMenu*>(menu))
+                        m->setToolTipsVisible(true);
+            }
+        }
     }
 }
 

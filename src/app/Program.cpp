@@ -48,7 +48,7 @@ int runProgram(const ProgramOptions& options) {
     try {
         suite = std::make_unique<Suite>();
     } catch (const DatabaseError& e) {
-        // A bound file that cannot be opened at start-up ends the start with the layer's message.
+        // Only the main window's own failure ends the start; a window whose content fails is left out.
         showError(nullptr, e.message());
         return 1;
     }
@@ -58,9 +58,19 @@ int runProgram(const ProgramOptions& options) {
     QObject::connect(
         main, &MainWindow::quitRequested, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 
+    const QStringList problems = suite->contentProblems();
+    for (const QString& problem : problems)
+        std::fprintf(stderr, "%s\n", qPrintable(QString(problem).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+
     int code = 0;
     if (splashResult == QDialog::Accepted) {
         main->show();
+        // Said once at start; the buttons of the windows left out keep the reason as their hint.
+        if (!problems.isEmpty() && !options.quitAfterStart)
+            QTimer::singleShot(0, main, [main, problems] {
+                warn(main, QStringLiteral("有的内容文件不能使用，用到它们的窗口暂时关闭，其余照常使用。\n\n") +
+                               problems.join(QStringLiteral("\n\n")));
+            });
         if (options.afterStart)
             QTimer::singleShot(0, qApp, options.afterStart);
         if (options.quitAfterStart) {

@@ -7,6 +7,8 @@
 #include "app/SearchWordDialog.h"
 #include "app/TickerWindow.h"
 #include "common/Action.h"
+#include "store/ContentCheck.h"
+#include "store/DatabaseError.h"
 #include "windows/characters/CharacterDictionaryWindow.h"
 #include "windows/characters/HandwritingInputWindow.h"
 #include "windows/characters/PinyinIndexWindow.h"
@@ -32,6 +34,7 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <algorithm>
 
 namespace mozhi {
 
@@ -62,8 +65,23 @@ Suite::Suite() {
     windows::clear();
     g_sinceLast.start();
     try {
-        for (const WindowEntry& entry : windowTable())
-            add(entry.id, make(entry.id));
+        content::forget();
+        for (const WindowEntry& entry : windowTable()) {
+            if (!contentUsable(entry.id))
+                continue;
+            try {
+                add(entry.id, make(entry.id));
+            } catch (const DatabaseError& e) {
+                // Content that passed the check and still failed (cut short inside, say): this
+                // window is left out, the others go on.
+                if (entry.id == WindowId::Main)
+                    throw;
+                const QString why = QStringLiteral("打开内容时出错：%1").arg(e.message());
+                m_unavailable.insert(entry.id, why);
+                m_problems
+                    << QStringLiteral("%1\n（不能使用：%2）").arg(why, QString::fromUtf8(contentNeeds(entry.id).name));
+            }
+        }
         auto* main = mainWindow();
         auto* intro = get<IntroDialog>(WindowId::Intro);
         auto* queren = get<ExitDialog>(WindowId::Exit);
@@ -75,6 +93,30 @@ Suite::Suite() {
         g_instance = nullptr;
         throw;
     }
+}
+
+bool Suite::contentUsable(WindowId id) {
+    const ContentNeeds needs = contentNeeds(id);
+    for (const char* file : needs.files) {
+        if (!file)
+            break;
+        const content::FileState& state = content::checked(QString::fromLatin1(file));
+        if (state.usable())
+            continue;
+        const QString why = content::describe(state);
+        m_unavailable.insert(id, why);
+        // One text per file, the windows it takes with it added as they come.
+        const QString name = QString::fromUtf8(needs.name);
+        const QString head = why + QStringLiteral("\n（不能使用：");
+        auto it =
+            std::find_if(m_problems.begin(), m_problems.end(), [&](const QString& p) { return p.startsWith(head); });
+        if (it == m_problems.end())
+            m_problems << head + name + QStringLiteral("）");
+        else
+            it->insert(it->size() - 1, QStringLiteral("、") + name);
+        return false;
+    }
+    return true;
 }
 
 Suite::~Suite() {

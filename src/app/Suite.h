@@ -2,7 +2,9 @@
 
 #include "common/Windows.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 
 namespace mozhi {
 
@@ -10,7 +12,9 @@ class MainWindow;
 
 // Creates and owns every window, once, hidden, in the fixed order; windows are shown and hidden
 // afterwards, never destroyed until the program ends. Each is registered in the window table
-// (common/Windows.h) as it is created, so later windows may rely on earlier ones.
+// (common/Windows.h) as it is created, so later windows may rely on earlier ones. A window whose
+// content files cannot be used (or whose content fails while it is made) is left out: it is absent
+// from the table like a window not built, and the suite knows why.
 class Suite {
 public:
     Suite();
@@ -32,11 +36,20 @@ public:
     // the window it replaces stays, hidden and unreachable, until the suite ends.
     void replace(WindowId id, QWidget* standIn);
 
+    // Why a window of the table is not part of the suite (its content); empty when it is.
+    QString unavailable(WindowId id) const { return m_unavailable.value(id); }
+    // One text per content file that cannot be used, naming the windows left out for it; empty
+    // when every window's content opened.
+    QStringList contentProblems() const { return m_problems; }
+
 private:
+    bool contentUsable(WindowId id);
     void add(WindowId id, QWidget* window);
     void release();
 
     QList<QWidget*> m_created; // in creation order, released in reverse
+    QHash<WindowId, QString> m_unavailable;
+    QStringList m_problems;
 };
 
 } // namespace mozhi

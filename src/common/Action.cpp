@@ -13,4 +13,24 @@ void reportActionError(const DatabaseError& error) noexcept {
     }
 }
 
+namespace {
+const char* const kLastActivationError = "mozhiLastActivationError";
+}
+
+void reportActivationError(QObject* window, const DatabaseError& error) noexcept {
+    try {
+        if (window->property(kLastActivationError).toString() == error.message()) {
+            qWarning("%s (again, on activation)", qPrintable(error.message()));
+            return;
+        }
+        window->setProperty(kLastActivationError, error.message());
+        showError(nullptr, error.message());
+    } catch (...) {
+    }
+}
+
+void activationSucceeded(QObject* window) noexcept {
+    window->setProperty(kLastActivationError, QVariant());
+}
+
 } // namespace mozhi

@@ -25,6 +25,22 @@ template <typename Action> void runAction(Action&& action) noexcept {
     }
 }
 
+// Where an error of a window's own activation goes: the box the first time, only the log while the
+// same error comes back. Closing the box activates the window again, and a window that reloads on
+// activation would otherwise bring the box back for ever.
+void reportActivationError(QObject* window, const DatabaseError& error) noexcept;
+void activationSucceeded(QObject* window) noexcept;
+
+// For work a window does when it is activated rather than on a user's action.
+template <typename Work> void runOnActivation(QObject* window, Work&& work) noexcept {
+    try {
+        std::forward<Work>(work)();
+        activationSucceeded(window);
+    } catch (const DatabaseError& e) {
+        reportActivationError(window, e);
+    }
+}
+
 namespace detail {
 
 template <typename F, typename Tuple, std::size_t... I> constexpr bool invocableWith(std::index_sequence<I...>) {

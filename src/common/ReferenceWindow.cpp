@@ -19,7 +19,7 @@ void ReferenceWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activated) {
         m_activated = true;
-        runAction([this] { firstActivation(); });
+        runOnActivation(this, [this] { firstActivation(); });
     }
 }
 

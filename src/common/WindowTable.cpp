@@ -81,7 +81,47 @@ constexpr WindowId kBar[] = {CharacterDictionary,
                              BrainTeasers,
                              Jokes};
 
+struct NeedsRow {
+    WindowId id;
+    ContentNeeds needs;
+};
+
+// clang-format off
+constexpr NeedsRow kNeeds[] = {
+    {WordDictionary, {"词典辞海", {"ciyu.edt", "ciyu.dbf"}}},
+    {Poetry, {"诗词大全", {"sici.idb", "sici.dbf"}}},
+    {IdiomDictionary, {"成语词典", {"chengyu.edt", "chengyu.dbf"}}},
+    {IdiomPuzzles, {"趣味成语", {"chengyu.edt"}}},
+    {EnglishDictionary, {"英语词典", {"enci.edt", "enci.dbf"}}},
+    {StrokeCountIndex, {"笔画检字", {"hanzi.edt"}}},
+    {StrokeSequenceSearch, {"笔顺检字", {"hanzi.edt"}}},
+    {KangxiRadicalIndex, {"康熙部首检字", {"kangxi.db"}}},
+    {PinyinIndex, {"拼音检字", {"hanzi.edt"}}},
+    {WubiSearch, {"五笔检字", {"hanzi.edt"}}},
+    {StrokeOrder, {"汉字笔顺", {"hanzi.edt"}}},
+    {CharacterDictionary, {"新华字典", {"hanzi.edt", "hanzi.dbf"}}},
+    {Riddles, {"谜语灯谜", {"riched.dll"}}},
+    {ClassicalChinese, {"古汉语词", {"riched.dll"}}},
+    {Jokes, {"开心辞典", {"riched.dll"}}},
+    {BrainTeasers, {"急转弯", {"riched.dll"}}},
+    {TwoPartSayings, {"歇后语", {"riched.dll"}}},
+    {SynonymsAntonyms, {"近义反义", {"riched.dll", "ciyu.edt", "ciyu.dbf"}}},
+    {DreamInterpretation, {"周公解梦", {"riched.dll"}}},
+    {Sayings, {"名言谚语", {"riched.dll"}}},
+    {KangxiDictionary, {"康熙字典", {"kangxi.db"}}},
+    {RadicalIndex, {"部首检字", {"hanzi.edt"}}},
+    {LiteratureLibrary, {"古典文学", {"zclb.db", "gdwx.dbf"}}},
+};
+// clang-format on
+
 } // namespace
+
+ContentNeeds contentNeeds(WindowId id) {
+    for (const NeedsRow& row : kNeeds)
+        if (row.id == id)
+            return row.needs;
+    return {};
+}
 
 std::span<const WindowEntry> windowTable() {
     return kTable;

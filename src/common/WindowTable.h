@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -78,6 +79,15 @@ struct WindowEntry {
     bool inGroup = false;                                  // hidden when another window of the group is opened
     std::optional<LookupDictionary> lookup = std::nullopt; // receives this kind of cross-lookup
 };
+
+// The content files a window cannot work without (at most three), and the short name a message
+// about them gives the window. A window whose files are all usable is made; otherwise the suite
+// leaves it out and says why.
+struct ContentNeeds {
+    const char* name = "";
+    std::array<const char*, 3> files = {};
+};
+ContentNeeds contentNeeds(WindowId id);
 
 // Every window, in creation order (row i is WindowId i).
 std::span<const WindowEntry> windowTable();

@@ -5,13 +5,20 @@
 #include "common/Action.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
+#include "store/ContentCheck.h"
 #include "windows/idioms/IdiomDictionaryWindow.h"
+#include "windows/literature/LiteratureLibraryWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolButton>
 #include <memory>
 
 using namespace mozhi;
@@ -31,6 +38,48 @@ public:
 const QString kFailsAtRow300 =
     QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
                    "SELECT i AS id, CASE WHEN i < 300 THEN i ELSE abs(-9223372036854775807 - 1) END AS v FROM n");
+
+enum class Damage { Missing, Empty, CutShort, Random, OtherKey, OtherFile };
+
+// Damages one content file of a complete fixture folder the way a disk or a user may.
+void damage(FixtureKit& kit, const QString& folder, const QString& file, Damage how) {
+    const QString path = folder + QLatin1Char('/') + file;
+    const auto rewrite = [&](const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+    switch (how) {
+    case Damage::Missing:
+        QVERIFY(QFile::remove(path));
+        break;
+    case Damage::Empty:
+        rewrite({});
+        break;
+    case Damage::CutShort:
+        rewrite(whole.left(whole.size() / 2));
+        break;
+    case Damage::Random: {
+        QByteArray noise(16384, Qt::Uninitialized);
+        QRandomGenerator gen(7);
+        for (char& c : noise)
+            c = char(gen.bounded(256));
+        rewrite(noise);
+        break;
+    }
+    case Damage::OtherKey:
+        kit.withKey(file, "not-the-key").write();
+        break;
+    case Damage::OtherFile: // a good database of another content file
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(folder + (file == QLatin1String("kangxi.db") ? "/riched.dll" : "/kangxi.db"), path));
+        break;
+    }
+}
 
 } // namespace
 
@@ -162,6 +211,113 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(errors().size(), 1);
         QCOMPARE(child<QTableView>(w, "DBGridEh1")->model()->index(0, 1).data().toString(), QStringLiteral("一心一意"));
+    }
+
+    // One bad content file leaves out the windows that need it, says what is wrong with which file,
+    // and every other window works. The main window's buttons of the windows left out are greyed,
+    // with the reason as their hint.
+    void aBadFileLeavesOutOnlyItsWindows_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QList<WindowId>>("leftOut");
+        using enum WindowId;
+        const QList<WindowId> collections{Riddles,          ClassicalChinese,    Jokes,  BrainTeasers, TwoPartSayings,
+                                          SynonymsAntonyms, DreamInterpretation, Sayings};
+        const struct {
+            const char* file;
+            bool keyed;
+            QList<WindowId> leftOut;
+        } files[] = {
+            {"kangxi.db", false, {KangxiDictionary, KangxiRadicalIndex}},
+            {"enci.edt", true, {EnglishDictionary}},
+            {"enci.dbf", false, {EnglishDictionary}},
+            {"sici.idb", true, {Poetry}},
+            {"sici.dbf", false, {Poetry}},
+            {"riched.dll", false, collections},
+            {"zclb.db", true, {LiteratureLibrary}},
+            {"gdwx.dbf", false, {LiteratureLibrary}},
+            {"hanzi.edt",
+             true,
+             {CharacterDictionary, StrokeCountIndex, StrokeSequenceSearch, PinyinIndex, WubiSearch, StrokeOrder,
+              RadicalIndex}},
+        };
+        for (const auto& f : files) {
+            const auto row = [&](const char* name, Damage how, const QString& said) {
+                QTest::addRow("%s %s", f.file, name) << f.file << int(how) << said << f.leftOut;
+            };
+            const QString file = QString::fromLatin1(f.file);
+            row("missing", Damage::Missing, QStringLiteral("找不到内容文件“%1”。").arg(file));
+            row("empty", Damage::Empty, QStringLiteral("内容文件“%1”是空的（0 字节）。").arg(file));
+            if (!f.keyed) // a keyed file's header is ciphered: cut short, it reads as a wrong key
+                row("cut short", Damage::CutShort, QStringLiteral("内容文件“%1”不完整：应有").arg(file));
+            row("random", Damage::Random,
+                f.keyed ? QStringLiteral("内容文件“%1”的密钥不对，或文件已损坏：file is encrypted or is not a database")
+                              .arg(file)
+                        : QStringLiteral("“%1”不是本程序的内容文件：file is encrypted or is not a database").arg(file));
+            row("another key", Damage::OtherKey,
+                f.keyed ? QStringLiteral("内容文件“%1”的密钥不对，或文件已损坏：").arg(file)
+                        : QStringLiteral("“%1”不是本程序的内容文件：").arg(file));
+            row("another file", Damage::OtherFile,
+                QStringLiteral("“%1”不是本程序的内容文件：%2").arg(file, f.keyed ? "" : "no such table: "));
+        }
+    }
+    void aBadFileLeavesOutOnlyItsWindows() {
+        QFETCH(QString, file);
+        QFETCH(int, how);
+        QFETCH(QString, said);
+        QFETCH(QList<WindowId>, leftOut);
+        m_folder->kit().allFiles().write();
+        damage(m_folder->kit(), Catalogue::folder(), file, Damage(how));
+        content::forget();
+
+        Suite suite;
+        QCOMPARE(suite.contentProblems().size(), 1);
+        const QString problem = suite.contentProblems().first();
+        QVERIFY2(problem.startsWith(said), qPrintable(problem));
+        for (const WindowEntry& entry : windowTable()) {
+            const bool out = leftOut.contains(entry.id);
+            QVERIFY2((suite.window(entry.id) == nullptr) == out, entry.role);
+            QCOMPARE(suite.unavailable(entry.id).isEmpty(), !out);
+            if (out)
+                QVERIFY2(problem.contains(QString::fromUtf8(contentNeeds(entry.id).name)), entry.role);
+        }
+        // Both bar buttons of a window left out are greyed and say why.
+        const QString key = QString::fromLatin1(windowEntry(leftOut.first()).button.key);
+        const auto buttons =
+            suite.window(WindowId::Main)
+                ->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^p[12]_%1$").arg(key)));
+        QCOMPARE(buttons.size(), key.isEmpty() ? 0 : 2);
+        for (QToolButton* button : buttons) {
+            QVERIFY(!button->isEnabled());
+            QVERIFY(button->toolTip().startsWith(QStringLiteral("暂不能使用：")));
+            QVERIFY(button->toolTip().contains(file));
+        }
+        QVERIFY(errors().isEmpty()); // no box from the making of the windows
+    }
+
+    // A window that reloads whenever it is activated and fails doing so shows the error once:
+    // closing the box activates the window again, and that must not bring the next box.
+    void anActivationErrorIsShownOnce() {
+        m_folder->kit().allFiles().write();
+        {
+            Database db = Catalogue::openBound(QStringLiteral("zclb.db"));
+            db.execute(QStringLiteral("DROP TABLE lb"));
+            db.execute(QStringLiteral("CREATE TABLE lb (x INTEGER)")); // there, without its columns
+        }
+        content::forget();
+        Suite suite;
+        auto* w = suite.get<LiteratureLibraryWindow>(WindowId::LiteratureLibrary);
+        QVERIFY(w);
+        QWidget other;
+        w->show();
+        other.show();
+        for (int i = 0; i < 5; ++i) {
+            QApplication::setActiveWindow(w);
+            QApplication::setActiveWindow(&other);
+        }
+        QCOMPARE(errors().size(), 1);
+        QVERIFY(errors().first().contains(QStringLiteral("no such column")));
     }
 
     // A list view fetches its next rows on its own, outside any action: an error there ends the

@@ -231,7 +231,7 @@ void LiteratureLibraryWindow::copyAll(bool tell) {
 void LiteratureLibraryWindow::changeEvent(QEvent* event) {
     ReferenceWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        runAction([this] {
+        runOnActivation(this, [this] {
             loadsj();
             // While a full-text search runs the results tree is its progress display.
             if (!m_searching)
