@@ -138,6 +138,8 @@ ScanResult scanTexts(Database& texts, const ByteNeedle& needle, const ScanHooks&
         }
         if (id % 10000 == 0 && hooks.onProgress)
             hooks.onProgress(id);
+        if (result.rows % ScanHooks::kBreatheEvery == 0 && hooks.breathe)
+            hooks.breathe();
     }
     return result;
 }

@@ -64,9 +64,12 @@ private:
 
 // One pass over "SELECT id,nr,pid,lbid FROM wenxue": the link numbers (book and text) of every
 // volume whose text holds the needle, sorted and without duplicates. onHit runs after every hit,
-// onProgress at every 10000th text number, both with the text number.
+// onProgress at every 10000th text number, both with the text number; breathe after every
+// kBreatheEvery texts, for the interface to handle its events in between.
 struct ScanHooks {
+    static constexpr qint64 kBreatheEvery = 256;
     std::function<void()> started;
+    std::function<void()> breathe;
     std::function<void(qint64 id)> onHit;
     std::function<void(qint64 id)> onProgress;
 };

@@ -180,6 +180,15 @@ Database Catalogue::openBound(const QString& fileName) {
     return openContent(path(fileName), fileName, requireKey(e, fileName, keyFor(e, AccessPath::Bound)), e.encoding);
 }
 
+Catalogue::OwnConnection Catalogue::ownConnection(const QString& fileName) {
+    const CatalogueEntry& e = entry(fileName);
+    return {path(fileName), fileName, requireKey(e, fileName, keyFor(e, e.access)), e.encoding};
+}
+
+Database Catalogue::OwnConnection::open() const {
+    return Database::open(path, name, key, encoding, Database::Mode::ReadOnly);
+}
+
 void Catalogue::deriveKeysAhead() {
     QList<std::pair<QString, QByteArray>> files;
     for (const CatalogueEntry& e : entries())

@@ -65,6 +65,16 @@ public:
     static void execute(const QString& fileName, const QString& sql);
     // A new connection for a window's bound lists, with the whole key.
     static Database openBound(const QString& fileName);
+    // What a worker thread needs to open a file by itself, read-only and keyed as the file's own
+    // access path keys it: taken on the interface thread, opened on the worker.
+    struct OwnConnection {
+        QString path;
+        QString name;
+        QByteArray key;
+        TextEncoding encoding;
+        Database open() const;
+    };
+    static OwnConnection ownConnection(const QString& fileName);
     // Starts deriving the keys of the keyed files (each as its access path keys it) on a worker
     // thread, so that their first opens skip SQLCipher's key rounds. For the splash screen's wait.
     static void deriveKeysAhead();

@@ -192,6 +192,11 @@ Database::~Database() {
     close();
 }
 
+void Database::interrupt() {
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
 void Database::close() {
     if (m_db) {
         sqlite3_close_v2(m_db);

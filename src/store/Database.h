@@ -84,6 +84,9 @@ public:
     bool inTransaction() const;
     qint64 lastInsertRowId() const;
     void close();
+    // Makes the statement running on this connection stop with an error ("interrupted"); safe
+    // from any thread while the connection is open.
+    void interrupt();
 
     // Turns an SQLite result code into a DatabaseError; "SQLite is Busy" for a locked file.
     void check(int rc) const;

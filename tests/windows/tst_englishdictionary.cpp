@@ -215,6 +215,8 @@ private slots:
                                        << "zzz" << QStringList{} << "没有检索结果,请检查输入内容是否有误?";
         QTest::newRow("empty") << "modeFuzzy"
                                << "  " << QStringList{} << "请输入要查询的内容?";
+        QTest::newRow("fuzzy, nothing found") << "modeFuzzy"
+                                              << "qqq" << QStringList{} << "没有检索结果,请检查输入内容是否有误?";
     }
     void quickSearch() {
         QFETCH(QString, mode);
@@ -226,8 +228,24 @@ private slots:
         m_w->findChild<QRadioButton*>(mode)->setChecked(true);
         eso()->setText(text);
         QTest::keyClick(eso(), Qt::Key_Return); // Enter is "查找"
-        QCOMPARE(words(), listed.isEmpty() ? before : listed);
-        QCOMPARE(m_fx->doubles().messages->texts(), warning.isEmpty() ? QStringList{} : QStringList{warning});
+        // The modes that read every headword run on a worker: their answer comes a moment later.
+        QTRY_COMPARE(words(), listed.isEmpty() ? before : listed);
+        QTRY_COMPARE(m_fx->doubles().messages->texts(), warning.isEmpty() ? QStringList{} : QStringList{warning});
+    }
+
+    // A search that reads the whole file runs beside the window; whatever the user does next
+    // overtakes it, and its late answer is dropped.
+    void aNewerSearchOvertakesTheRunningOne() {
+        makeSuite();
+        m_w->findChild<QRadioButton*>("modeFuzzy")->setChecked(true);
+        eso()->setText(QStringLiteral("ordinarily"));
+        QTest::keyClick(eso(), Qt::Key_Return);
+        QTest::keyClicks(edit1(), QStringLiteral("he")); // the type-ahead, on the interface thread
+        const QStringList typed = words();
+        QVERIFY(!typed.contains(QStringLiteral(" an extraordinarily long ")));
+        QTest::qWait(300);
+        QCOMPARE(words(), typed);
+        QVERIFY(m_fx->doubles().messages->texts().isEmpty());
     }
 
     void seventhEntryReusesTheFirstPageFile() {

@@ -1,6 +1,7 @@
 #include "windows/english/EnglishDictionaryWindow.h"
 
 #include "common/Action.h"
+#include "common/BackgroundSearch.h"
 #include "common/EntryView.h"
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
@@ -71,6 +72,7 @@ EnglishDictionaryWindow::EnglishDictionaryWindow(QWidget* parent) : ReferenceWin
     installPlaceholder(m_edit1, QStringLiteral("请输入英语或汉字"), PlaceholderClick::B);
     onAction(m_edit1, &QLineEdit::textChanged, this, &EnglishDictionaryWindow::typeAhead);
     m_model = new ResultList(this);
+    m_background = new BackgroundSearch(this);
     m_model->reset(kColumns);
     m_list = makeResultView(m_model, listFrame);
     m_list->setColumnHidden(0, true);
@@ -191,7 +193,28 @@ void EnglishDictionaryWindow::search() {
         mode = english::QuickMode::Fuzzy;
     else if (m_exact->isChecked())
         mode = english::QuickMode::Exact;
-    searchText(english::quickStatement(mode, text), text, NotFound::Warn);
+    const QString statement = english::quickStatement(mode, text);
+    if (mode == english::QuickMode::End || mode == english::QuickMode::Fuzzy) {
+        // A pattern that starts with "%" reads every headword of the file: on a worker, the
+        // window answering meanwhile; a newer search overtakes it.
+        const bool twoFiles = !english::needsFullFile(text);
+        m_list->setCursor(Qt::BusyCursor);
+        m_background->start(
+            {english::kIndexFile, english::kFullFile},
+            [statement, text, twoFiles, this](const BackgroundSearch::Query& query) -> BackgroundSearch::Deliver {
+                english::ListFill found = english::fillList(query, statement, text, twoFiles);
+                return [this, found = std::move(found)] {
+                    m_list->unsetCursor();
+                    runAction([&] { showFound(found, NotFound::Warn); });
+                };
+            },
+            [this](const DatabaseError& e) {
+                m_list->unsetCursor();
+                reportActionError(e);
+            });
+        return;
+    }
+    searchText(statement, text, NotFound::Warn);
 }
 
 void EnglishDictionaryWindow::searchText(const QString& statement, const QString& text, NotFound mode) {
@@ -211,7 +234,12 @@ void EnglishDictionaryWindow::showxx2(const QString& statement, NotFound mode) {
 }
 
 void EnglishDictionaryWindow::fill(const QString& statement, NotFound mode, bool twoFiles) {
-    const english::ListFill found = english::fillList(&Catalogue::query, statement, m_searchWord, twoFiles);
+    m_background->cancel(); // this search is the newest
+    m_list->unsetCursor();
+    showFound(english::fillList(&Catalogue::query, statement, m_searchWord, twoFiles), mode);
+}
+
+void EnglishDictionaryWindow::showFound(const english::ListFill& found, NotFound mode) {
     if (found.rows.isEmpty()) {
         showeno(mode);
         return;

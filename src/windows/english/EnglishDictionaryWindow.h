@@ -15,6 +15,7 @@ class QTableView;
 
 namespace mozhi {
 
+class BackgroundSearch;
 class LinkLabel;
 class ResultList;
 class WebView;
@@ -50,6 +51,7 @@ private:
     void buildEntryMenu();
     void typeAhead(const QString& text);
     void fill(const QString& statement, NotFound mode, bool twoFiles);
+    void showFound(const english::ListFill& found, NotFound mode);
     // Searches a trimmed text with the fill its script and length call for.
     void searchText(const QString& statement, const QString& text, NotFound mode);
     void showRow(int row, bool clicked);
@@ -75,6 +77,7 @@ private:
     int m_counter = 0;
     QString m_pagesFolder; // where the entry pages are written, decided at the first one
     bool m_filling = false;
+    BackgroundSearch* m_background = nullptr;
 };
 
 } // namespace mozhi

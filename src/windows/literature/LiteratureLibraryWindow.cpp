@@ -462,6 +462,7 @@ void LiteratureLibraryWindow::fullTextSearch(const QString& text) {
         letEventsRun();
     };
     hooks.onHit = [](qint64) { letEventsRun(); };
+    hooks.breathe = [] { letEventsRun(); }; // a long needle or a slow disk: the window still answers
     hooks.onProgress = [this](qint64 id) {
         addMessage(QStringLiteral("已经检索") + QString::number(id) + QStringLiteral("卷..."));
         letEventsRun();
