@@ -3,6 +3,7 @@
 #include "store/Catalogue.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -10,7 +11,13 @@
 namespace mozhi::userfolders {
 
 QString writtenPages(const QString& programFolder, const QStringList& besidePages) {
-    if (!Catalogue::isShared(programFolder))
+    // A portable folder whose page folders this user may not write (unpacked by another user,
+    // say) is treated like an installed one.
+    const bool ownFolders = std::none_of(besidePages.begin(), besidePages.end(), [&](const QString& relative) {
+        const QFileInfo folder(QFileInfo(QDir(programFolder).filePath(relative)).absolutePath());
+        return folder.isDir() && !folder.isWritable();
+    });
+    if (!Catalogue::isShared(programFolder) && ownFolders)
         return QDir(programFolder).absolutePath();
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     for (const QString& relative : besidePages) {

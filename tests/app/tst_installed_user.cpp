@@ -4,6 +4,7 @@
 #include "app/Registry.h"
 #include "app/Suite.h"
 #include "settings/TtsIni.h"
+#include "settings/UserFolders.h"
 #include "store/Catalogue.h"
 #include "store/IniFile.h"
 
@@ -60,6 +61,7 @@ class TestInstalledUser : public QObject {
     Q_OBJECT
     QTemporaryDir m_base;
     QString m_program;
+    QString m_portable; // a portable folder this user may write, whose page folder is another's
     std::unique_ptr<QTemporaryDir> m_home;
 
 private slots:
@@ -94,6 +96,10 @@ private slots:
             setMode(files.next(), 0444);
         setMode(m_program + QStringLiteral("/html"), 0555);
         setMode(m_program, 0555);
+        m_portable = m_base.filePath(QStringLiteral("portable"));
+        QVERIFY(QDir().mkpath(m_portable + QStringLiteral("/html")));
+        setMode(m_portable + QStringLiteral("/html"), 0555);
+        setMode(m_portable, 0777);
         setMode(m_base.path(), 0755);
         if (geteuid() == 0) {
             QVERIFY(::setgroups(0, nullptr) == 0);
@@ -114,6 +120,14 @@ private slots:
         Catalogue::setFolder(m_program);
         ttsini::setPath(ttsini::pathFor(m_program));
         Registry::setPath(QString());
+    }
+
+    void pagesGoWhereTheUserMayWrite() {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QCOMPARE(userfolders::writtenPages(m_program, {QStringLiteral("html/encd.css")}), cache);
+        QCOMPARE(userfolders::writtenPages(m_portable, {QStringLiteral("html/encd.css")}), cache);
+        QCOMPARE(userfolders::writtenPages(m_home->path(), {QStringLiteral("html/encd.css")}),
+                 QDir(m_home->path()).absolutePath());
     }
 
     void everyWindowWorksWithoutWritingTheFolder() {
