@@ -9,6 +9,7 @@
 // longest of all, and how many boxes and modes were tried; MOZHI_BENCH_ALL=1 prints every case.
 
 #include "Figures.h"
+#include "ProgramRun.h"
 #include "app/Application.h"
 #include "app/Registry.h"
 #include "app/Suite.h"
@@ -38,14 +39,6 @@ using namespace mozhi;
 using namespace mozhi::bench;
 
 namespace {
-
-class SilentMessages final : public MessageBoxes {
-public:
-    QMessageBox::StandardButton show(MessageKind, QWidget*, const QString&, const QString&,
-                                     QMessageBox::StandardButtons) override {
-        return QMessageBox::No;
-    }
-};
 
 // The longest the interface thread went without handling its events while the work ran: a
 // timer that fires as often as it can notes the gaps (a search that lets events run on its way,
@@ -96,14 +89,8 @@ int main(int argc, char* argv[]) {
     setUp(app, 1);
     const QString folder = Catalogue::folder();
     QTemporaryDir aside;
-    Registry::setPath(aside.filePath(QStringLiteral("registry.ini")));
+    prepareProgramRun(aside, folder);
     ttsini::setPath(aside.filePath(QStringLiteral("tts.ini")));
-    for (const char* name : {"kyttime", "kytshort"})
-        Registry::writeString(Registry::Root::LocalMachine, QStringLiteral("Software\\MoZhiKyt"),
-                              QString::fromLatin1(name), QStringLiteral("20260101"));
-    platform::setMessages(std::make_unique<SilentMessages>());
-    QDir::setCurrent(folder);
-    SiteSettings::setCurrent(SiteSettings::load(SiteSettings::pathIn(folder)));
     LocalSite site;
     site.start(0);
     Suite suite;

@@ -10,6 +10,7 @@
 // the user-interface thread; the web engine draws its pages in other processes afterwards.
 
 #include "Figures.h"
+#include "ProgramRun.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/Registry.h"
@@ -42,15 +43,6 @@ using namespace mozhi;
 using namespace mozhi::bench;
 
 namespace {
-
-// Nobody answers boxes here.
-class SilentMessages final : public MessageBoxes {
-public:
-    QMessageBox::StandardButton show(MessageKind, QWidget*, const QString&, const QString&,
-                                     QMessageBox::StandardButtons) override {
-        return QMessageBox::No;
-    }
-};
 
 struct ProcessFigures {
     double cpuSeconds = 0; // user + system, in clock ticks (10 ms here), with threads that ended
@@ -165,14 +157,7 @@ int main(int argc, char* argv[]) {
     const int runs = setUp(app, 5);
     const QString folder = Catalogue::folder();
     QTemporaryDir aside;
-    Registry::setPath(aside.filePath(QStringLiteral("registry.ini")));
-    // A machine the program has run on before: no first-run question.
-    for (const char* name : {"kyttime", "kytshort"})
-        Registry::writeString(Registry::Root::LocalMachine, QStringLiteral("Software\\MoZhiKyt"),
-                              QString::fromLatin1(name), QStringLiteral("20260101"));
-    platform::setMessages(std::make_unique<SilentMessages>());
-    QDir::setCurrent(folder);
-    SiteSettings::setCurrent(SiteSettings::load(SiteSettings::pathIn(folder)));
+    prepareProgramRun(aside, folder);
     const qint64 self = QCoreApplication::applicationPid();
 
     std::unique_ptr<LocalSite> site;

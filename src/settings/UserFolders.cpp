@@ -3,10 +3,10 @@
 #include "store/Catalogue.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace mozhi::userfolders {
 

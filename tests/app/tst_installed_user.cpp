@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <grp.h>
 #include <memory>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ void setMode(const QString& path, mode_t mode) {
 // may not be written. Every window is opened and every search box and button used; nothing may
 // fail for want of writing the folder, the folder stays as installed, and what the program writes
 // lands in the user's own folders. Run as root, the test hands itself to an ordinary user first
-// (the folder is made before, as an installation would be).
+// (the folder is made before, as an installation would be, with modes that forbid writing).
 class TestInstalledUser : public QObject {
     Q_OBJECT
     QTemporaryDir m_base;
@@ -102,9 +103,20 @@ private slots:
         setMode(m_portable, 0777);
         setMode(m_base.path(), 0755);
         if (geteuid() == 0) {
+            // Handed to the ordinary user (its modes still forbid writing), so that the test can
+            // give itself write access back at the end and leave nothing behind.
+            QDirIterator all(m_base.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            QStringList owned{m_base.path()};
+            while (all.hasNext())
+                owned << all.next();
+            for (const QString& path : std::as_const(owned))
+                QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
             QVERIFY(::setgroups(0, nullptr) == 0);
             QVERIFY(::setgid(65534) == 0);
             QVERIFY(::setuid(65534) == 0);
+            // Changing users makes the process undumpable, which would stop the leak checker of
+            // the sanitizer build from inspecting its own threads at exit.
+            QVERIFY(::prctl(PR_SET_DUMPABLE, 1) == 0);
         }
         QVERIFY(!QFileInfo(m_program).isWritable());
 
@@ -120,6 +132,14 @@ private slots:
         Catalogue::setFolder(m_program);
         ttsini::setPath(ttsini::pathFor(m_program));
         Registry::setPath(QString());
+    }
+
+    void cleanupTestCase() {
+        QDirIterator all(m_base.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (all.hasNext()) {
+            const QString path = all.next();
+            setMode(path, QFileInfo(path).isDir() ? 0755 : 0644);
+        }
     }
 
     void pagesGoWhereTheUserMayWrite() {
