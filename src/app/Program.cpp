@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/SplashScreen.h"
 #include "app/Suite.h"
+#include "common/CaretRest.h"
 #include "common/Platform.h"
 #include "common/Windows.h"
 #include "settings/SiteSettings.h"
@@ -34,6 +35,8 @@ int runProgram(const ProgramOptions& options) {
     // A window larger than the screen (a small screen, a large scale factor) or placed off it is
     // brought into the work area, its title bar visible.
     windows::fitWindowsAsShown(qApp);
+    // An idle program draws nothing: the caret stops blinking after ten seconds without input.
+    restCaretWhenIdle(qApp);
 
     // With no server, the maker's pages come from the program itself; the windows form their
     // addresses at creation, so the site listens first.

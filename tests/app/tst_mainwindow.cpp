@@ -5,16 +5,19 @@
 #include "app/Program.h"
 #include "app/Skins.h"
 #include "app/Suite.h"
+#include "common/CaretRest.h"
 #include "common/LinkLabel.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -42,6 +45,23 @@ class TestMainWindow : public QObject {
     }
 
 private slots:
+    // Left alone, the program stops the caret blinking (a window with a web view is redrawn whole
+    // for every blink); the next key brings the blinking back at the user's own rate.
+    void theCaretRestsWhenTheUserDoes() {
+        const int userRate = QGuiApplication::styleHints()->cursorFlashTime();
+        QVERIFY(userRate > 0);
+        QLineEdit box;
+        box.show();
+        box.setFocus();
+        std::unique_ptr<QObject> rest(restCaretWhenIdle(qApp, 50));
+        QTRY_COMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+        QTest::keyClick(&box, Qt::Key_A);
+        QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), userRate);
+        QTRY_COMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0); // and rests again
+        rest.reset();
+        QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), userRate);
+    }
+
     void init() {
         m_doubles = &installDoubles();
         m_folder = std::make_unique<ProgramFolder>();
