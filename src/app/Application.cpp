@@ -71,6 +71,13 @@ Application::~Application() {
 
 void Application::prepare() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Every page the program shows comes from its own site or its own files: one renderer process
+    // serves all the windows' pages instead of one each.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--process-per-site")) {
+        flags += flags.isEmpty() ? "--process-per-site" : " --process-per-site";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("MoZhiKyt"));
     QCoreApplication::setApplicationName(QStringLiteral("mozhi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MOZHI_VERSION));

@@ -69,6 +69,19 @@ class TestWebPages : public QObject {
 private slots:
     void cleanup() { m_view.reset(); }
 
+    // The windows' pages share one renderer process: each window's own would cost tens of MB.
+    void pagesShareOneRenderer() {
+        QVERIFY(load(QStringLiteral("py/pinyin.html")));
+        WebView other;
+        other.resize(300, 200);
+        other.show();
+        QSignalSpy loaded(&other, &QWebEngineView::loadFinished);
+        other.load(QUrl::fromLocalFile(QDir(kAppDir).filePath(QStringLiteral("py/fanti.html"))));
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(m_view->page()->renderProcessPid() > 0);
+        QCOMPARE(other.page()->renderProcessPid(), m_view->page()->renderProcessPid());
+    }
+
     void pinyin_data() {
         QTest::addColumn<QString>("tone");
         QTest::addColumn<QString>("text");
