@@ -39,6 +39,19 @@ struct Prepared {
     int escape = -1;
 };
 
+// The text of "%text%" where it holds no wildcard and no ASCII letter (whose case would matter):
+// the long-text searches, found with a byte search.
+std::optional<QByteArrayView> plainLiteral(QByteArrayView pattern, int escape) {
+    const qsizetype pn = pattern.size();
+    if (escape >= 0 || pn < 3 || pattern.front() != '%' || pattern.back() != '%')
+        return std::nullopt;
+    const QByteArrayView inner = pattern.sliced(1, pn - 2);
+    const bool plain = std::none_of(inner.begin(), inner.end(), [](char c) {
+        return c == '%' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    return plain ? std::optional(inner) : std::nullopt;
+}
+
 Prepared* prepare(QByteArrayView pattern, int escape) {
     auto* prepared = new Prepared;
     prepared->escape = escape;
@@ -55,14 +68,8 @@ Prepared* prepare(QByteArrayView pattern, int escape) {
         prepared->fewestBytes += n; // '_' takes one character: at least one byte
         i += n;
     }
-    if (escape < 0 && pn >= 3 && pattern.front() == '%' && pattern.back() == '%') {
-        const QByteArrayView inner = pattern.sliced(1, pn - 2);
-        const bool plain = std::none_of(inner.begin(), inner.end(), [](char c) {
-            return c == '%' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        });
-        if (plain)
-            prepared->literal.emplace(inner.toByteArray());
-    }
+    if (const std::optional<QByteArrayView> literal = plainLiteral(pattern, escape))
+        prepared->literal.emplace(literal->toByteArray());
     return prepared;
 }
 
@@ -120,19 +127,14 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_int(ctx, gbkLike(p, t, escape) ? 1 : 0);
 }
 
-// "%text%" with a text of no wildcard and no ASCII letter (whose case would matter): the
-// long-text searches, for a caller without a prepared pattern.
+// "%text%" for a caller without a prepared pattern.
 std::optional<bool> containsLiteral(QByteArrayView pattern, QByteArrayView text, int escape) {
-    const qsizetype pn = pattern.size();
-    if (escape >= 0 || pn < 3 || pattern.front() != '%' || pattern.back() != '%')
+    const std::optional<QByteArrayView> literal = plainLiteral(pattern, escape);
+    if (!literal)
         return std::nullopt;
-    const QByteArrayView literal = pattern.sliced(1, pn - 2);
-    for (const char c : literal)
-        if (c == '%' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            return std::nullopt;
-    if (literal.size() > text.size())
+    if (literal->size() > text.size())
         return false;
-    return containsLiteral(QByteArrayMatcher(literal.toByteArray()), text);
+    return containsLiteral(QByteArrayMatcher(literal->toByteArray()), text);
 }
 
 } // namespace
