@@ -25,6 +25,11 @@ void WebView::preparePage() {
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     s->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
     s->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollBars);
+    QWebEnginePage* p = QWebEngineView::page();
+    connect(p, &QWebEnginePage::loadStarted, this, [this] { m_shown.clear(); });
+    connect(p, &QWebEnginePage::loadFinished, this, [this, p](bool ok) {
+        m_shown = ok ? p->url() : QUrl();
+    });
 }
 
 QWebEnginePage* WebView::page() {
@@ -94,6 +99,17 @@ void WebView::loadWhenShown(const QUrl& address) {
 void WebView::loadNow(const QUrl& address) {
     m_whenShown.clear();
     load(address);
+}
+
+void WebView::showPage(const QUrl& file, const QString& body) {
+    const auto folder = [](const QUrl& u) { return u.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash); };
+    if (!m_whenShown.isEmpty() || m_shown.isEmpty() || folder(m_shown) != folder(file)) {
+        loadWhenShown(file);
+        return;
+    }
+    // The body goes into the script as a JSON string literal, never as script text.
+    const QString text = QString::fromUtf8(QJsonDocument(QJsonArray{body}).toJson(QJsonDocument::Compact));
+    page()->runJavaScript(QStringLiteral("document.body.innerHTML = %1[0]; window.scrollTo(0, 0);").arg(text));
 }
 
 void WebView::showEvent(QShowEvent* event) {

@@ -43,6 +43,12 @@ public:
     void loadWhenShown(const QUrl& address);
     // Loads a page now, in place of one waiting for the first show.
     void loadNow(const QUrl& address);
+    // Shows a page file whose body is also given. The first page, and any page while a load is
+    // under way or after a failed one, is loaded from its file (when shown, as loadWhenShown);
+    // once a page of the same folder is on show, its body is replaced in place by a script: a
+    // fresh load costs the engine a round of tens of milliseconds, a new body one frame. The
+    // pages so shown share their head (the style sheets); the address stays the loaded file's.
+    void showPage(const QUrl& file, const QString& body);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,6 +58,7 @@ private:
     void preparePage();
 
     QUrl m_whenShown;
+    QUrl m_shown;       // the page file loaded completely, empty while a load is under way
     bool m_prepared = false;
     bool m_scrollBars = true;
 };

@@ -104,15 +104,20 @@ QString expandShorthand(const QString& text) {
     return t;
 }
 
-QString pageText(const QString& word, const QString& body) {
+QString entryBody(const QString& word, const QString& body) {
     const QString crlf = QStringLiteral("\r\n");
-    const QString page =
-        QStringLiteral("<html><head><meta http-equiv=\"content-type\" content=\"text/html;charset=gbk\">"
-                       "<link href=\"./encd.css\" rel=\"stylesheet\" type=\"text/css\" /></head><body>") +
-        QLatin1Char('\t') + QStringLiteral("<div class=\"post\"><div class=\"content\" style=\"padding-top:2px;\">") +
-        crlf + QStringLiteral("<p class=\"word\">") + word + QStringLiteral("</p>") + crlf + body + crlf +
-        QStringLiteral("<br></div></div></body></html>");
-    return expandShorthand(page);
+    return expandShorthand(QLatin1Char('\t') +
+                           QStringLiteral("<div class=\"post\"><div class=\"content\" style=\"padding-top:2px;\">") +
+                           crlf + QStringLiteral("<p class=\"word\">") + word + QStringLiteral("</p>") + crlf + body +
+                           crlf + QStringLiteral("<br></div></div>"));
+}
+
+QString pageText(const QString& word, const QString& body) {
+    // The head and the tail hold no shorthand, and no shorthand spans their joins: expanding the
+    // body alone expands the whole page.
+    return QStringLiteral("<html><head><meta http-equiv=\"content-type\" content=\"text/html;charset=gbk\">"
+                          "<link href=\"./encd.css\" rel=\"stylesheet\" type=\"text/css\" /></head><body>") +
+           entryBody(word, body) + QStringLiteral("</body></html>");
 }
 
 QByteArray pageBytes(const QString& page) {

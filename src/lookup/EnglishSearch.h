@@ -51,6 +51,8 @@ ListFill fillList(const Query& query, const QString& statement, const QString& s
 // The entry page of a headword: the page head, the word and the body, with the body's
 // shorthand expanded over the whole page.
 QString pageText(const QString& word, const QString& body);
+// What the page's body holds: the word and the body, the shorthand expanded.
+QString entryBody(const QString& word, const QString& body);
 // "C=" → "class=", "</S" → "</span", "<S" → "<span", "||" → "<br>", in this order, case exact.
 QString expandShorthand(const QString& text);
 // The bytes of a page file: GBK, and every character GBK lacks (the phonetic symbols) as a

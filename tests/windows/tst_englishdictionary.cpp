@@ -265,6 +265,34 @@ private slots:
         QVERIFY(pageText(web()).startsWith(QStringLiteral("help")));
     }
 
+    // Once the first page is on show, a new entry replaces its body: no new load, the style
+    // sheet's head kept, the page scrolled to the top, and the page file written as before.
+    void laterEntriesReplaceTheBodyInPlace() {
+        QFile css(m_fx->folder().filePath(QStringLiteral("html/encd.css")));
+        QDir(m_fx->folder().path()).mkpath(QStringLiteral("html"));
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write(".word { color: rgb(1, 2, 3); } body { height: 5000px; }");
+        css.close();
+        makeSuite();
+        QTRY_VERIFY(pageText(web()).startsWith(QStringLiteral("help")));
+        runScript(web(), QStringLiteral("window.scrollTo(0, 400)"));
+        QSignalSpy started(web()->page(), &QWebEnginePage::loadStarted);
+        list()->setCurrentIndex(list()->model()->index(1, 1));
+        QCOMPARE(m_w->pageCounter(), 2);
+        QVERIFY(fileText(2).contains(QStringLiteral("<p class=\"word\">helm</p>")));
+        QTRY_VERIFY(pageText(web()).startsWith(QStringLiteral("helm")));
+        QVERIFY(pageText(web()).contains(QStringLiteral("舵")));
+        QCOMPARE(runScript(web(), QStringLiteral("getComputedStyle(document.querySelector('p.word')).color")),
+                 QVariant(QStringLiteral("rgb(1, 2, 3)")));
+        QCOMPARE(runScript(web(), QStringLiteral("window.scrollY")).toInt(), 0);
+        QCOMPARE(started.size(), 0);
+        QCOMPARE(web()->url(), QUrl::fromLocalFile(pageFile(1)));
+        // Markup in a body is the entry's own and stays markup; the shorthand is expanded.
+        m_w->shownr(QStringLiteral("SELECT * FROM enci where id='11' limit 1"));
+        QTRY_COMPARE(runScript(web(), QStringLiteral("document.querySelectorAll('span.phonetic').length")).toInt(), 1);
+        QCOMPARE(started.size(), 0);
+    }
+
     void pagesKeepPhoneticSymbols() {
         makeSuite();
         edit1()->setText(QStringLiteral("hello"));

@@ -286,9 +286,12 @@ void EnglishDictionaryWindow::shownr(const QString& statement) {
     if (m_pagesFolder.isEmpty())
         m_pagesFolder = userfolders::writtenPages(Catalogue::folder(), {QStringLiteral("html/encd.css")});
     const QString file = QDir(m_pagesFolder).absoluteFilePath(english::pageFile(m_counter));
-    if (!writePage(file, english::pageText(word, full.value(QStringLiteral("a")))))
+    const QString body = full.value(QStringLiteral("a"));
+    if (!writePage(file, english::pageText(word, body)))
         return;
-    m_web->loadWhenShown(QUrl::fromLocalFile(file)); // the start entry waits for the first show
+    // The start entry waits for the first show; later entries replace the body of the page
+    // on show, the file written all the same.
+    m_web->showPage(QUrl::fromLocalFile(file), english::entryBody(word, body));
 
     showOnlineLabel(m_label2, word);
 }
