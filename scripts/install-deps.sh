@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-speech-dev qt6-speech-speechd-plugin
     qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
     speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-    libsqlcipher-dev libssl-dev libopencc-dev libzinnia-dev tegaki-zinnia-simplified-chinese bzip2 file
+    libsqlcipher-dev libssl-dev libopencc-dev libzinnia-dev tegaki-zinnia-simplified-chinese libxcb-damage0-dev bzip2 file
     fonts-noto-cjk fonts-arphic-ukai fonts-hanazono xvfb xauth desktop-file-utils appstream dpkg-dev
 )
 

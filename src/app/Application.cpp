@@ -78,6 +78,11 @@ void Application::prepare() {
         flags += flags.isEmpty() ? "--process-per-site" : " --process-per-site";
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
+    // The pages are text and pictures: drawn in software they reach the screen sooner than through
+    // a GL context, which composes the whole window again for every change (milliseconds each
+    // without a graphics card) and holds some 80 MB under X. A backend the user chose stands.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+        qputenv("QT_QUICK_BACKEND", "software");
     QCoreApplication::setOrganizationName(QStringLiteral("MoZhiKyt"));
     QCoreApplication::setApplicationName(QStringLiteral("mozhi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MOZHI_VERSION));

@@ -244,15 +244,16 @@ void EnglishDictionaryWindow::showFound(const english::ListFill& found, NotFound
         showeno(mode);
         return;
     }
+    // The entry first: the web engine draws it while the list fills. The first row becomes
+    // current, but the entry shown is the fill's pick: one page per search, so the start-up entry
+    // is page 1 and six entries in a row are six different files.
+    shownr(english::entryStatement(found.pick));
     m_model->fill(kColumns, listRows(found.rows));
-    // The first row becomes current, but the entry shown is the fill's pick: one page per search,
-    // so the start-up entry is page 1 and six entries in a row are six different files.
     m_filling = true;
     m_list->setCurrentIndex(m_model->index(0, 1));
     m_filling = false;
     m_list->setColumnHidden(0, true);
     m_list->setColumnWidth(1, 148);
-    shownr(english::entryStatement(found.pick));
 }
 
 void EnglishDictionaryWindow::showeno(NotFound mode) {
