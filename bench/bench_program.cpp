@@ -153,8 +153,7 @@ QString column(const std::vector<double>& ms) {
     return QStringLiteral("%1 %2").arg(f.median, 9, 'f', 2).arg(f.p95, 9, 'f', 2);
 }
 
-void typingLine(const QString& what, const std::vector<double>& handled, const std::vector<double>& shown,
-                int unseen) {
+void typingLine(const QString& what, const std::vector<double>& handled, const std::vector<double>& shown, int unseen) {
     std::printf("%-44s %s ms | %s ms  (%zu", qPrintable(what), qPrintable(column(handled)), qPrintable(column(shown)),
                 handled.size());
     if (unseen > 0)
@@ -341,9 +340,8 @@ int main(int argc, char* argv[]) {
 
     // Idle: each kind of window open alone with the caret in its box, once the caret has come to
     // rest as in the program; the CPU of the program and its helpers over 20 s.
-    const int idleSeconds = qEnvironmentVariableIsSet("MOZHI_BENCH_IDLE")
-                                ? qEnvironmentVariableIntValue("MOZHI_BENCH_IDLE")
-                                : 20;
+    const int idleSeconds =
+        qEnvironmentVariableIsSet("MOZHI_BENCH_IDLE") ? qEnvironmentVariableIntValue("MOZHI_BENCH_IDLE") : 20;
     if (idleSeconds > 0) {
         QObject* rest = restCaretWhenIdle(qApp);
         const std::pair<WindowId, const char*> kinds[] = {

@@ -46,6 +46,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool clipboard = false;
+    bool noSplash = false;
     QString folder;
     QString lookup;
     QString error;
@@ -67,7 +68,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                     QStringLiteral("dir"));
     const QCommandLineOption clipboard(QStringLiteral("clipboard"),
                                        QStringLiteral("Look up the selected or copied text."));
-    parser.addOptions({lookup, clipboard, smoke, folder});
+    const QCommandLineOption noSplash(QStringLiteral("no-splash"), QStringLiteral("Start without the splash screen."));
+    parser.addOptions({lookup, clipboard, smoke, folder, noSplash});
     parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("Text to look up."),
                                  QStringLiteral("[TEXT...]"));
 
@@ -80,6 +82,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     c.version = parser.isSet(version);
     c.smoke = parser.isSet(smoke) || qEnvironmentVariableIsSet("MOZHI_SMOKE");
     c.clipboard = parser.isSet(clipboard);
+    c.noSplash = parser.isSet(noSplash);
     c.folder = parser.value(folder);
     c.lookup = parser.isSet(lookup) ? parser.value(lookup) : parser.positionalArguments().join(QLatin1Char(' '));
     c.helpText = parser.helpText();
@@ -143,6 +146,7 @@ int main(int argc, char* argv[]) {
     // The site settings travel with the content they hold the keys of.
     mozhi::SiteSettings::setCurrent(mozhi::SiteSettings::load(mozhi::SiteSettings::pathIn(options.programFolder)));
     options.quitAfterStart = command.smoke;
+    options.splash = !command.noSplash;
     QTemporaryDir aside;
     mozhi::SingleInstance instance(socketPath);
     if (options.quitAfterStart) {

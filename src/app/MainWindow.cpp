@@ -2,6 +2,7 @@
 
 #include "app/FirstRun.h"
 #include "app/OnlineServices.h"
+#include "app/Program.h"
 #include "app/Skins.h"
 #include "app/Suite.h"
 #include "app/WebClient.h"
@@ -209,6 +210,12 @@ void MainWindow::buildMenus() {
     m_bigBarItems << item(bars, "大工具条", [this] { showbar(1); });
     m_smallBarItems << item(bars, "小工具条", [this] { showbar(2); });
     addSkinItems(settings->addMenu(QStringLiteral("更换皮肤")));
+    settings->addSeparator();
+    QAction* splash = item(settings, "启动时显示启动画面", [] {});
+    splash->setObjectName(QStringLiteral("menuSplash"));
+    splash->setCheckable(true);
+    splash->setChecked(splashShown());
+    onAction(splash, &QAction::toggled, this, [](bool on) { setSplashShown(on); }); // a failure is said once
 
     QMenu* about = bar->addMenu(QStringLiteral("关于软件"));
     QAction* check = item(about, "检查更新", [this] { checkVersion(); });

@@ -7,6 +7,7 @@
 #include "common/Platform.h"
 #include "common/Windows.h"
 #include "settings/SiteSettings.h"
+#include "settings/TtsIni.h"
 #include "site/LocalSite.h"
 #include "store/Catalogue.h"
 #include "store/DatabaseError.h"
@@ -26,8 +27,12 @@ int runProgram(const ProgramOptions& options) {
     // The keyed files' keys take SQLCipher about 30 ms each to derive: a worker does it while the
     // splash screen is up, and the windows' opens then skip the rounds.
     Catalogue::deriveKeysAhead();
-    auto splash = std::make_unique<SplashScreen>(folder);
-    const int splashResult = splash->exec();
+    std::unique_ptr<SplashScreen> splash;
+    int splashResult = QDialog::Accepted;
+    if (options.splash && splashShown()) {
+        splash = std::make_unique<SplashScreen>(folder);
+        splashResult = splash->exec();
+    }
 
     // No application display name: the X11 platform would append it to every window title, and
     // the titles are the program's own strings as they stand.
@@ -89,6 +94,14 @@ int runProgram(const ProgramOptions& options) {
     suite.reset();
     Catalogue::closeDirect();
     return code;
+}
+
+bool splashShown() {
+    return ttsini::readInt(QStringLiteral("set"), QStringLiteral("splash"), 1) != 0;
+}
+
+bool setSplashShown(bool shown) {
+    return ttsini::writeInt(QStringLiteral("set"), QStringLiteral("splash"), shown ? 1 : 0);
 }
 
 } // namespace mozhi

@@ -27,9 +27,7 @@ void WebView::preparePage() {
     s->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollBars);
     QWebEnginePage* p = QWebEngineView::page();
     connect(p, &QWebEnginePage::loadStarted, this, [this] { m_shown.clear(); });
-    connect(p, &QWebEnginePage::loadFinished, this, [this, p](bool ok) {
-        m_shown = ok ? p->url() : QUrl();
-    });
+    connect(p, &QWebEnginePage::loadFinished, this, [this, p](bool ok) { m_shown = ok ? p->url() : QUrl(); });
 }
 
 QWebEnginePage* WebView::page() {

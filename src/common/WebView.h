@@ -58,7 +58,7 @@ private:
     void preparePage();
 
     QUrl m_whenShown;
-    QUrl m_shown;       // the page file loaded completely, empty while a load is under way
+    QUrl m_shown; // the page file loaded completely, empty while a load is under way
     bool m_prepared = false;
     bool m_scrollBars = true;
 };

@@ -491,6 +491,52 @@ private slots:
         QVERIFY(!dialogShown);
     }
 
+    // The splash is skipped for one start (--no-splash) or for good (the settings item, kept in
+    // tts.ini); with neither, it is shown.
+    void splashCanBeSkipped_data() {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<bool>("untick");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("default: shown") << true << false << true;
+        QTest::newRow("--no-splash") << false << false << false;
+        QTest::newRow("the setting unticked") << true << true << false;
+    }
+    void splashCanBeSkipped() {
+        QFETCH(bool, option);
+        QFETCH(bool, untick);
+        QFETCH(bool, shown);
+        if (untick) {
+            Suite suite;
+            QAction* item = suite.mainWindow()->findChild<QAction*>(QStringLiteral("menuSplash"));
+            QVERIFY(item);
+            QVERIFY(item->isChecked());
+            item->trigger();
+        }
+        QCOMPARE(splashShown(), !untick);
+        bool splashSeen = false;
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget* splash = QApplication::activeModalWidget()) {
+                splashSeen = true;
+                QTest::mouseClick(splash, Qt::LeftButton);
+            }
+        });
+        bool mainShown = false;
+        ProgramOptions options;
+        options.programFolder = m_folder->path();
+        options.splash = option;
+        options.runLoop = [&] {
+            mainShown = Suite::instance()->mainWindow()->isVisible();
+            return 0;
+        };
+        QCOMPARE(runProgram(options), 0);
+        QCOMPARE(splashSeen, shown);
+        QVERIFY(mainShown);
+        if (untick) {
+            Suite suite;
+            QVERIFY(!suite.mainWindow()->findChild<QAction*>(QStringLiteral("menuSplash"))->isChecked());
+        }
+    }
+
     void splashTimerEndsItWithOk() {
         bool loopRan = false;
         ProgramOptions options;
