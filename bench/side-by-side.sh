@@ -63,10 +63,10 @@ home=$(fresh_home)
 ours=("$folder/mozhi" --folder "$folder")
 printf '%-24s ' "ours, splash:"
 (cd "$folder" && run_env "$home" DISPLAY=$display "$build/bench/bench_start" --runs 10 --title "墨知大辞典 V" -- \
-    "${ours[@]}")
+    "${ours[@]}" 2>/dev/null)
 printf '%-24s ' "ours, --no-splash:"
 (cd "$folder" && run_env "$home" DISPLAY=$display "$build/bench/bench_start" --runs 10 --title "墨知大辞典 V" -- \
-    "${ours[@]}" --no-splash)
+    "${ours[@]}" --no-splash 2>/dev/null)
 
 # The peer, with one dictionary: our idioms through tabfile; its first start indexes it.
 dict=$work/dict
@@ -75,8 +75,10 @@ mkdir -p "$dict"
 (cd "$dict" && /usr/lib/stardict-tools/tabfile idioms.txt >/dev/null 2>&1)
 rm -f "$dict/idioms.txt"
 peer_home=$(mktemp -d -p "$work")
-mkdir -p "$peer_home/.goldendict"
-cat >"$peer_home/.goldendict/config" <<XML
+mkdir -p "$peer_home/.config/goldendict"
+# No tray, no release check, no full-text index (built anew at every start when the process is
+# ended before it finishes): the peer's start as plain as ours.
+cat >"$peer_home/.config/goldendict/config" <<XML
 <config>
  <paths>
   <path recursive="1">$dict</path>
@@ -87,10 +89,13 @@ cat >"$peer_home/.goldendict/config" <<XML
   <checkForNewReleases>0</checkForNewReleases>
   <enableMainWindowHotkey>0</enableMainWindowHotkey>
   <enableClipboardHotkey>0</enableClipboardHotkey>
+  <fullTextSearch>
+   <enabled>0</enabled>
+  </fullTextSearch>
  </preferences>
 </config>
 XML
 run_env "$peer_home" DISPLAY=$display "$build/bench/bench_start" --runs 1 --settle 3000 --title GoldenDict -- \
-    goldendict >/dev/null
+    goldendict >/dev/null 2>&1
 printf '%-24s ' "peer (GoldenDict):"
-run_env "$peer_home" DISPLAY=$display "$build/bench/bench_start" --runs 10 --title GoldenDict -- goldendict
+run_env "$peer_home" DISPLAY=$display "$build/bench/bench_start" --runs 10 --title GoldenDict -- goldendict 2>/dev/null

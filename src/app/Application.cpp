@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QQuickWindow>
 #include <QSet>
 #include <QTranslator>
 
@@ -81,8 +82,10 @@ void Application::prepare() {
     // The pages are text and pictures: drawn in software they reach the screen sooner than through
     // a GL context, which composes the whole window again for every change (milliseconds each
     // without a graphics card) and holds some 80 MB under X. A backend the user chose stands.
+    // Set through the API, not the environment, so that programs started from here (a browser
+    // for an online page) keep their own.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
-        qputenv("QT_QUICK_BACKEND", "software");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QCoreApplication::setOrganizationName(QStringLiteral("MoZhiKyt"));
     QCoreApplication::setApplicationName(QStringLiteral("mozhi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MOZHI_VERSION));

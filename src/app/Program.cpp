@@ -14,11 +14,41 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <memory>
 
 namespace mozhi {
+
+namespace {
+
+// Shows a window and runs the events that put it on the screen and draw it (at most half a
+// second), leaving the user's input and other sockets for the loop.
+void showDrawn(QWidget* window) {
+    window->show();
+    QWindow* handle = window->windowHandle();
+    if (!handle || handle->isExposed())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    // The window draws itself as it handles its first expose; the loop ends after that.
+    struct Exposed : QObject {
+        QEventLoop* loop;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Expose)
+                QMetaObject::invokeMethod(loop, &QEventLoop::quit, Qt::QueuedConnection);
+            return false;
+        }
+    } exposed;
+    exposed.loop = &loop;
+    handle->installEventFilter(&exposed);
+    loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    handle->removeEventFilter(&exposed);
+}
+
+} // namespace
 
 int runProgram(const ProgramOptions& options) {
     const QString folder = options.programFolder.isEmpty() ? QDir::currentPath() : options.programFolder;
@@ -54,7 +84,11 @@ int runProgram(const ProgramOptions& options) {
 
     std::unique_ptr<Suite> suite;
     try {
-        suite = std::make_unique<Suite>();
+        // The main window is on the screen, drawn, before the other windows are made.
+        suite = std::make_unique<Suite>([splashResult](MainWindow* main) {
+            if (splashResult == QDialog::Accepted)
+                showDrawn(main);
+        });
     } catch (const DatabaseError& e) {
         // Only the main window's own failure ends the start; a window whose content fails is left out.
         showError(nullptr, e.message());

@@ -60,7 +60,7 @@ Q_LOGGING_CATEGORY(lcStartup, "mozhi.startup", QtWarningMsg)
 QElapsedTimer g_sinceLast;
 } // namespace
 
-Suite::Suite() {
+Suite::Suite(const std::function<void(MainWindow*)>& mainMade) {
     g_instance = this;
     windows::clear();
     g_sinceLast.start();
@@ -71,6 +71,8 @@ Suite::Suite() {
                 continue;
             try {
                 add(entry.id, make(entry.id));
+                if (entry.id == WindowId::Main && mainMade)
+                    mainMade(mainWindow());
             } catch (const DatabaseError& e) {
                 // Content that passed the check and still failed (cut short inside, say): this
                 // window is left out, the others go on.

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace mozhi {
 
@@ -17,7 +18,9 @@ class MainWindow;
 // from the table like a window not built, and the suite knows why.
 class Suite {
 public:
-    Suite();
+    // mainMade, when given, runs as soon as the main window is made, before any other window: the
+    // program shows it then, and the user sees it while the rest are made.
+    explicit Suite(const std::function<void(MainWindow*)>& mainMade = {});
     ~Suite();
     Suite(const Suite&) = delete;
     Suite& operator=(const Suite&) = delete;

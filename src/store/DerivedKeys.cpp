@@ -141,10 +141,10 @@ void deriveAhead(const QList<std::pair<QString, QByteArray>>& files) {
     }
     if (jobs.isEmpty())
         return;
-    QThreadPool::globalInstance()->start([jobs] {
-        for (const auto& [slot, salt] : jobs)
-            fill(slot, derive(salt, slot.mid(kSaltBytes)));
-    });
+    // One task per key, in the order given (the order the windows open their files): the pool
+    // spreads them over the cores.
+    for (const auto& [slot, salt] : jobs)
+        QThreadPool::globalInstance()->start([slot, salt] { fill(slot, derive(salt, slot.mid(kSaltBytes))); });
 }
 
 void turnOff() {

@@ -17,8 +17,9 @@ namespace mozhi::derivedkeys {
 // (a new or empty file) or raw keys are off: pass the passphrase itself then.
 QByteArray rawKeyFor(const QString& path, const QByteArray& passphrase);
 
-// Derives these files' keys on a worker thread, one after the other. A rawKeyFor() asking for a
-// key still being derived waits for it instead of deriving it twice.
+// Derives these files' keys on the thread pool, in the order given, as many at once as there are
+// cores. A rawKeyFor() asking for a key still being derived waits for it instead of deriving it
+// twice.
 void deriveAhead(const QList<std::pair<QString, QByteArray>>& files);
 
 // A raw key did not open its file but the passphrase did: this library derives its keys some

@@ -7,6 +7,7 @@
 #include "app/Suite.h"
 #include "common/CaretRest.h"
 #include "common/LinkLabel.h"
+#include "common/Windows.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 
@@ -20,6 +21,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <memory>
 
 using namespace mozhi;
@@ -535,6 +537,34 @@ private slots:
             Suite suite;
             QVERIFY(!suite.mainWindow()->findChild<QAction*>(QStringLiteral("menuSplash"))->isChecked());
         }
+    }
+
+    // The user sees the main window while the other windows are made, not after.
+    void theMainWindowIsShownBeforeTheOthersAreMade() {
+        struct Watch : QObject {
+            int titled = 0;    // windows titled after the main window
+            int mainShown = 0; // … while the main window was already on show
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::WindowTitleChange && o->isWidgetType() &&
+                    static_cast<QWidget*>(o)->isWindow() && o->objectName() != QStringLiteral("fmmozhi")) {
+                    QWidget* main = windows::find(WindowId::Main);
+                    if (main) {
+                        ++titled;
+                        mainShown += main->isVisible() && main->windowHandle() && main->windowHandle()->isExposed();
+                    }
+                }
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        ProgramOptions options;
+        options.programFolder = m_folder->path();
+        options.splash = false;
+        options.runLoop = [] { return 0; };
+        QCOMPARE(runProgram(options), 0);
+        qApp->removeEventFilter(&watch);
+        QVERIFY(watch.titled > 10);
+        QCOMPARE(watch.mainShown, watch.titled);
     }
 
     void splashTimerEndsItWithOk() {
