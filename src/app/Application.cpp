@@ -19,6 +19,8 @@ namespace mozhi {
 
 namespace {
 
+bool g_glIntegrationSet = false; // prepare() chose no GL for the X platform
+
 // A settings file that cannot be read or written is named once per run, when the program gets
 // back to its event loop (a setting is often read or written in the middle of building a window).
 void reportSettingsProblem(IniFile::Problem problem, const QString& path, const QString& reason) {
@@ -45,6 +47,8 @@ void reportSettingsProblem(IniFile::Problem problem, const QString& path, const 
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    if (g_glIntegrationSet)
+        qunsetenv("QT_XCB_GL_INTEGRATION");
     setDatabaseErrorSink(&reportActionError);
     IniFile::setProblemSink(&reportSettingsProblem);
     QFont ui = font();
@@ -71,7 +75,6 @@ Application::~Application() {
 }
 
 void Application::prepare() {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Every page the program shows comes from its own site or its own files: one renderer process
     // serves all the windows' pages instead of one each.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -84,8 +87,18 @@ void Application::prepare() {
     // without a graphics card) and holds some 80 MB under X. A backend the user chose stands.
     // Set through the API, not the environment, so that programs started from here (a browser
     // for an online page) keep their own.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+    // Without GL anywhere, the X platform loads no GL driver either (without a graphics card the
+    // software rasteriser: some 35 MB), for the program's own windows only: the variable is gone
+    // again once the application object has read it.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+            g_glIntegrationSet = true;
+        }
+    } else {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("MoZhiKyt"));
     QCoreApplication::setApplicationName(QStringLiteral("mozhi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MOZHI_VERSION));
