@@ -7,10 +7,9 @@
 // is mapped (a splash screen before it does not count). Each run ends the process (its process
 // group) and waits SETTLE ms (default 1000) before the next.
 
+#include "ProcessTree.h"
+
 #include <QByteArray>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -45,48 +44,6 @@ QByteArray property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_at
         value = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
     std::free(r);
     return value;
-}
-
-// CPU seconds of a process and every process below it (user + system, with ended threads).
-double cpuOfTree(pid_t root) {
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    std::vector<std::pair<pid_t, pid_t>> parents;
-    std::vector<std::pair<pid_t, double>> cpu;
-    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        const QString dir = it.next();
-        bool ok = false;
-        const pid_t pid = pid_t(QFileInfo(dir).fileName().toInt(&ok));
-        if (!ok)
-            continue;
-        QFile stat(dir + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (f.size() < 13)
-            continue;
-        parents.emplace_back(pid, pid_t(f.at(1).toInt()));
-        cpu.emplace_back(pid, double(f.at(11).toLongLong() + f.at(12).toLongLong()) / ticks);
-    }
-    auto parentOf = [&](pid_t p) {
-        for (const auto& [pid, parent] : parents)
-            if (pid == p)
-                return parent;
-        return pid_t(0);
-    };
-    double total = 0;
-    for (const auto& [pid, seconds] : cpu) {
-        pid_t up = pid;
-        for (int depth = 0; depth < 16 && up > 1; ++depth) {
-            if (up == root) {
-                total += seconds;
-                break;
-            }
-            up = parentOf(up);
-        }
-    }
-    return total;
 }
 
 struct Run {
@@ -142,7 +99,7 @@ Run once(xcb_connection_t* c, char** command, const QByteArray& title, int limit
             std::free(e);
         }
         if (run.mappedMs >= 0)
-            run.cpuSeconds = cpuOfTree(child);
+            run.cpuSeconds = mozhi::bench::processTree(child, true, false).cpuSeconds;
     }
     kill(-child, SIGTERM);
     for (int i = 0; i < 50 && waitpid(child, nullptr, WNOHANG) == 0; ++i)

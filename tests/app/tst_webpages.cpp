@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -80,6 +81,16 @@ private slots:
         QVERIFY(loaded.wait(20000));
         QVERIFY(m_view->page()->renderProcessPid() > 0);
         QCOMPARE(other.page()->renderProcessPid(), m_view->page()->renderProcessPid());
+    }
+
+    // The pages are drawn in software and the X platform loads no GL driver for the program's
+    // windows, while a program started from here (a browser) keeps its own choice.
+    void pagesAreDrawnInSoftwareForTheProgramOnly() {
+        QCOMPARE(QQuickWindow::sceneGraphBackend(), QStringLiteral("software"));
+        QVERIFY(!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"));
+        QVERIFY(!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"));
+        QVERIFY(load(QStringLiteral("py/pinyin.html")));
+        QVERIFY(runScript(m_view.get(), QStringLiteral("document.body.innerText.length")).toInt() > 0);
     }
 
     void pinyin_data() {
