@@ -475,12 +475,14 @@ private slots:
     void trayExitEndsTheLoop() {
         QTimer::singleShot(0, this, [] { QTest::mouseClick(QApplication::activeModalWidget(), Qt::LeftButton); });
         bool dialogShown = false;
+        // The watchdog goes with the test: left pending, it would end a later test's loops.
+        QObject watchdog;
         ProgramOptions options;
         options.programFolder = m_folder->path();
         options.runLoop = [&] {
             QTimer::singleShot(0,
                                [] { findAction(Suite::instance()->mainWindow()->trayMenu(), "退出程序")->trigger(); });
-            QTimer::singleShot(5000, [&] {
+            QTimer::singleShot(5000, &watchdog, [&] {
                 if (QWidget* modal = QApplication::activeModalWidget()) {
                     dialogShown = true;
                     modal->close();
