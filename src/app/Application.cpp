@@ -84,12 +84,11 @@ void Application::prepare() {
     }
     // The pages are text and pictures: drawn in software they reach the screen sooner than through
     // a GL context, which composes the whole window again for every change (milliseconds each
-    // without a graphics card) and holds some 80 MB under X. A backend the user chose stands.
-    // Set through the API, not the environment, so that programs started from here (a browser
-    // for an online page) keep their own.
-    // Without GL anywhere, the X platform loads no GL driver either (without a graphics card the
-    // software rasteriser: some 35 MB), for the program's own windows only: the variable is gone
-    // again once the application object has read it.
+    // without a graphics card). With no GL anywhere, the X platform loads no GL driver either
+    // (without a graphics card the software rasteriser: some 35 MB). A backend the user chose
+    // stands. Both are the program's own: the renderer is set through the API, and the platform
+    // variable is gone again once the application object has read it, so that a program started
+    // from here (a browser for an online page) keeps its own.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) {

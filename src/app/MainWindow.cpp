@@ -211,7 +211,7 @@ void MainWindow::buildMenus() {
     m_smallBarItems << item(bars, "小工具条", [this] { showbar(2); });
     addSkinItems(settings->addMenu(QStringLiteral("更换皮肤")));
     settings->addSeparator();
-    QAction* splash = item(settings, "启动时显示启动画面", [] {});
+    QAction* splash = settings->addAction(QStringLiteral("启动时显示启动画面"));
     splash->setObjectName(QStringLiteral("menuSplash"));
     splash->setCheckable(true);
     splash->setChecked(splashShown());

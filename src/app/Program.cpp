@@ -54,8 +54,9 @@ int runProgram(const ProgramOptions& options) {
     const QString folder = options.programFolder.isEmpty() ? QDir::currentPath() : options.programFolder;
     Catalogue::setFolder(folder);
 
-    // The keyed files' keys take SQLCipher about 30 ms each to derive: a worker does it while the
-    // splash screen is up, and the windows' opens then skip the rounds.
+    // The keyed files' keys take SQLCipher about 30 ms each to derive: the thread pool does it
+    // while the splash screen is up or the main window is made, and the windows' opens then skip
+    // the rounds.
     Catalogue::deriveKeysAhead();
     std::unique_ptr<SplashScreen> splash;
     int splashResult = QDialog::Accepted;
