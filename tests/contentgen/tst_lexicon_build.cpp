@@ -53,6 +53,13 @@ class TestLexiconBuild : public QObject {
     QTemporaryDir m_dir;
     QString m_out;
 
+    // A character's basic and detailed explanations.
+    QStringList explanation(const QString& zi) {
+        const QString id = column(m_out, "hanzi.edt", "select id from azi where zi='" + zi + "'").value(0);
+        return {column(m_out, "hanzi.dbf", "select jbjs from bzi where id=" + id).value(0),
+                column(m_out, "hanzi.dbf", "select xxjs from bzi where id=" + id).value(0)};
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
@@ -207,6 +214,40 @@ private slots:
                  qPrintable(explanation));
     }
 
+    // The jingmo set explains the characters the common file lacks: the common file wins where
+    // both have one, placeholders leave English glosses alone, and the traditional and variant
+    // forms head the entry.
+    void characterExplanations_data() {
+        QTest::addColumn<QString>("zi");
+        QTest::addColumn<QString>("basic");
+        QTest::addColumn<QString>("detailed");
+        QTest::newRow("common file wins") << "墨"
+                                          << "【mò】\n1.书画用的黑色颜料。"
+                                          << "(会意兼形声";
+        QTest::newRow("polyphonic, with forms, then English")
+            << "这"
+            << "【繁体】這\n【zhè】\n(形声。从辶，言声)。\n1.〈代〉指较近的人或事物。\n【zhèi】\n1.“这”的口语音。\n"
+               "【英文释义】（据 CC-CEDICT）\n[zhè]"
+            << "【zhè】\n指较近的人或事物。\n这里有好的。--《某书》\n又如：这个；这些(较近的几个)";
+        QTest::newRow("only placeholders: English as before") << "乾"
+                                                              << "【英文释义】（据 Unihan）\ndry; first hexagram"
+                                                              << "";
+        QTest::newRow("Unihan's traditional form and the set's variant") << "马"
+                                                                         << "【繁体】馬　【异体】㐷\n【mǎ】\n1.家畜。"
+                                                                         << "";
+    }
+    void characterExplanations() {
+        QFETCH(QString, zi);
+        QFETCH(QString, basic);
+        QFETCH(QString, detailed);
+        const QStringList texts = explanation(zi);
+        QVERIFY2(texts.value(0).startsWith(basic), qPrintable(texts.value(0)));
+        QVERIFY2(detailed.isEmpty() ? texts.value(1).isEmpty() : texts.value(1).startsWith(detailed),
+                 qPrintable(texts.value(1)));
+        QVERIFY(!texts.join('\n').contains(QStringLiteral("集里的另一种说法")));
+        QVERIFY(!texts.join('\n').contains(QStringLiteral("义未详")));
+    }
+
     void wordWithEnglishOnly() {
         const QString id = column(m_out, "ciyu.edt", "select id from ciyu where ci='银行'").value(0);
         QVERIFY(!id.isEmpty());
@@ -215,14 +256,14 @@ private slots:
         QCOMPARE(column(m_out, "ciyu.dbf", "select py from ciyu where id=" + id), QStringList{"yín háng"});
     }
 
-    // A character that no source explains still has its record; 這 gets its simplified form
-    // and CC-CEDICT's glosses.
+    // Every GBK character has its record; 這, without a text of its own, shows its simplified
+    // form's under a note.
     void characterRecords() {
         QCOMPARE(column(m_out, "hanzi.edt", "select count(*) from azi"), QStringList{"20924"});
-        const QString id = column(m_out, "hanzi.edt", "select id from azi where zi='這'").value(0);
-        const QStringList zhe = column(m_out, "hanzi.dbf", "select jbjs from bzi where id=" + id);
-        QVERIFY(
-            zhe.value(0).startsWith(QStringLiteral("【繁体字】简体作「这」。\n【英文释义】（据 CC-CEDICT）\n[zhè]")));
+        const QString zhe = explanation("這").value(0);
+        QVERIFY2(zhe.startsWith(QStringLiteral("【繁体字】简体作「这」。\n【zhè】\n")), qPrintable(zhe));
+        QVERIFY2(zhe.contains(QStringLiteral("\n【英文释义】（据 CC-CEDICT）\n[zhè]")), qPrintable(zhe));
+        QCOMPARE(explanation("這").value(1), explanation("这").value(1));
         QCOMPARE(column(m_out, "hanzi.edt", "select py from zipy where zi='行'"),
                  (QStringList{"xing", "hang", "heng"}));
         QCOMPARE(column(m_out, "hanzi.edt", "select py from azi where zi='行'"),

@@ -4,6 +4,8 @@
 #include "lexicon/Hanzi.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
 
 using namespace mozhi::contentgen;
 
@@ -245,6 +247,169 @@ private slots:
         const QStringList detailed = e.detailed.split('\n');
         QVERIFY(detailed.first().startsWith(QStringLiteral("(会意兼形声")));
         QVERIFY(detailed.contains(QStringLiteral("墨，书墨也。--《说文》")));
+    }
+
+    void placeholder_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("placeholder");
+        QTest::newRow("义未详") << "义未详。" << true;
+        QTest::newRow("义未详, rarely used") << "义未详。使用频率不高。" << true;
+        QTest::newRow("a lone circled number") << "①。" << true;
+        QTest::newRow("another circled number") << "③。" << true;
+        QTest::newRow("blank") << "  " << true;
+        QTest::newRow("a sense after its number") << "①古代乐器。" << false;
+        QTest::newRow("a short sense") << "又。" << false;
+        QTest::newRow("a note") << "（日本汉字）。" << false;
+    }
+    void placeholder() {
+        QFETCH(QString, text);
+        QTEST(hanzi::isPlaceholder(text), "placeholder");
+    }
+
+    void widenPunctuation_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("wide");
+        QTest::newRow("comma and colon in Chinese") << "(形声。从土,朔(sù)声。本义:泥塑)"
+                                                    << "(形声。从土，朔(sù)声。本义：泥塑)";
+        QTest::newRow("semicolon and question mark") << "贪欲;卑污?"
+                                                     << "贪欲；卑污？";
+        QTest::newRow("digits keep their comma") << "约1,000人"
+                                                 << "约1,000人";
+        QTest::newRow("Latin text stays") << "a,b;c"
+                                          << "a,b;c";
+        QTest::newRow("beside a closing quotation mark") << "“同”,又"
+                                                         << "“同”，又";
+    }
+    void widenPunctuation() {
+        QFETCH(QString, text);
+        QTEST(hanzi::widenPunctuation(text), "wide");
+    }
+
+    // One reading of a character of the jingmo set, sense by sense: what the basic and the
+    // detailed texts make of it.
+    void setExplanation_data() {
+        QTest::addColumn<QString>("senses");
+        QTest::addColumn<QString>("basic");
+        QTest::addColumn<QString>("detailed");
+        QTest::addColumn<int>("droppedSenses");
+        QTest::addColumn<int>("droppedQuotations");
+        QTest::newRow("origin note unnumbered, then the senses")
+            << R"([{"content":"(形声。从土,朔声。本义:用泥土抟成人物形象)。"},{"content":"同本义。"},{"content":"呆愣。"}])"
+            << "【sù】\n(形声。从土，朔声。本义：用泥土抟成人物形象)。\n1.同本义。\n2.呆愣。"
+            << "" << 0 << 0;
+        QTest::newRow("quotations keep their book, an empty one is dropped")
+            << R"([{"content":"茂盛。","detail":[{"text":"黍稷彧彧。","book":"《诗·小雅》"},{"text":"","book":"《空》"},{"text":"御袷衣。--《文选》"},{"text":"无书之句。"}]}])"
+            << "【sù】\n1.茂盛。"
+            << "茂盛。\n黍稷彧彧。--《诗·小雅》\n御袷衣。--《文选》\n无书之句。" << 0 << 1;
+        QTest::newRow("words as examples, a filler gloss left out")
+            << R"([{"content":"希望得到。","detail":[{"text":"以觊其利。","book":"柳宗元《童区寄传》"}],"words":[{"word":"觊幸","text":"希望能侥幸得到。"},{"word":"觊觎","text":"解释"},{"word":";觊望"}]}])"
+            << "【sù】\n1.希望得到。"
+            << "希望得到。\n以觊其利。--柳宗元《童区寄传》\n又如：觊幸(希望能侥幸得到)；觊觎；觊望" << 0 << 0;
+        QTest::newRow("words without quotations") << R"([{"content":"挖土的器具。","words":[{"word":"铁锹"}]}])"
+                                                  << "【sù】\n1.挖土的器具。"
+                                                  << "挖土的器具。\n如：铁锹" << 0 << 0;
+        QTest::newRow("placeholders dropped and counted")
+            << R"([{"content":"义未详。"},{"content":"①。"},{"content":"义未详。使用频率不高。","unknown":true},{"content":"大。"}])"
+            << "【sù】\n1.大。"
+            << "" << 3 << 0;
+        QTest::newRow("only placeholders: nothing") << R"([{"content":"义未详。"},{"content":"②。"}])"
+                                                    << ""
+                                                    << "" << 2 << 0;
+        QTest::newRow("part of speech and example")
+            << R"([{"speech":"助","content":"表示道理显而易见","example":"别灰心,这是头一回嘛"}])"
+            << "【sù】\n1.〈助〉表示道理显而易见如：别灰心，这是头一回嘛"
+            << "" << 0 << 0;
+        QTest::newRow("cross-references")
+            << R"([{"content":"烦闷。","same":"懑"},{"content":"③。","variant":"升"},{"modern":"廣"},{"typo":"幼"},{"content":"(古通“促”)。","modern":"促"}])"
+            << "【sù】\n1.同“懑”。烦闷。\n2.同“升”。\n3.今作“廣”。\n4.“幼”的讹字。\n(古通“促”)。"
+            << "" << 1 << 0;
+        QTest::newRow("see another word") << R"([{"refer":"胳膊"},{"content":"滴水落下的声音","refer":"嘀嗒"}])"
+                                          << "【sù】\n1.见“胳膊”。\n2.〔嘀嗒〕滴水落下的声音"
+                                          << "" << 0 << 0;
+    }
+    void setExplanation() {
+        QFETCH(QString, senses);
+        const QJsonObject entry{
+            {"char", "塑"},
+            {"pronunciations",
+             QJsonArray{
+                 QJsonObject{{"pinyin", "sù"}, {"explanations", QJsonDocument::fromJson(senses.toUtf8()).array()}}}}};
+        QVERIFY(!entry.value("pronunciations").toArray().at(0).toObject().value("explanations").toArray().isEmpty());
+        const hanzi::SetExplanation e = hanzi::setExplanation(entry);
+        QTEST(e.text.basic, "basic");
+        QTEST(e.text.detailed, "detailed");
+        QTEST(e.droppedSenses, "droppedSenses");
+        QTEST(e.droppedQuotations, "droppedQuotations");
+    }
+
+    // Several readings: each heads its senses in both texts, a reading with nothing left is left
+    // out, and the set's IPA ɡ is written as g.
+    void setExplanationReadings() {
+        const QJsonObject entry = QJsonDocument::fromJson(R"({"char":"琮","pronunciations":[
+            {"pinyin":"cónɡ","explanations":[{"content":"瑞玉。","detail":[{"text":"以黄琮礼地。","book":"《周礼》"}]}]},
+            {"pinyin":"zōng","explanations":[{"content":"义未详。"}]},
+            {"pinyin":"cǒng","explanations":[{"content":"玉名。"}]}]})")
+                                      .object();
+        const hanzi::SetExplanation e = hanzi::setExplanation(entry);
+        QCOMPARE(e.text.basic, QStringLiteral("【cóng】\n1.瑞玉。\n【cǒng】\n1.玉名。"));
+        QCOMPARE(e.text.detailed, QStringLiteral("【cóng】\n瑞玉。\n以黄琮礼地。--《周礼》"));
+        QVERIFY(e.ownSenses);
+        const hanzi::SetExplanation reference =
+            hanzi::setExplanation(QJsonDocument::fromJson(R"({"pronunciations":[{"pinyin":"jì",
+                "explanations":[{"same":"觊"}]}]})")
+                                      .object());
+        QCOMPARE(reference.text.basic, QStringLiteral("【jì】\n1.同“觊”。"));
+        QVERIFY(!reference.ownSenses);
+    }
+
+    void formsLine_data() {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("traditional");
+        QTest::addColumn<QString>("variants");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("traditional and variants") << "窥"
+                                                  << "窺"
+                                                  << "闚"
+                                                  << "【繁体】窺　【异体】闚";
+        QTest::newRow("the character itself is not listed") << "乾"
+                                                            << "乾"
+                                                            << ""
+                                                            << "";
+        QTest::newRow("a form listed once") << "溯"
+                                            << "泝"
+                                            << "泝遡"
+                                            << "【繁体】泝　【异体】遡";
+        QTest::newRow("forms outside the basic plane") << "叠"
+                                                       << "疊"
+                                                       << "𠁆曡"
+                                                       << "【繁体】疊　【异体】𠁆曡";
+        QTest::newRow("none") << "墨"
+                              << ""
+                              << ""
+                              << "";
+    }
+    void formsLine() {
+        QFETCH(QString, character);
+        QFETCH(QString, traditional);
+        QFETCH(QString, variants);
+        QTEST(hanzi::formsLine(character, traditional, variants), "line");
+    }
+
+    // A broken file names itself and where it breaks.
+    void malformedJson() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("characters_3.json");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"data\":[\n{\"char\":\"琮\",\n \"strokes\": 12,\n \"pinyin\": [\"cóng\" \"cong\"]}\n]}\n");
+        f.close();
+        try {
+            formats::readJson(path);
+            QFAIL("no error");
+        } catch (const std::runtime_error& e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains(path) && message.contains("line 4"), qPrintable(message));
+        }
     }
 
     void glossExplanation() {

@@ -29,10 +29,21 @@ QJsonDocument readJson(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(("cannot read " + path).toStdString());
+    const QByteArray bytes = f.readAll();
     QJsonParseError error;
-    QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw std::runtime_error(("bad JSON in " + path + ": " + error.errorString()).toStdString());
+    QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        // Where the parser stopped, as line and column of the file.
+        const QByteArray before = bytes.left(error.offset);
+        const qsizetype line = before.count('\n') + 1;
+        const qsizetype column = QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size() + 1;
+        throw std::runtime_error(QStringLiteral("bad JSON in %1 at line %2, column %3: %4")
+                                     .arg(path)
+                                     .arg(line)
+                                     .arg(column)
+                                     .arg(error.errorString())
+                                     .toStdString());
+    }
     return doc;
 }
 

@@ -9,9 +9,11 @@
 #include "lexicon/Pinyin.h"
 #include "store/Gbk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <tuple>
@@ -145,6 +147,202 @@ Explanation commonExplanation(const QJsonObject& entry) {
     return e;
 }
 
+bool isPlaceholder(const QString& text) {
+    static const QRegularExpression placeholder(
+        QStringLiteral("^(?:义未详。?(?:使用频率不高。?)?|[\\x{2460}-\\x{2473}][。．.]?)$"));
+    return text.trimmed().isEmpty() || placeholder.match(text.trimmed()).hasMatch();
+}
+
+QString widenPunctuation(const QString& text) {
+    auto chinese = [](QChar c) {
+        const ushort u = c.unicode();
+        return (u >= 0x3000 && u <= 0x303F) || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF) ||
+               c.isSurrogate() || u == 0x201C || u == 0x201D || u == 0x2018 || u == 0x2019 || u == 0x2026;
+    };
+    static const QString narrow = QStringLiteral(",;:?!");
+    static const QString wide = QStringLiteral("，；：？！");
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const qsizetype k = narrow.indexOf(out.at(i));
+        if (k < 0)
+            continue;
+        const QChar before = i > 0 ? out.at(i - 1) : QChar();
+        const QChar after = i + 1 < out.size() ? out.at(i + 1) : QChar();
+        if (k == 0 && before.isDigit() && after.isDigit())
+            continue;
+        if (chinese(before) || chinese(after))
+            out[i] = wide.at(k);
+    }
+    return out;
+}
+
+namespace {
+
+QString setText(const QString& text) {
+    return widenPunctuation(cleanExplanation(text));
+}
+
+// A reading as the entry heads it: the set writes some with the IPA letter ɡ.
+QString readingHeading(const QString& pinyin) {
+    QString p = pinyin.trimmed();
+    p.replace(QChar(0x0261), QLatin1Char('g'));
+    return QStringLiteral("【%1】").arg(p.normalized(QString::NormalizationForm_C));
+}
+
+// A sense wholly in brackets is a note on the character's origin: "(形声。从土,朔(sù)声。…)。".
+bool isOriginNote(const QString& text) {
+    QString t = text;
+    if (t.endsWith(QStringLiteral("。")))
+        t.chop(1);
+    return (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) ||
+           (t.startsWith(QChar(0xFF08)) && t.endsWith(QChar(0xFF09)));
+}
+
+// The sense's cross-reference to another character or word, unless its text already says it.
+QString crossReference(const QJsonObject& sense, const QString& content) {
+    auto field = [&](const char* key) { return sense.value(QLatin1String(key)).toString().trimmed(); };
+    const struct {
+        const char* key;
+        const char* before;
+        const char* after;
+    } kinds[] = {{"same", "同“", "”"},
+                 {"variant", "同“", "”"},
+                 {"simplified", "同“", "”"},
+                 {"modern", "今作“", "”"},
+                 {"typo", "“", "”的讹字"}};
+    QStringList out;
+    for (const auto& kind : kinds) {
+        const QString target = field(kind.key);
+        if (target.isEmpty() || content.contains(QStringLiteral("“") + target + QStringLiteral("”")))
+            continue;
+        const QString text = QString::fromUtf8(kind.before) + target + QString::fromUtf8(kind.after);
+        if (!out.contains(text))
+            out << text;
+    }
+    return out.isEmpty() ? QString() : out.join(QStringLiteral("，")) + QStringLiteral("。");
+}
+
+// "觊幸(希望能侥幸得到)；觊望(非分的希望)": the words of a sense, a filler text ("解释") left out.
+QString wordList(const QJsonArray& words) {
+    QStringList items;
+    for (const QJsonValue& v : words) {
+        const QJsonObject w = v.toObject();
+        QString word = setText(w.value(QStringLiteral("word")).toString());
+        while (word.startsWith(QStringLiteral("；")))
+            word = word.mid(1).trimmed();
+        if (word.isEmpty())
+            continue;
+        QString gloss = setText(w.value(QStringLiteral("text")).toString());
+        while (gloss.endsWith(QStringLiteral("。")))
+            gloss.chop(1);
+        if (gloss == QStringLiteral("解释"))
+            gloss.clear();
+        const QString item = gloss.isEmpty() ? word : word + QLatin1Char('(') + gloss + QLatin1Char(')');
+        if (!items.contains(item))
+            items << item;
+    }
+    return items.join(QStringLiteral("；"));
+}
+
+} // namespace
+
+SetExplanation setExplanation(const QJsonObject& entry) {
+    SetExplanation out;
+    QStringList basic, detailed;
+    const QJsonArray readings = entry.value(QStringLiteral("pronunciations")).toArray();
+    for (const QJsonValue& p : readings) {
+        const QJsonObject po = p.toObject();
+        QStringList senses, details;
+        bool quoted = false;
+        int number = 0;
+        for (const QJsonValue& v : po.value(QStringLiteral("explanations")).toArray()) {
+            const QJsonObject sense = v.toObject();
+            QString content = setText(sense.value(QStringLiteral("content")).toString());
+            if (sense.value(QStringLiteral("unknown")).toBool() || isPlaceholder(content)) {
+                if (!content.isEmpty())
+                    ++out.droppedSenses;
+                content.clear();
+            }
+            QStringList quotations;
+            for (const QJsonValue& d : sense.value(QStringLiteral("detail")).toArray()) {
+                const QString text = setText(d.toObject().value(QStringLiteral("text")).toString());
+                const QString book = setText(d.toObject().value(QStringLiteral("book")).toString());
+                if (text.isEmpty()) {
+                    ++out.droppedQuotations;
+                    continue;
+                }
+                quotations << (book.isEmpty() || text.contains(QStringLiteral("--"))
+                                   ? text
+                                   : text + QStringLiteral("--") + book);
+            }
+            const QString words = wordList(sense.value(QStringLiteral("words")).toArray());
+            const QString refer = setText(sense.value(QStringLiteral("refer")).toString());
+            const QString reference = crossReference(sense, content);
+            QString line = content;
+            if (!refer.isEmpty())
+                line = content.isEmpty() ? QStringLiteral("见“%1”。").arg(refer)
+                                         : QStringLiteral("〔%1〕").arg(refer) + content;
+            line = reference + line;
+            if (line.isEmpty() && quotations.isEmpty() && words.isEmpty())
+                continue;
+            if (!content.isEmpty() || !refer.isEmpty() || !quotations.isEmpty() || !words.isEmpty())
+                out.ownSenses = true;
+            const QString example = setText(sense.value(QStringLiteral("example")).toString());
+            if (!line.isEmpty()) {
+                if (isOriginNote(line)) {
+                    senses << line;
+                } else {
+                    const QString speech = sense.value(QStringLiteral("speech")).toString().trimmed();
+                    senses << QString::number(++number) + QLatin1Char('.') +
+                                  (speech.isEmpty() ? QString() : QStringLiteral("〈%1〉").arg(speech)) + line +
+                                  (example.isEmpty() ? QString() : QStringLiteral("如：") + example);
+                }
+            }
+            if (!quotations.isEmpty() || !words.isEmpty()) {
+                if (!line.isEmpty())
+                    details << line;
+                details << quotations;
+                if (!words.isEmpty())
+                    details << (quotations.isEmpty() ? QStringLiteral("如：") : QStringLiteral("又如：")) + words;
+                quoted = true;
+            }
+        }
+        if (senses.isEmpty() && details.isEmpty())
+            continue;
+        const QString heading = readingHeading(po.value(QStringLiteral("pinyin")).toString());
+        if (!senses.isEmpty())
+            basic << heading << senses;
+        if (quoted)
+            detailed << (readings.size() > 1 ? QStringList{heading} : QStringList{}) << details;
+    }
+    out.text.basic = basic.join(lineBreak);
+    out.text.detailed = detailed.join(lineBreak);
+    return out;
+}
+
+QString formsLine(const QString& character, const QString& traditional, const QString& variants) {
+    const QList<uint> self = character.toUcs4();
+    QList<uint> shown;
+    auto others = [&](const QString& forms) {
+        QString out;
+        for (const uint cp : forms.toUcs4()) {
+            if (self.contains(cp) || QChar::isSpace(cp) || shown.contains(cp))
+                continue;
+            shown << cp;
+            out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
+        }
+        return out;
+    };
+    QStringList parts;
+    const QString t = others(traditional);
+    const QString v = others(variants);
+    if (!t.isEmpty())
+        parts << QStringLiteral("【繁体】") + t;
+    if (!v.isEmpty())
+        parts << QStringLiteral("【异体】") + v;
+    return parts.join(QStringLiteral("　"));
+}
+
 QString glossExplanation(const QString& simplifiedForm, const QList<formats::CedictEntry>& cedict,
                          const QString& unihanDefinition) {
     QStringList lines;
@@ -175,7 +373,7 @@ struct HanziSources {
     QHash<QString, QString> radicals, wubi86, wubi98, strokes;
     QJsonObject pinyinPro, cncharChars;
     QHash<QString, int> cncharRadicalStrokes;
-    QHash<QString, QJsonObject> charBase, common;
+    QHash<QString, QJsonObject> charBase, common, set;
     QHash<QString, QList<formats::CedictEntry>> cedictBySimplified, cedictByTraditional;
     QString writerFolder;
 };
@@ -191,7 +389,7 @@ HanziSources loadHanziSources(const Paths& paths, Report& report) {
         readMaybeCompressed(unicode + QStringLiteral("/Unihan_IRGSources.txt")),
         {QStringLiteral("kTotalStrokes"), QStringLiteral("kRSUnicode"), QStringLiteral("kCompatibilityVariant")});
     s.variants = parseUnihan(readMaybeCompressed(unicode + QStringLiteral("/Unihan_Variants.txt")),
-                             {QStringLiteral("kSimplifiedVariant")});
+                             {QStringLiteral("kSimplifiedVariant"), QStringLiteral("kTraditionalVariant")});
     s.radicals = parseCjkRadicals(readText(unicode + QStringLiteral("/CJKRadicals.txt")));
     s.wubi86 = longestCodes(rimeBody(readText(systemShare(QStringLiteral("rime-data/wubi86.dict.yaml")))));
     s.strokes = strokeSequences(rimeBody(readText(systemShare(QStringLiteral("rime-data/stroke.dict.yaml")))));
@@ -208,6 +406,19 @@ HanziSources loadHanziSources(const Paths& paths, Report& report) {
         s.charBase.insert(v.toObject().value(QStringLiteral("char")).toString(), v.toObject());
     for (const QJsonValue& v : readJson(paths.data + QStringLiteral("/chars/char_common_detail.json")).array())
         s.common.insert(v.toObject().value(QStringLiteral("char")).toString(), v.toObject());
+    // The less common characters: characters_2.json to characters_8.json, a character in several
+    // files taken from the first.
+    const QDir setFolder(paths.data + QStringLiteral("/chars/jingmo"));
+    const QStringList setFiles = setFolder.entryList({QStringLiteral("characters_*.json")}, QDir::Files, QDir::Name);
+    if (setFiles.isEmpty())
+        throw std::runtime_error(("no characters_*.json in " + setFolder.path()).toStdString());
+    for (const QString& file : setFiles)
+        for (const QJsonValue& v :
+             readJson(setFolder.filePath(file)).object().value(QStringLiteral("data")).toArray()) {
+            const QString zi = v.toObject().value(QStringLiteral("char")).toString();
+            if (!s.set.contains(zi))
+                s.set.insert(zi, v.toObject());
+        }
 
     for (const CedictEntry& e : readCedict(paths.inputs + QStringLiteral("/json/cedict_ts.u8"))) {
         if (e.simplified.toUcs4().size() == 1)
@@ -232,8 +443,22 @@ struct Record {
     QStringList readings;
     int bhs = 0;
     Explanation text;
-    enum { Chinese, English, None } kind = None;
+    // Where the explanation comes from; before is what it was without the jingmo set.
+    enum Kind { Common, Set, SetReference, Simplified, English, None };
+    Kind kind = None, before = None;
+    int droppedSenses = 0, droppedQuotations = 0;
 };
+
+// A character's own Chinese explanation: the common file's, else the set's.
+Explanation chineseOf(const QString& zi, const HanziSources& src) {
+    if (src.common.contains(zi))
+        return commonExplanation(src.common.value(zi));
+    return src.set.contains(zi) ? setExplanation(src.set.value(zi)).text : Explanation{};
+}
+
+bool isEmpty(const Explanation& e) {
+    return e.basic.isEmpty() && e.detailed.isEmpty();
+}
 
 Record recordOf(char32_t cp, const HanziSources& src) {
     Record r;
@@ -280,19 +505,64 @@ Record recordOf(char32_t cp, const HanziSources& src) {
     if (writer.open(QIODevice::ReadOnly))
         r.swf = animationFlag(QJsonDocument::fromJson(writer.readAll()).object());
 
-    if (src.common.contains(r.zi)) {
+    // The traditional and variant forms: the set's, with Unihan's traditional forms it lacks.
+    const QJsonObject setEntry = src.set.value(r.zi);
+    QString traditional = setEntry.value(QStringLiteral("traditional")).toString();
+    for (const QString& v : unihan(src.variants, "kTraditionalVariant").split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (const char32_t t = formats::codePointOf(v))
+            traditional += charText(t);
+    const QString forms = formsLine(r.zi, traditional, setEntry.value(QStringLiteral("variant")).toString());
+
+    if (src.common.contains(r.zi))
         r.text = commonExplanation(src.common.value(r.zi));
-        r.kind = Record::Chinese;
+    if (!r.text.basic.isEmpty()) {
+        if (!forms.isEmpty())
+            r.text.basic = forms + lineBreak + r.text.basic;
+        r.kind = r.before = Record::Common;
+        return r;
     }
-    if (r.text.basic.isEmpty()) {
-        const char32_t simplified = formats::codePointOf(firstValue(unihan(src.variants, "kSimplifiedVariant")));
-        QList<formats::CedictEntry> glosses = src.cedictBySimplified.value(r.zi);
-        if (glosses.isEmpty())
-            glosses = src.cedictByTraditional.value(r.zi);
-        r.text.basic = glossExplanation(simplified && simplified != cp ? charText(simplified) : QString(), glosses,
-                                        unihan(src.readings, "kDefinition"));
-        r.kind = r.text.basic.contains(QStringLiteral("【英文释义】")) ? Record::English : Record::None;
+    // A traditional form without Chinese text of its own borrows its simplified form's, under a
+    // note; the English glosses follow the Chinese text as a section of their own.
+    const char32_t simplifiedCp = formats::codePointOf(firstValue(unihan(src.variants, "kSimplifiedVariant")));
+    const QString simplified = simplifiedCp && simplifiedCp != cp ? charText(simplifiedCp) : QString();
+    QList<formats::CedictEntry> glosses = src.cedictBySimplified.value(r.zi);
+    if (glosses.isEmpty())
+        glosses = src.cedictByTraditional.value(r.zi);
+    const QString english = glossExplanation(QString(), glosses, unihan(src.readings, "kDefinition"));
+    r.before = english.isEmpty() ? Record::None : Record::English;
+
+    Explanation chinese;
+    bool ownSenses = false;
+    if (!setEntry.isEmpty()) {
+        const SetExplanation own = setExplanation(setEntry);
+        chinese = own.text;
+        r.droppedSenses = own.droppedSenses;
+        r.droppedQuotations = own.droppedQuotations;
+        ownSenses = own.ownSenses;
     }
+    // A traditional form whose own text only points to its simplified form ("同“觊”") shows the
+    // simplified form's text instead.
+    const Explanation borrowed = ownSenses || simplified.isEmpty() ? Explanation{} : chineseOf(simplified, src);
+    if (!isEmpty(borrowed)) {
+        chinese = borrowed;
+        r.kind = Record::Simplified;
+    } else if (!isEmpty(chinese)) {
+        r.kind = ownSenses ? Record::Set : Record::SetReference;
+    } else {
+        r.kind = r.before;
+    }
+
+    QStringList basic;
+    if (!forms.isEmpty())
+        basic << forms;
+    if (!simplified.isEmpty())
+        basic << QStringLiteral("【繁体字】简体作「%1」。").arg(simplified);
+    if (!chinese.basic.isEmpty())
+        basic << chinese.basic;
+    if (!english.isEmpty())
+        basic << english;
+    r.text.basic = basic.join(lineBreak);
+    r.text.detailed = chinese.detailed;
     return r;
 }
 
@@ -335,7 +605,7 @@ void buildHanzi(const Paths& paths, Report& report) {
 
     QSet<QString> syllables, radicals;
     int id = 0, noReading = 0, noWubi = 0, animated = 0;
-    int kinds[3] = {0, 0, 0};
+    int kinds[6] = {}, before[6] = {}, droppedSenses = 0, droppedQuotations = 0, unified[6] = {};
     for (const char32_t cp : gbkHanzi()) {
         const Record r = recordOf(cp, src);
         ++id;
@@ -359,6 +629,11 @@ void buildHanzi(const Paths& paths, Report& report) {
         noWubi += r.wu86.isEmpty();
         animated += !r.swf.isEmpty();
         ++kinds[r.kind];
+        ++before[r.before];
+        droppedSenses += r.droppedSenses;
+        droppedQuotations += r.droppedQuotations;
+        if (cp >= 0x4E00 && cp <= 0x9FA5)
+            ++unified[r.kind];
     }
 
     // The pickers: syllables under their initial letter, radicals under their stroke count.
@@ -374,17 +649,36 @@ void buildHanzi(const Paths& paths, Report& report) {
     edt.finish();
     dbf.finish();
     report.mended(dbf);
+    auto chinese = [](const int* k) { return k[Record::Common] + k[Record::Set] + k[Record::SetReference]; };
     report.add(QStringLiteral("hanzi: %1 GBK hanzi, %2 without reading, %3 without Wubi 86, %4 with animation; "
-                              "explanations: %5 Chinese, %6 English glosses, %7 none; %8 syllables, %9 radicals")
+                              "%5 syllables, %6 radicals")
                    .arg(id)
                    .arg(noReading)
                    .arg(noWubi)
                    .arg(animated)
-                   .arg(kinds[Record::Chinese])
-                   .arg(kinds[Record::English])
-                   .arg(kinds[Record::None])
                    .arg(sortedSyllables.size())
                    .arg(radicals.size()));
+    report.add(QStringLiteral("hanzi explanations: %1 Chinese (%2 common file, %3 jingmo with senses, %4 jingmo only "
+                              "a cross-reference such as 同“升”), %5 traditional forms showing their simplified "
+                              "form's, %6 English only, %7 none; before the jingmo set: %8 Chinese, %9 English only, "
+                              "%10 none")
+                   .arg(chinese(kinds))
+                   .arg(kinds[Record::Common])
+                   .arg(kinds[Record::Set])
+                   .arg(kinds[Record::SetReference])
+                   .arg(kinds[Record::Simplified])
+                   .arg(kinds[Record::English])
+                   .arg(kinds[Record::None])
+                   .arg(chinese(before))
+                   .arg(before[Record::English])
+                   .arg(before[Record::None]));
+    report.add(QStringLiteral("hanzi explanations of the hanzi U+4E00-U+9FA5: %1 Chinese, %2 of them with senses of "
+                              "their own; placeholders dropped: %3 senses (义未详, a lone ①), %4 quotations "
+                              "without text")
+                   .arg(chinese(unified))
+                   .arg(unified[Record::Common] + unified[Record::Set])
+                   .arg(droppedSenses)
+                   .arg(droppedQuotations));
 }
 
 } // namespace mozhi::contentgen

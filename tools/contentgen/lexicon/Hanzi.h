@@ -43,6 +43,32 @@ struct Explanation {
 };
 Explanation commonExplanation(const QJsonObject& entry);
 
+// A sense of the jingmo character set that says nothing: empty, "义未详。" (with or without its
+// "使用频率不高。"), or a lone circled number ("①。").
+bool isPlaceholder(const QString& text);
+
+// The set's half-width , ; : ? ! made full-width where they stand beside Chinese text (a comma
+// between digits stays).
+QString widenPunctuation(const QString& text);
+
+// The explanations of one character of the jingmo set (characters_N.json), in the form of the
+// common file's: the basic text by reading ("【sù】", a bracketed note on the character's origin
+// unnumbered, then the senses numbered, each with its part of speech, its cross-reference
+// (同“懑”, 通“促”, 见“胳膊”) and its example); the detailed text by reading, each sense followed
+// by its quotations ("text--book") and its words ("又如：觊幸(希望能侥幸得到)；…"). Placeholder
+// senses and quotations without text are left out and counted.
+struct SetExplanation {
+    Explanation text;
+    int droppedSenses = 0;
+    int droppedQuotations = 0;
+    bool ownSenses = false; // a sense with text, quotations or words, not only a cross-reference
+};
+SetExplanation setExplanation(const QJsonObject& entry);
+
+// The traditional and variant forms of a character as one line of its entry,
+// "【繁体】覬　【异体】闚"; the character itself is never listed; empty when there are none.
+QString formsLine(const QString& character, const QString& traditional, const QString& variants);
+
 // The explanation of a character without a Chinese one: a note on its simplified form, and
 // the English glosses of CC-CEDICT (by reading) or else of Unihan, marked as English.
 QString glossExplanation(const QString& simplifiedForm, const QList<formats::CedictEntry>& cedict,
