@@ -69,7 +69,7 @@ const Source kSources[] = {
     {"chinese-poetry", "唐诗、宋诗、宋词、元曲等诗词与诗人小传", "MIT"},
     {"NiuTrans Classical-Modern", "古典文学篇章", "MIT"},
     {"chinese-xinhua（pwxcoo）", "歇后语", "MIT"},
-    {"jingmo-data（贺丰宝）", "谜语、谚语、绕口令、名句", "MIT"},
+    {"jingmo-data（贺丰宝）", "次常用字与生僻字解释、谜语、谚语、绕口令、名句", "MIT"},
     {"Guess（sdwh）", "谜语、脑筋急转弯", "MIT"},
     {"lantern-festival-riddles-zh（Pengyue Jiang）", "灯谜", "MIT"},
     {"ZhouGongDreamDictionary", "周公解梦原文", "公有领域；MIT"},

@@ -1,6 +1,6 @@
 // The character files: "hanzi.edt" (azi, zipy, zibs, py, bs) and "hanzi.dbf" (bzi), one record
 // per GBK hanzi, from Unihan, the Rime Wubi and stroke tables, the Wubi 98 table, pinyin-pro,
-// cnchar, hanzi-writer-data, mapull/chinese-dictionary and CC-CEDICT.
+// cnchar, hanzi-writer-data, mapull/chinese-dictionary, the jingmo character set and CC-CEDICT.
 
 #include "lexicon/Hanzi.h"
 
