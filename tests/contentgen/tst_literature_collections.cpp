@@ -4,8 +4,10 @@
 #include "literature/Shared.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 using namespace mozhi::contentgen;
 using namespace mozhi::contentgen::lit;
@@ -14,6 +16,14 @@ namespace {
 
 QString sample(const QString& name) {
     return QStringLiteral(MOZHI_SAMPLES "/literature/") + name;
+}
+
+// "title|text" for each joke, to compare lists of them in one go.
+QStringList jokeRows(const QList<TextPair>& jokes) {
+    QStringList out;
+    for (const TextPair& j : jokes)
+        out << j.a + u'|' + j.b;
+    return out;
 }
 
 } // namespace
@@ -203,6 +213,102 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QTEST(lit::splitInsideBracket(TextPair{first, second}), "split");
+    }
+
+    // 笑林广记's blanks where its quotation marks were.
+    void quotesFromBlanks_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("said and answered")
+            << QStringLiteral("过者骇曰： 此何店，而有官在内？ 旁人答曰： 此医官之店。 ")
+            << QStringLiteral("过者骇曰：“此何店，而有官在内？”旁人答曰：“此医官之店。”");
+        QTest::newRow("without a colon") << QStringLiteral("人问 此是何物？ 曰： 僵蚕。 ")
+                                         << QStringLiteral("人问“此是何物？”曰：“僵蚕。”");
+        QTest::newRow("one closes, the next opens") << QStringLiteral("曰： 吃乌药。  然则，狗生病吃何药？ ")
+                                                    << QStringLiteral("曰：“吃乌药。”“然则，狗生病吃何药？”");
+        QTest::newRow("a word quoted inside") << QStringLiteral("学生问先生曰：  屎 字如何写？ 师一时忘却。")
+                                              << QStringLiteral("学生问先生曰：“‘屎’字如何写？”师一时忘却。");
+        QTest::newRow("inside, after a comma") << QStringLiteral("妻曰： 《大学》是书名， 之道 是书中之道理。 ")
+                                               << QStringLiteral("妻曰：“《大学》是书名，‘之道’是书中之道理。”");
+        QTest::newRow("a term quoted outside speech") << QStringLiteral("一先生讲书，至 康子馈药 。徒问： 是煎药？ ")
+                                                      << QStringLiteral("一先生讲书，至“康子馈药”。徒问：“是煎药？”");
+        QTest::newRow("a term quoted inside speech")
+            << QStringLiteral("先生曰： 上节 乡人傩 ，傩的自然是丸药。下节如何就 厩焚 起来！ ")
+            << QStringLiteral("先生曰：“上节‘乡人傩’，傩的自然是丸药。下节如何就‘厩焚’起来！”");
+        QTest::newRow("both close at the end")
+            << QStringLiteral("答曰： 拙夫吩咐： 须待我肉冷。  ") << QStringLiteral("答曰：“拙夫吩咐：‘须待我肉冷。’”");
+        QTest::newRow("left open: blanks only go")
+            << QStringLiteral("客曰： 我只听见人家骂说， 偷我的碗，拿去盛骨头。 ")
+            << QStringLiteral("客曰：我只听见人家骂说，偷我的碗，拿去盛骨头。");
+        QTest::newRow("three deep: blanks only go")
+            << QStringLiteral("甲曰： 乙曰： 丙曰： 好。   ") << QStringLiteral("甲曰：乙曰：丙曰：好。");
+        QTest::newRow("no blanks") << QStringLiteral("裁缝裁衣，久不肯下剪。")
+                                   << QStringLiteral("裁缝裁衣，久不肯下剪。");
+    }
+    void quotesFromBlanks() {
+        QFETCH(QString, line);
+        QTEST(lit::quotesFromBlanks(line), "quoted");
+    }
+
+    // A section's text into jokes: title lines, blank lines, titles glued to the joke before.
+    void splitJokes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("jokes");
+        QTest::newRow("title, line, title, line")
+            << QStringLiteral("医官\n医人冠带而坐。过者骇曰： 此何店？ \n写真\n有写真者，绝无生意。\n")
+            << QStringList{QStringLiteral("医官|医人冠带而坐。过者骇曰：“此何店？”"),
+                           QStringLiteral("写真|有写真者，绝无生意。")};
+        QTest::newRow("blank lines between and inside")
+            << QStringLiteral("\n\n医官\n\n医人买得札付。\n\n过者骇之。\n　\n写真\n\n有写真者。\n\n")
+            << QStringList{QStringLiteral("医官|医人买得札付。\n过者骇之。"), QStringLiteral("写真|有写真者。")};
+        QTest::newRow("title glued to the joke before")
+            << QStringLiteral("借粮\n孔子攒眉曰： 粮便骗了一担，只是文理不通。 杨相公\n一人问曰： 相公尊姓？ \n")
+            << QStringList{QStringLiteral("借粮|孔子攒眉曰：“粮便骗了一担，只是文理不通。”"),
+                           QStringLiteral("杨相公|一人问曰：“相公尊姓？”")};
+        QTest::newRow("last words before a title are the joke's")
+            << QStringLiteral("讲书\n先生曰： 读到此处。 再读\n写真\n有写真者。")
+            << QStringList{QStringLiteral("讲书|先生曰：“读到此处。”再读"), QStringLiteral("写真|有写真者。")};
+        QTest::newRow("a preface is no joke")
+            << QStringLiteral("此书乃游戏之作，博人一笑。\n头嫩\n此头尚嫩，下不得刀。")
+            << QStringList{QStringLiteral("头嫩|此头尚嫩，下不得刀。")};
+        QTest::newRow("a title without a joke")
+            << QStringLiteral("头嫩\n此头尚嫩。\n缺文\n") << QStringList{QStringLiteral("头嫩|此头尚嫩。")};
+        QTest::newRow("CR LF, indents, footnote numbers")
+            << QStringLiteral("二医\r\n　　富家延二医，一大方，一幼科③。\r\n")
+            << QStringList{QStringLiteral("二医|富家延二医，一大方，一幼科。")};
+        // Kept as every stored text is: a character GBK lacks stays (the files hold GB18030), a
+        // lost one shows as □, half a surrogate pair goes.
+        QTest::newRow("characters outside GBK") << QStringLiteral("怪字\n问：𠮷字何音？答以\uFFFD。\xD800\n")
+                                                << QStringList{QStringLiteral("怪字|问：𠮷字何音？答以□。")};
+    }
+    void splitJokes() {
+        QFETCH(QString, text);
+        QTEST(jokeRows(lit::splitJokes(text)), "jokes");
+    }
+
+    // The book's folder: sections in the book's order, the bawdy ones left out, a section the
+    // order does not know after the others, a joke told twice kept once.
+    void jokeBook() {
+        QTemporaryDir dir;
+        const QList<QPair<QString, QString>> sections = {
+            {QStringLiteral("术业部"), QStringLiteral("头嫩\n此头尚嫩。\n偷肉\n厨子窃肉，藏于帽内。\n")},
+            {QStringLiteral("古艳部"), QStringLiteral("艳事\n某生夜会。\n")},
+            {QStringLiteral("闺风部"), QStringLiteral("扇坟\n妻以扇扇之。\n")},
+            {QStringLiteral("腐流部"), QStringLiteral("帽内\n厨子窃肉，藏于帽内！\n读别字\n庸师惯读别字。\n")},
+            {QStringLiteral("补遗部"), QStringLiteral("末条\n补一笑。\n")},
+        };
+        for (const auto& [name, text] : sections) {
+            QVERIFY(QDir(dir.path()).mkpath(name));
+            QFile f(QDir(dir.path()).filePath(name + QStringLiteral("/text.txt")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.toUtf8());
+        }
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("空部"))); // a folder without text
+        QStringList got;
+        for (const JokeSection& s : readJokeBook(dir.path()))
+            got << s.name + u':' + jokeRows(s.jokes).join(u'/');
+        QCOMPARE(got, (QStringList{QStringLiteral("腐流部:帽内|厨子窃肉，藏于帽内！/读别字|庸师惯读别字。"),
+                                   QStringLiteral("术业部:头嫩|此头尚嫩。"), QStringLiteral("补遗部:末条|补一笑。")}));
     }
 
     // Our own folklore files: each entry has its fields filled, no entry twice, and the text keeps

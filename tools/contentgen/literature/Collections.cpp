@@ -3,6 +3,8 @@
 #include "base/Text.h"
 #include "literature/Shared.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace mozhi::contentgen::lit {
@@ -196,6 +198,157 @@ TextPair splitDreamLine(const QString& line) {
     // Most lines read four characters of dream and three of meaning.
     const qsizetype cut = s.size() > 4 ? 4 : s.size() / 2;
     return {dream(s.left(cut)), s.mid(cut)};
+}
+
+namespace {
+
+// Blanks that pad a line: ASCII and ideographic.
+bool isPad(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x3000);
+}
+
+// Punctuation that ends a sentence or a clause: never in a title.
+bool isClausePunctuation(QChar c) {
+    return QStringLiteral("，。？！：；、").contains(c);
+}
+
+// A joke's line without the padding at its start (ideographic indent, tabs) and CR: a single
+// ASCII blank at either end is a quotation mark and stays.
+QString joinedLine(QString line) {
+    line.remove(QLatin1Char('\r'));
+    qsizetype a = 0;
+    while (a < line.size() && (line.at(a) == QChar(0x3000) || line.at(a) == QLatin1Char('\t')))
+        ++a;
+    return line.mid(a);
+}
+
+} // namespace
+
+bool isJokeTitle(const QString& line) {
+    const QString t = normalizeLines(line);
+    if (t.isEmpty() || codePoints(t) > 12 || !hasHan(t))
+        return false;
+    for (QChar c : t) {
+        if (isClausePunctuation(c) || isPad(c) || c == QLatin1Char('\n'))
+            return false;
+    }
+    return true;
+}
+
+QString quotesFromBlanks(const QString& line) {
+    static const QString opening = QStringLiteral("“‘"), closing = QStringLiteral("”’");
+    static const QString speechEnds = QStringLiteral("。？！…”’");
+    QString out;
+    out.reserve(line.size());
+    QList<bool> open; // the quotations open, innermost last: true for speech (after a colon)
+    for (QChar c : line) {
+        if (c != QLatin1Char(' ')) {
+            out += c;
+            continue;
+        }
+        const QChar before = out.isEmpty() ? QChar() : out.back();
+        const bool opens = open.isEmpty() || QStringLiteral("：，、").contains(before) || opening.contains(before) ||
+                           (open.back() && !speechEnds.contains(before));
+        if (!opens) {
+            open.removeLast();
+            out += closing.at(open.size());
+            continue;
+        }
+        if (open.size() == 2) {
+            open << false; // deeper than the marks go
+            break;
+        }
+        out += opening.at(open.size());
+        open << (before == QChar(u'：'));
+    }
+    if (!open.isEmpty()) {
+        QString bare = line;
+        return bare.remove(QLatin1Char(' '));
+    }
+    return out;
+}
+
+QList<TextPair> splitJokes(const QString& sectionText) {
+    static const QRegularExpression footnote(QStringLiteral("[\\x{2460}-\\x{2473}]"));
+    QStringList lines;
+    for (const QString& l : sectionText.split(QLatin1Char('\n'))) {
+        if (!normalizeLines(l).isEmpty())
+            lines << joinedLine(l);
+    }
+    QList<TextPair> out;
+    QString title;
+    QStringList paragraphs;
+    auto finish = [&] {
+        const QString text = normalizeLines(paragraphs.join(QLatin1Char('\n')));
+        if (!title.isEmpty() && !text.isEmpty())
+            out << TextPair{title, text};
+        paragraphs.clear();
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (isJokeTitle(line)) {
+            finish();
+            title = normalizeLines(line);
+            continue;
+        }
+        // The next joke's title at the end of this line, its text on the next.
+        QString glued;
+        const qsizetype blank = line.lastIndexOf(QLatin1Char(' '));
+        if (blank > 0 && i + 1 < lines.size() && !isJokeTitle(lines.at(i + 1)) && isJokeTitle(line.mid(blank + 1)) &&
+            QStringLiteral("。？！…").contains(line.at(blank - 1))) {
+            glued = normalizeLines(line.mid(blank + 1));
+            line.truncate(blank + 1);
+        }
+        line.remove(footnote);
+        paragraphs << quotesFromBlanks(line);
+        if (!glued.isEmpty()) {
+            finish();
+            title = glued;
+        }
+    }
+    finish();
+    return out;
+}
+
+const QStringList& jokeBookSections() {
+    static const QStringList sections = {QStringLiteral("古艳部"), QStringLiteral("腐流部"), QStringLiteral("术业部"),
+                                         QStringLiteral("形体部"), QStringLiteral("殊禀部"), QStringLiteral("闺风部"),
+                                         QStringLiteral("世讳部"), QStringLiteral("僧道部"), QStringLiteral("贪吝部"),
+                                         QStringLiteral("贫窭部"), QStringLiteral("讥刺部"), QStringLiteral("谬误部")};
+    return sections;
+}
+
+const QStringList& jokeSectionsLeftOut() {
+    static const QStringList sections = {QStringLiteral("古艳部"), QStringLiteral("闺风部")};
+    return sections;
+}
+
+QList<JokeSection> readJokeBook(const QString& bookFolder) {
+    const QDir book(bookFolder);
+    QStringList found = book.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList order;
+    for (const QString& s : jokeBookSections()) {
+        if (found.removeAll(s))
+            order << s;
+    }
+    order << found;
+    QList<JokeSection> out;
+    QSet<QString> seen;
+    for (const QString& name : std::as_const(order)) {
+        const QString file = book.filePath(name + QStringLiteral("/text.txt"));
+        if (jokeSectionsLeftOut().contains(name) || !QFileInfo::exists(file))
+            continue;
+        JokeSection section{name, {}};
+        for (const TextPair& joke : splitJokes(readText(file))) {
+            const QString key = textKey(joke.b);
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            section.jokes << joke;
+        }
+        out << section;
+    }
+    return out;
 }
 
 } // namespace mozhi::contentgen::lit

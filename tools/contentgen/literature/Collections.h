@@ -61,4 +61,38 @@ QString compactLines(const QString& text);
 // "天光照主疾病除" -> ("天光照", "主疾病除").
 TextPair splitDreamLine(const QString& line);
 
+// 笑林广记 in the classical corpus: a folder per section (部), its text.txt one joke after another,
+// each a title on a line of its own and the joke on the lines after it. The corpus lost the
+// quotation marks: a blank stands where each was ("曰： 此何店？ 旁人答曰： …").
+//
+// True for a line that is a joke's title: at most twelve characters, Han among them, no sentence
+// punctuation and no blank inside.
+bool isJokeTitle(const QString& line);
+// A line with its quotation marks put back where blanks stand for them. A blank opens a quotation
+// outside one, after a colon, comma or enumeration comma, after an opening mark, and inside speech
+// (a quotation opened after a colon) after anything but the end of a sentence ("曰： 上节 乡人傩 ，"
+// quotes 乡人傩 inside the speech); anywhere else it closes the innermost one. Inside a quotation
+// the marks are ‘’. A line whose blanks do not pair up that way, or go deeper than a quotation
+// inside a quotation, only loses its blanks.
+QString quotesFromBlanks(const QString& line);
+// The jokes of one section's text, title (a) and joke (b), in their order: blank lines between
+// them or inside a joke are nothing; the lines of a joke are its paragraphs; a title the corpus
+// glued to the end of the joke before it ("…只是文理不通。 杨相公" with the joke on the next line)
+// is split off; footnote numbers whose notes the corpus lacks ("由③是个") go; lines before the
+// first title (a preface) are no joke.
+QList<TextPair> splitJokes(const QString& sectionText);
+
+// The sections of the joke book in the book's order.
+const QStringList& jokeBookSections();
+// The sections the collection leaves out (bawdy).
+const QStringList& jokeSectionsLeftOut();
+struct JokeSection {
+    QString name;
+    QList<TextPair> jokes;
+};
+// The sections of the book's folder (<section>/text.txt) that the collection takes, in the
+// book's order, sections it does not know after them by name; a joke whose text an earlier one
+// already had is left out.
+QList<JokeSection> readJokeBook(const QString& bookFolder);
+
 } // namespace mozhi::contentgen::lit

@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <stdexcept>
 
 namespace mozhi::contentgen {
@@ -147,15 +145,8 @@ void buildLibrary(const Paths& paths, Report& report) {
     report.progress(QStringLiteral("  catalogue: %1 (%2 books)").arg(cataloguePath).arg(catalogue.books.size()));
 
     // The corpus is unpacked once into a temporary folder, removed when the build ends.
-    QTemporaryDir temp(QDir(QDir::tempPath()).filePath(QStringLiteral("mozhi-guwen-XXXXXX")));
-    if (!temp.isValid())
-        throw std::runtime_error("library: no temporary folder");
-    const QString archive = QDir(paths.data).filePath(QStringLiteral("guwen/guwen.tar.xz"));
-    QProcess tar;
-    tar.start(QStringLiteral("tar"), {QStringLiteral("-xJf"), archive, QStringLiteral("-C"), temp.path()});
-    if (!tar.waitForFinished(-1) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0)
-        throw std::runtime_error(("library: cannot unpack " + archive).toStdString());
-    const QDir corpus(QDir(temp.path()).filePath(QStringLiteral("古文原文")));
+    const GuwenCorpus guwen(paths.data);
+    const QDir corpus(guwen.folder());
     const QString dist = QDir(paths.inputs).filePath(QStringLiteral("npm/chinese-poetry/dist"));
 
     // The tree: divisions and classes as the catalogue lists them, books in catalogue order.

@@ -307,7 +307,23 @@ void RichedBuilder::jokes() {
         const QJsonObject o = v.toObject();
         all << TextPair{str(o, "title").trimmed(), normalizeLines(str(o, "text"))};
     }
-    write(QStringLiteral("xiaohua"), uniqueByText(all));
+    const qsizetype ours = uniqueByText(all).size();
+    // 笑林广记 of the classical corpus, each joke with its book and section after it.
+    const QString book = QStringLiteral("笑林广记");
+    const GuwenCorpus corpus(m_paths.data, {book});
+    QStringList bySection;
+    for (const JokeSection& section : readJokeBook(corpus.book(book))) {
+        for (const TextPair& joke : section.jokes)
+            all << TextPair{joke.a, QStringLiteral("%1\n\n（《%2·%3》）").arg(joke.b, book, section.name)};
+        bySection << QStringLiteral("%1 %2").arg(section.name).arg(section.jokes.size());
+    }
+    const QList<TextPair> jokes = uniqueByText(all);
+    m_report.add(QStringLiteral("riched: %1 jokes of %2 added to the jokes (xiaohua) after our %3: %4; %5 left out")
+                     .arg(jokes.size() - ours)
+                     .arg(book)
+                     .arg(ours)
+                     .arg(bySection.join(QStringLiteral(", ")), jokeSectionsLeftOut().join(QStringLiteral(", "))));
+    write(QStringLiteral("xiaohua"), jokes);
 }
 
 void RichedBuilder::classical() {

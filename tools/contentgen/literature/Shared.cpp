@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <stdexcept>
 
 namespace mozhi::contentgen::lit {
@@ -151,6 +152,36 @@ int codePoints(const QString& text) {
         ++n;
     }
     return n;
+}
+
+namespace {
+const QString kCorpusRoot = QStringLiteral("古文原文");
+}
+
+GuwenCorpus::GuwenCorpus(const QString& dataFolder, const QStringList& books)
+    : m_temp(QDir(QDir::tempPath()).filePath(QStringLiteral("mozhi-guwen-XXXXXX"))) {
+    if (!m_temp.isValid())
+        throw std::runtime_error("classical corpus: no temporary folder");
+    const QString archive = QDir(dataFolder).filePath(QLatin1String(kArchive));
+    QStringList arguments{QStringLiteral("-xJf"), archive, QStringLiteral("-C"), m_temp.path()};
+    for (const QString& b : books)
+        arguments << kCorpusRoot + QLatin1Char('/') + b;
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), arguments);
+    if (!tar.waitForFinished(-1) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0)
+        throw std::runtime_error(QStringLiteral("classical corpus: cannot unpack %1%2: %3")
+                                     .arg(archive,
+                                          books.isEmpty() ? QString() : QStringLiteral(" (") + books.join(u',') + u')',
+                                          QString::fromLocal8Bit(tar.readAllStandardError()).trimmed())
+                                     .toStdString());
+}
+
+QString GuwenCorpus::folder() const {
+    return QDir(m_temp.path()).filePath(kCorpusRoot);
+}
+
+QString GuwenCorpus::book(const QString& title) const {
+    return QDir(folder()).filePath(title);
 }
 
 } // namespace mozhi::contentgen::lit

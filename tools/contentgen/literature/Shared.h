@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace mozhi::contentgen::lit {
 
@@ -38,5 +39,21 @@ QString textKey(const QString& text);
 bool hasHan(const QString& text);
 // Number of code points (characters outside the BMP count once).
 int codePoints(const QString& text);
+
+// The classical corpus of the shared data folder (guwen/guwen.tar.xz: 古文原文/<book>/[<part>/]
+// <chapter>/text.txt), unpacked into a temporary folder that is removed with the object: the whole
+// corpus, or only the books named (the archive is read through either way). Throws
+// std::runtime_error when the archive cannot be unpacked or lacks a book named.
+class GuwenCorpus {
+public:
+    static constexpr const char* kArchive = "guwen/guwen.tar.xz";
+    explicit GuwenCorpus(const QString& dataFolder, const QStringList& books = {});
+    // The folder of the books.
+    QString folder() const;
+    QString book(const QString& title) const;
+
+private:
+    QTemporaryDir m_temp;
+};
 
 } // namespace mozhi::contentgen::lit
