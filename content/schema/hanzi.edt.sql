@@ -77,3 +77,13 @@ CREATE TABLE IF NOT EXISTS bs (
     bs  TEXT        -- the radical
 );
 CREATE INDEX IF NOT EXISTS bs_shu ON bs (shu);
+
+-- Traditional and variant forms that have no record of their own (outside GBK), each with the
+-- character whose entry lists it: a character search for such a form shows that entry. Added
+-- after the first files were made; an older file without it searches as before.
+CREATE TABLE IF NOT EXISTS ziti (
+    ti TEXT,        -- the traditional or variant form
+    zi TEXT         -- the character of the dictionary it belongs to
+);
+-- ti = 'x' (character search of a form)
+CREATE INDEX IF NOT EXISTS ziti_ti ON ziti (ti);

@@ -3,6 +3,8 @@
 #include "lookup/EntryText.h"
 #include "store/Sql.h"
 
+#include <QList>
+
 namespace mozhi::characters {
 
 namespace {
@@ -96,6 +98,13 @@ QString entryByCode(const QString& ucode) {
 
 QString entryByCharacter(const QString& character) {
     return QStringLiteral("SELECT * FROM azi where zi='") + sqlEscape(character) + QStringLiteral("' limit 1");
+}
+
+std::optional<QString> formStatement(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.toUcs4().size() != 1)
+        return std::nullopt;
+    return QStringLiteral("select zi from ziti where ti='") + sqlEscape(t) + QStringLiteral("' limit 1");
 }
 
 QString explanationById(const QString& id) {

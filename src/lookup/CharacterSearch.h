@@ -39,6 +39,9 @@ MainSearch mainSearch(Field field, const QString& text);
 // The entry statements: by code point (list rows), by character.
 QString entryByCode(const QString& ucode);
 QString entryByCharacter(const QString& character);
+// The character a traditional or variant form without a record of its own belongs to
+// (hanzi.edt's ziti), asked for a text of one character; nothing for a longer text.
+std::optional<QString> formStatement(const QString& text);
 // The explanation row of an azi id in hanzi.dbf.
 QString explanationById(const QString& id);
 

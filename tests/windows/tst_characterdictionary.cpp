@@ -7,6 +7,7 @@
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
 #include "settings/SiteSettings.h"
+#include "store/Catalogue.h"
 #include "store/Gbk.h"
 #include "windows/characters/CharacterDictionaryWindow.h"
 #include "windows/characters/CharacterList.h"
@@ -86,6 +87,7 @@ private slots:
                    "黑|黑|9ED1|12", "口|喝|559D|12", "乙|乙|4E59|1"})
             .rows("hanzi.edt", "py", "p|py", {"y|yi", "m|mo", "h|hei", "h|he", "t|tu", "z|zuo"})
             .rows("hanzi.edt", "bs", "shu|bs", {"3|土", "1|一", "1|乙", "2|匚", "3|口", "6|衣", "12|黑"})
+            .rows("hanzi.edt", "ziti", "ti|zi", {"㱿|墨"})
             .rows("hanzi.dbf", "bzi", "id|jbjs|xxjs",
                   {"1|数目字。|\\N", "4|写字绘画用的黑色颜料。|〈名〉“墨”——书画用的颜料。", "5|像煤或墨的颜色。|",
                    "6|把液体咽下去。|\\N", "7||"})
@@ -275,6 +277,26 @@ private slots:
         QCOMPARE(m_fx->doubles().messages->texts(), QStringList{warning});
         QCOMPARE(m_fx->doubles().messages->shown.first().kind, MessageKind::Warning);
         QCOMPARE(listed(), before);
+    }
+
+    // A variant form without a record of its own finds the character whose entry lists it, in
+    // the main search and in the filter box; a file from before the table of forms searches as
+    // it always did.
+    void formsFindTheirCharacter() {
+        mainSearch("rbZi", QStringLiteral("㱿"));
+        QCOMPARE(title(), QStringLiteral("汉字: 墨"));
+        QVERIFY(memo()->toPlainText().startsWith(QStringLiteral("写字绘画用的黑色颜料。")));
+        editsc()->setText(QStringLiteral("㱿"));
+        QCOMPARE(listed(), QStringList{QStringLiteral(" 墨")});
+        QVERIFY(m_fx->doubles().messages->shown.isEmpty());
+
+        Catalogue::execute(QStringLiteral("hanzi.edt"), QStringLiteral("DROP TABLE ziti"));
+        editsc()->setText(QStringLiteral("喝"));
+        editsc()->setText(QStringLiteral("㱿"));
+        QCOMPARE(listed(), QStringList{QStringLiteral("检索无此汉字")});
+        mainSearch("rbZi", QStringLiteral("㱿"));
+        QCOMPARE(m_fx->doubles().messages->texts(),
+                 QStringList{QStringLiteral("没有搜索结果,请检查输入内容是否有误?")});
     }
 
     void placeholderRowShowsNothing() {

@@ -96,6 +96,26 @@ private slots:
             (ListSearch{QStringLiteral("select * from azi where zi='墨''' order by bhs asc"), 2, NotFound::Quiet}));
     }
 
+    // Only a text of one character (one code point, outside the basic plane too) is asked for.
+    void formLookup_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("a form, trimmed") << " 㱿 "
+                                         << "select zi from ziti where ti='㱿' limit 1";
+        QTest::newRow("beyond the basic plane") << "𠁆"
+                                                << "select zi from ziti where ti='𠁆' limit 1";
+        QTest::newRow("a quote is escaped") << "'"
+                                            << "select zi from ziti where ti='''' limit 1";
+        QTest::newRow("two characters") << "墨水"
+                                        << "";
+        QTest::newRow("blank") << "  "
+                               << "";
+    }
+    void formLookup() {
+        QFETCH(QString, text);
+        QTEST(formStatement(text).value_or(QString()), "statement");
+    }
+
     void mainSearches_data() {
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("text");

@@ -13,6 +13,7 @@
 #include "settings/SiteSettings.h"
 #include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
+#include "store/DatabaseError.h"
 #include "store/ResultList.h"
 
 #include <QAction>
@@ -349,8 +350,12 @@ void CharacterDictionaryWindow::search() {
         showxx(s.list);
         return;
     }
-    if (!shownr(s.entryStatement, 2))
-        return;
+    // A traditional or variant form without an entry of its own shows the entry that lists it.
+    if (!shownr(s.entryStatement, 1)) {
+        const QString standard = standardForm(t);
+        if (!shownr(entryByCharacter(standard.isEmpty() ? t : standard), 2))
+            return;
+    }
     // The list shows the character found, as the entry does, unless it already lists it.
     const QString shown = m_zicode->text().trimmed();
     for (int r = 0; r < m_model->rowCount(); ++r) {
@@ -366,7 +371,8 @@ bool CharacterDictionaryWindow::fillList(const QString& statement, int columnMod
     const RowTable rows = Catalogue::query(kIndex, statement);
     if (rows.isEmpty()) {
         if (notFound == NotFound::RetryAsCharacter) {
-            const ListSearch retry = characterRetry(m_editsc->text());
+            const QString standard = standardForm(m_editsc->text());
+            const ListSearch retry = characterRetry(standard.isEmpty() ? m_editsc->text() : standard);
             return fillList(retry.statement, retry.columnMode, retry.notFound);
         }
         showeno(notFound);
@@ -389,6 +395,18 @@ bool CharacterDictionaryWindow::fillList(const QString& statement, int columnMod
     // second display.
     m_list->setCurrentIndex(m_model->index(0, 1));
     return true;
+}
+
+QString CharacterDictionaryWindow::standardForm(const QString& text) const {
+    const std::optional<QString> statement = formStatement(text);
+    if (!statement)
+        return {};
+    try {
+        const RowTable rows = Catalogue::query(kIndex, *statement);
+        return rows.isEmpty() ? QString() : rows.value(QStringLiteral("zi"));
+    } catch (const DatabaseError&) {
+        return {}; // a character file from before the table of forms
+    }
 }
 
 void CharacterDictionaryWindow::showeno(NotFound notFound) {

@@ -61,6 +61,9 @@ private:
     void quickSearch(const QString& text);
     // Fills the list and shows its first row's entry; false when nothing was found.
     bool fillList(const QString& statement, int columnMode, NotFound notFound);
+    // The character whose entry lists text as a traditional or variant form of its own; empty
+    // when text is none.
+    QString standardForm(const QString& text) const;
     // Shows the stroke-order window with the current character, when it has an animation.
     void showStrokeOrder(bool searchFirst);
     void copyBasic();

@@ -440,6 +440,7 @@ QStringList jsonStrings(const QJsonValue& v) {
 // Everything the two files hold about one character.
 struct Record {
     QString zi, ucode, bs, wu86, wu98, bishun, swf;
+    QString forms; // its traditional and variant forms, each character once
     QStringList readings;
     int bhs = 0;
     Explanation text;
@@ -511,7 +512,9 @@ Record recordOf(char32_t cp, const HanziSources& src) {
     for (const QString& v : unihan(src.variants, "kTraditionalVariant").split(QLatin1Char(' '), Qt::SkipEmptyParts))
         if (const char32_t t = formats::codePointOf(v))
             traditional += charText(t);
-    const QString forms = formsLine(r.zi, traditional, setEntry.value(QStringLiteral("variant")).toString());
+    const QString variants = setEntry.value(QStringLiteral("variant")).toString();
+    const QString forms = formsLine(r.zi, traditional, variants);
+    r.forms = traditional + variants;
 
     if (src.common.contains(r.zi))
         r.text = commonExplanation(src.common.value(r.zi));
@@ -600,11 +603,12 @@ void buildHanzi(const Paths& paths, Report& report) {
                                                     QStringLiteral("bhs")});
     auto& zibs = edt.table(QStringLiteral("zibs"), {QStringLiteral("bs"), QStringLiteral("zi"), QStringLiteral("ucode"),
                                                     QStringLiteral("bhs")});
+    auto& ziti = edt.table(QStringLiteral("ziti"), {QStringLiteral("ti"), QStringLiteral("zi")});
     auto& bzi = dbf.table(QStringLiteral("bzi"), {QStringLiteral("id"), QStringLiteral("jbjs"), QStringLiteral("xxjs")})
                     .mendPairs({QStringLiteral("jbjs"), QStringLiteral("xxjs")});
 
     QSet<QString> syllables, radicals;
-    int id = 0, noReading = 0, noWubi = 0, animated = 0;
+    int id = 0, noReading = 0, noWubi = 0, animated = 0, formRows = 0;
     int kinds[6] = {}, before[6] = {}, droppedSenses = 0, droppedQuotations = 0, unified[6] = {};
     for (const char32_t cp : gbkHanzi()) {
         const Record r = recordOf(cp, src);
@@ -625,6 +629,13 @@ void buildHanzi(const Paths& paths, Report& report) {
             zibs.add({r.bs, r.zi, r.ucode, r.bhs});
             radicals.insert(r.bs);
         }
+        QSet<char32_t> listed;
+        for (const char32_t form : r.forms.toUcs4())
+            if (form != cp && !isGbkHanzi(form) && !QChar::isSpace(form) && !listed.contains(form)) {
+                listed.insert(form);
+                ziti.add({charText(form), r.zi});
+                ++formRows;
+            }
         noReading += r.readings.isEmpty();
         noWubi += r.wu86.isEmpty();
         animated += !r.swf.isEmpty();
@@ -651,13 +662,14 @@ void buildHanzi(const Paths& paths, Report& report) {
     report.mended(dbf);
     auto chinese = [](const int* k) { return k[Record::Common] + k[Record::Set] + k[Record::SetReference]; };
     report.add(QStringLiteral("hanzi: %1 GBK hanzi, %2 without reading, %3 without Wubi 86, %4 with animation; "
-                              "%5 syllables, %6 radicals")
+                              "%5 syllables, %6 radicals, %7 forms outside GBK found through their character")
                    .arg(id)
                    .arg(noReading)
                    .arg(noWubi)
                    .arg(animated)
                    .arg(sortedSyllables.size())
-                   .arg(radicals.size()));
+                   .arg(radicals.size())
+                   .arg(formRows));
     report.add(QStringLiteral("hanzi explanations: %1 Chinese (%2 common file, %3 jingmo with senses, %4 jingmo only "
                               "a cross-reference such as 同“升”), %5 traditional forms showing their simplified "
                               "form's, %6 English only, %7 none; before the jingmo set: %8 Chinese, %9 English only, "
