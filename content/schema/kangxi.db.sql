@@ -37,3 +37,27 @@ CREATE TABLE IF NOT EXISTS kxzi (
     traditional TEXT,                 -- traditional forms (kTraditionalVariant), as characters
     simplified  TEXT                  -- simplified forms (kSimplifiedVariant), as characters
 );
+
+-- The dictionary's own text (the 1716 text, transcribed by the Open Kangxi project): one row per
+-- entry, in the order of the volumes (the 36 main volumes, then 補遺 and 備考). Read only by the
+-- program's local site. Added after the first files: a file without it shows no text.
+CREATE TABLE IF NOT EXISTS kxwen (
+    id       INTEGER PRIMARY KEY,  -- entry number in text order
+    zi       TEXT,                 -- the headword as printed (traditional or old forms: 淸, 敎), or a glyph
+    juan     TEXT,                 -- the volume: 子集上 … 亥集下, "補遺 子集" …, "備考 子集" …
+    page     INTEGER,              -- page of the transcription's edition where the entry begins
+    variants TEXT,                 -- the forms the entry gives under its headword, as printed
+    wen      TEXT                  -- the text: one sense per line, reading sections separated by an
+                                   -- empty line; "&kxr-NNNNN;" stands for the glyph picture
+                                   -- kangxi/kxr-NNNNN.png of the program folder
+);
+
+-- Which entries give an index character's text: those printed under the character itself,
+-- else under a Unihan variant of it, else under the unicode attribute where it agrees. Read as
+-- "id=n order by wid". Added with kxwen.
+CREATE TABLE IF NOT EXISTS kxzw (
+    id  INTEGER,  -- the kangxi row's id
+    wid INTEGER,  -- the kxwen row's id
+    how INTEGER   -- 0 the headword itself, 1 through a Unihan variant, 2 by the unicode attribute
+);
+CREATE INDEX IF NOT EXISTS kxzw_id ON kxzw (id, wid);

@@ -94,7 +94,7 @@ FileState check(const QString& fileName) {
         QSet<QString> names;
         for (int r = 0; r < present.rowCount(); ++r)
             names.insert(present.valueAt(r, 0));
-        for (const QString& table : schema::tables(fileName)) {
+        for (const QString& table : schema::requiredTables(fileName)) {
             if (!names.contains(table.toLower())) {
                 state.fault = Fault::NotContent;
                 state.detail = QStringLiteral("no such table: %1").arg(table);

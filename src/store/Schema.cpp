@@ -59,4 +59,14 @@ QStringList columns(const QString& fileName, const QString& table) {
     return parsed(fileName).columns.value(table.toLower());
 }
 
+QStringList requiredTables(const QString& fileName) {
+    static const QHash<QString, QStringList> added = {
+        {QStringLiteral("kangxi.db"), {QStringLiteral("kxzi"), QStringLiteral("kxwen"), QStringLiteral("kxzw")}},
+    };
+    QStringList out = tables(fileName);
+    for (const QString& table : added.value(fileName))
+        out.removeAll(table);
+    return out;
+}
+
 } // namespace mozhi::schema

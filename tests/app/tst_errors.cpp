@@ -296,6 +296,34 @@ private slots:
         QVERIFY(errors().isEmpty()); // no box from the making of the windows
     }
 
+    // Tables added to kangxi.db after its first files (the facts, the text and its links) may be
+    // missing: such a file is still the program's and its windows are made; a table of the first
+    // files missing is not.
+    void anOlderKangxiFileIsUsable_data() {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("from before the facts") << QStringList{"kxzi", "kxwen", "kxzw"} << "";
+        QTest::newRow("from before the text") << QStringList{"kxwen", "kxzw"} << "";
+        QTest::newRow("without the radicals") << QStringList{"kxwen", "kxbs"} << "no such table: kxbs";
+    }
+    void anOlderKangxiFileIsUsable() {
+        QFETCH(QStringList, dropped);
+        QFETCH(QString, detail);
+        m_folder->kit().allFiles().rows("kangxi.db", "kangxi", "id|zi|bs", {"1|一|一"}).write();
+        {
+            Database db = Catalogue::openBound(QStringLiteral("kangxi.db"));
+            for (const QString& table : dropped)
+                db.execute(QStringLiteral("DROP TABLE ") + table);
+        }
+        content::forget();
+        const content::FileState& state = content::checked(QStringLiteral("kangxi.db"));
+        QCOMPARE(state.detail, detail);
+        QCOMPARE(state.usable(), detail.isEmpty());
+        Suite suite;
+        QCOMPARE(suite.window(WindowId::KangxiDictionary) != nullptr, detail.isEmpty());
+        QVERIFY(errors().isEmpty());
+    }
+
     // A window that reloads whenever it is activated and fails doing so shows the error once:
     // closing the box activates the window again, and that must not bring the next box.
     void anActivationErrorIsShownOnce() {

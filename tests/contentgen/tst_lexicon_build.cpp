@@ -205,6 +205,23 @@ private slots:
                               "238|40|12|15|mò|mò, mèi|ink; writing||"}));
     }
 
+    // The dictionary's own text of the sample volumes, each index character linked to the entries
+    // printed under it (卿 is printed as its compatibility ideograph; 墨 also in the 補遺), the
+    // glyph picture beside the content.
+    void kangxiText() {
+        QCOMPARE(column(m_out, "kangxi.db", "select zi||'|'||juan||'|'||page||'|'||wen from kxwen order by id"),
+                 (QStringList{"一|子集上|3|《唐韻》、《韻會》：於悉切。《說文》：惟初大始。\n又，《廣韻》：同也。\n\n"
+                              "《韻補》叶於利切，音懿。",
+                              "丁|子集上|3|《唐韻》：當經切。《說文》作&kxr-00001;（案，樣本）。",
+                              QString::fromUcs4(U"\U0002F833") + "|子集上|4|《唐韻》：去京切。",
+                              "墨|子集上|4|《唐韻》：莫北切。書墨也。", "墨|補遺 子集|1400|補遺之文。"}));
+        QCOMPARE(column(m_out, "kangxi.db",
+                        "select zi||':'||group_concat(wid||'/'||how) from kxzw join kangxi using(id) group by id "
+                        "order by id"),
+                 (QStringList{"一:1/0", "丁:2/0", "卿:3/0", "墨:4/0,5/0"}));
+        QVERIFY(QFile::exists(m_out + "/kangxi/kxr-00001.png"));
+    }
+
     // IdiomSolitaire lost the opening quotation mark of 阿鼻地狱's “无间”.
     void idiomTextMended() {
         const QString id = column(m_out, "chengyu.edt", "select id from chengyu where chengyu='阿鼻地狱'").value(0);

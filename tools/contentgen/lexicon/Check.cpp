@@ -182,6 +182,14 @@ void checkKangxi(Checker& c) {
     }
     const RowTable radicals = c.rows(db, QStringLiteral("select * from kxbs order by shu asc "));
     c.expect(QStringLiteral("number of Kangxi radicals"), QString::number(radicals.rowCount()), QStringLiteral("214"));
+    // The page of 一 opens with the dictionary's own text, its first reading.
+    const RowTable text = c.rows(db, QStringLiteral("select zi,wen from kxzw join kxwen on kxwen.id=kxzw.wid "
+                                                    "where kxzw.id=1 order by kxzw.wid"));
+    if (!text.isEmpty()) {
+        c.expect(QStringLiteral("headword of the text of 一"), text.value(QStringLiteral("zi")), QStringLiteral("一"));
+        c.expect(QStringLiteral("beginning of the text of 一"), text.value(QStringLiteral("wen")).left(4),
+                 QStringLiteral("《唐韻》"));
+    }
 }
 
 } // namespace
