@@ -7,6 +7,7 @@
 #include "store/Catalogue.h"
 #include "store/Database.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
@@ -69,6 +70,18 @@ QStringList idiomsIn(const QString& folder) {
 int run(const QString& folder, const Builder& builder) {
     Report report;
     return runContent({builder}, {}, RunOptions{Paths{folder, folder, folder}, {}, false}, report);
+}
+
+// A builder that reads no open data: the jokes, or a failure halfway through them.
+Builder jokesBuilder(bool fails) {
+    return {"riched", {"riched.dll"}, [=](const Paths& paths, Report&) {
+                ContentWriter riched(paths.out, "riched.dll");
+                riched.table("xiaohua", {"id", "a", "b"})
+                    .add({1, QStringLiteral("医官"), QStringLiteral("医人冠带而坐。")});
+                if (fails)
+                    throw std::runtime_error("joke book cut short");
+                riched.finish();
+            }};
 }
 
 QStringList filesIn(const QString& folder) {
@@ -135,6 +148,73 @@ private slots:
         run(dir.path(), idiomBuilder(m_new, Fault(fault)));
         for (const QString& name : filesIn(dir.path()))
             QVERIFY2(!name.contains(temporaryName("")), qPrintable(name));
+    }
+
+    // Builders whose open data is missing are left out, the others run; one line at the end of
+    // the report says what is missing, where the sources are listed and what was not built.
+    void withoutOpenData_data() {
+        QTest::addColumn<bool>("folder");       // the data folder exists
+        QTest::addColumn<QStringList>("files"); // what it holds
+        QTest::addColumn<bool>("earlier");      // a good run left idiom files in place
+        QTest::addColumn<bool>("jokesFail");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line"); // the report's last line, %1 for the data folder
+        const QString notBuilt = QStringLiteral(" (content/SOURCES.md says what goes there): chengyu not built, their "
+                                                "files in place kept");
+        const QStringList both = {"idioms/bysk.txt", "idioms/solitaire.csv"};
+        QTest::newRow("no folder") << false << QStringList() << true << false << kExitWithoutData
+                                   << QStringLiteral("no open-data folder at %1") + notBuilt;
+        QTest::newRow("no folder, nothing in place yet") << false << QStringList() << false << false << kExitWithoutData
+                                                         << QStringLiteral("no open-data folder at %1") + notBuilt;
+        QTest::newRow("a file missing") << true << QStringList{"idioms/bysk.txt"} << true << false << kExitWithoutData
+                                        << QStringLiteral("the open-data folder %1 lacks idioms/solitaire.csv") +
+                                               notBuilt;
+        QTest::newRow("both missing") << true << QStringList{"README.md"} << true << false << kExitWithoutData
+                                      << QStringLiteral("the open-data folder %1 lacks idioms/bysk.txt, "
+                                                        "idioms/solitaire.csv") +
+                                             notBuilt;
+        QTest::newRow("a failure counts first")
+            << false << QStringList() << true << true << 1 << QStringLiteral("no open-data folder at %1") + notBuilt;
+        QTest::newRow("all there") << true << both << true << false << 0 << QString();
+    }
+    void withoutOpenData() {
+        QFETCH(bool, folder);
+        QFETCH(QStringList, files);
+        QFETCH(bool, earlier);
+        QFETCH(bool, jokesFail);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        QTemporaryDir out, shared;
+        const QString data = shared.filePath(folder ? "data" : "no-data");
+        for (const QString& f : std::as_const(files)) {
+            QVERIFY(QDir().mkpath(QFileInfo(QDir(data).filePath(f)).path()));
+            QFile file(QDir(data).filePath(f));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        if (earlier)
+            QCOMPARE(run(out.path(), idiomBuilder(m_old, NoFault)), 0);
+        const QByteArray edt = bytes(out.filePath("chengyu.edt"));
+
+        Builder idioms = idiomBuilder(m_new, NoFault);
+        idioms.data = {"idioms/bysk.txt", "idioms/solitaire.csv"};
+        Report report;
+        const RunOptions options{Paths{out.path(), data, out.path()}, {}, false};
+        QCOMPARE(runContent({idioms, jokesBuilder(jokesFail)}, {}, options, report), status);
+
+        QCOMPARE(QFile::exists(out.filePath("riched.dll")), !jokesFail);
+        if (line.isEmpty()) {
+            QCOMPARE(idiomsIn(out.path()), m_new);
+        } else {
+            QCOMPARE(bytes(out.filePath("chengyu.edt")), edt); // as it was, or still missing
+            QCOMPARE(QFile::exists(out.filePath("chengyu.dbf")), earlier);
+        }
+        const QStringList lines = QString::fromUtf8(bytes(out.filePath("content-report.txt"))).trimmed().split('\n');
+        if (!line.isEmpty())
+            QCOMPARE(lines.last(), line.arg(QDir::cleanPath(data)));
+        QCOMPARE(lines.filter("SOURCES.md").size(), line.isEmpty() ? 0 : 1);
+        // The idiom files missing for want of data are no problem of their own.
+        QVERIFY(lines.filter("chengyu.edt: missing").isEmpty());
+        QCOMPARE(lines.contains("check: all files pass"), !jokesFail);
     }
 
     // Without a build, the run only checks what is in place and touches none of it.

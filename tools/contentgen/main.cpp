@@ -1,6 +1,8 @@
 // contentgen: writes the content files into a program folder from open data, then checks them
 // as the program opens them and reports coverage. A builder's files replace those in place only
-// when it succeeded and they pass their checks; the exit status is non-zero when anything failed.
+// when it succeeded and they pass their checks; a builder whose open data (--data) is missing is
+// left out and the others run. Exit status: 1 when anything failed, 3 when all went well but
+// builders were left out for want of open data, 0 otherwise.
 //
 //   contentgen --inputs DIR --data DIR --out DIR [--only NAME,...] [--check]
 //   contentgen --out DIR --counts    (only content-counts.ini, from the files in place)

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -36,6 +38,17 @@ bool syncToDisk(const QString& path) {
 }
 
 } // namespace
+
+QStringList missingData(const Builder& builder, const QString& dataFolder) {
+    if (dataFolder.isEmpty() || !QFileInfo(dataFolder).isDir())
+        return builder.data;
+    QStringList missing;
+    for (const QString& rel : builder.data) {
+        if (!QFileInfo::exists(QDir(dataFolder).filePath(rel)))
+            missing << rel;
+    }
+    return missing;
+}
 
 QStringList runBuilder(const Builder& builder, const Paths& paths, Report& report) {
     const QDir out(paths.out);
@@ -95,6 +108,8 @@ int runContent(const QList<Builder>& builders, const QList<HalfCheck>& halves, c
 
     bool failed = false;
     QStringList covered;
+    QStringList withoutData, lacking; // builders left out, and what they lack
+    QSet<QString> notBuilt;           // their files
     if (!options.checkOnly) {
         if (const int left = removeTemporaries(paths.out))
             report.progress(QStringLiteral("removed %1 temporary files an earlier run left behind").arg(left));
@@ -105,6 +120,16 @@ int runContent(const QList<Builder>& builders, const QList<HalfCheck>& halves, c
         covered << b.files;
         if (options.checkOnly)
             continue;
+        if (const QStringList missing = missingData(b, paths.data); !missing.isEmpty()) {
+            withoutData << b.name;
+            for (const QString& m : missing) {
+                if (!lacking.contains(m))
+                    lacking << m;
+            }
+            for (const QString& f : b.files)
+                notBuilt.insert(f);
+            continue;
+        }
         QElapsedTimer timer;
         timer.start();
         report.progress(QStringLiteral("building %1 ...").arg(b.files.join(QStringLiteral(", "))));
@@ -136,7 +161,8 @@ int runContent(const QList<Builder>& builders, const QList<HalfCheck>& halves, c
     QStringList problems;
     for (const QString& file : std::as_const(covered)) {
         if (!QFile::exists(QDir(paths.out).filePath(file))) {
-            problems << QStringLiteral("%1: missing").arg(file);
+            if (!notBuilt.contains(file)) // else the line on the open data says why
+                problems << QStringLiteral("%1: missing").arg(file);
             continue;
         }
         problems << checkFile(paths.out, file);
@@ -169,13 +195,24 @@ int runContent(const QList<Builder>& builders, const QList<HalfCheck>& halves, c
                                   : QStringLiteral("check: %1 problems").arg(problems.size()));
     for (const QString& p : std::as_const(problems))
         report.add(QStringLiteral("  ") + p);
+    if (!withoutData.isEmpty()) {
+        const QString folder = QDir::cleanPath(QFileInfo(paths.data).absoluteFilePath());
+        const QString what = QFileInfo(paths.data).isDir()
+                                 ? QStringLiteral("the open-data folder %1 lacks %2").arg(folder, lacking.join(u", "))
+                                 : QStringLiteral("no open-data folder at %1").arg(folder);
+        report.add(QStringLiteral("%1 (content/SOURCES.md says what goes there): %2 not built, their files in place "
+                                  "kept")
+                       .arg(what, withoutData.join(u", ")));
+    }
     const QString text = report.text();
     std::printf("%s", qPrintable(text));
     std::fflush(stdout);
     QFile f(QDir(paths.out).filePath(QStringLiteral("content-report.txt")));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(text.toUtf8());
-    return (failed || !problems.isEmpty()) ? 1 : 0;
+    if (failed || !problems.isEmpty())
+        return 1;
+    return withoutData.isEmpty() ? 0 : kExitWithoutData;
 }
 
 } // namespace mozhi::contentgen

@@ -10,12 +10,24 @@
 
 namespace mozhi::contentgen {
 
-// One builder: the name --only knows it by, the content files it writes and how.
+// One builder: the name --only knows it by, the content files it writes and how, and what it
+// reads from the open-data folder (Paths::data): files or folders inside it, none for a builder
+// that reads only the input cache and the system. A builder whose data is not all there is not
+// run, and its files in place stay as they are.
 struct Builder {
     QString name;
     QStringList files;
     std::function<void(const Paths&, Report&)> build;
+    QStringList data = {};
 };
+
+// What of a builder's data the folder lacks, in the builder's order: everything it reads when the
+// folder itself is missing.
+QStringList missingData(const Builder& builder, const QString& dataFolder);
+
+// The exit status of a run whose builders and checks all succeeded but which left out builders
+// for want of open data (1 is for failures).
+constexpr int kExitWithoutData = 3;
 
 // Runs a builder and moves its files into place only when it returned normally and each file
 // it wrote passes checkFile. The files of one builder belong together (the .edt index and the
@@ -42,8 +54,11 @@ struct RunOptions {
 
 // A whole contentgen run: builds (unless checkOnly), checks every covered file as the program
 // opens it, reports coverage, writes the counts of every content file in the folder to
-// content-counts.ini (Counts.h), prints the report and leaves it in content-report.txt. Returns
-// the exit status: non-zero when a builder failed or a check found a problem.
+// content-counts.ini (Counts.h), prints the report and leaves it in content-report.txt. The
+// builders whose open data is missing are left out, the others run; the report's last line then
+// says in one line which folder (or which files in it) they need, which builders were left out,
+// and where the sources are listed. Returns the exit status: 1 when a builder failed or a check
+// found a problem, else kExitWithoutData when builders were left out, else 0.
 int runContent(const QList<Builder>& builders, const QList<HalfCheck>& halves, const RunOptions& options,
                Report& report);
 
