@@ -17,8 +17,15 @@ QStringList checkLexicon(const QString& folder);
 
 inline QList<Builder> lexiconBuilders() {
     return {
-        {QStringLiteral("hanzi"), {QStringLiteral("hanzi.edt"), QStringLiteral("hanzi.dbf")}, buildHanzi},
-        {QStringLiteral("chengyu"), {QStringLiteral("chengyu.edt"), QStringLiteral("chengyu.dbf")}, buildChengyu},
+        {QStringLiteral("hanzi"),
+         {QStringLiteral("hanzi.edt"), QStringLiteral("hanzi.dbf")},
+         buildHanzi,
+         {QStringLiteral("wubi98/wubi98-full.txt"), QStringLiteral("chars/char_base.json"),
+          QStringLiteral("chars/char_common_detail.json")}},
+        {QStringLiteral("chengyu"),
+         {QStringLiteral("chengyu.edt"), QStringLiteral("chengyu.dbf")},
+         buildChengyu,
+         {QStringLiteral("idioms/byskidioms-12976.txt"), QStringLiteral("idioms/idiomsolitaire.csv")}},
         {QStringLiteral("ciyu"), {QStringLiteral("ciyu.edt"), QStringLiteral("ciyu.dbf")}, buildCiyu},
         {QStringLiteral("enci"), {QStringLiteral("enci.edt"), QStringLiteral("enci.dbf")}, buildEnci},
         {QStringLiteral("kangxi"), {QStringLiteral("kangxi.db")}, buildKangxi},
