@@ -21,14 +21,14 @@ inline QList<Builder> lexiconBuilders() {
          {QStringLiteral("hanzi.edt"), QStringLiteral("hanzi.dbf")},
          buildHanzi,
          {QStringLiteral("wubi98/wubi98-full.txt"), QStringLiteral("chars/char_base.json"),
-          QStringLiteral("chars/char_common_detail.json")}},
+          QStringLiteral("chars/char_common_detail.json"), QStringLiteral("chars/jingmo")}},
         {QStringLiteral("chengyu"),
          {QStringLiteral("chengyu.edt"), QStringLiteral("chengyu.dbf")},
          buildChengyu,
          {QStringLiteral("idioms/byskidioms-12976.txt"), QStringLiteral("idioms/idiomsolitaire.csv")}},
         {QStringLiteral("ciyu"), {QStringLiteral("ciyu.edt"), QStringLiteral("ciyu.dbf")}, buildCiyu},
         {QStringLiteral("enci"), {QStringLiteral("enci.edt"), QStringLiteral("enci.dbf")}, buildEnci},
-        {QStringLiteral("kangxi"), {QStringLiteral("kangxi.db")}, buildKangxi},
+        {QStringLiteral("kangxi"), {QStringLiteral("kangxi.db")}, buildKangxi, {QStringLiteral("kangxi/xml")}},
     };
 }
 
