@@ -62,6 +62,7 @@ QStringList columns(const QString& fileName, const QString& table) {
 QStringList requiredTables(const QString& fileName) {
     static const QHash<QString, QStringList> added = {
         {QStringLiteral("kangxi.db"), {QStringLiteral("kxzi"), QStringLiteral("kxwen"), QStringLiteral("kxzw")}},
+        {QStringLiteral("hanzi.edt"), {QStringLiteral("ziti")}},
     };
     QStringList out = tables(fileName);
     for (const QString& table : added.value(fileName))

@@ -17,7 +17,8 @@ void create(Database& db, const QString& fileName);
 QStringList tables(const QString& fileName);
 QStringList columns(const QString& fileName, const QString& table);
 // The tables a file must have to be this program's file: all of them but those added after the
-// first files were made, whose readers do without them (kangxi.db's facts and text).
+// first files were made, whose readers do without them (kangxi.db's facts and text, hanzi.edt's
+// forms).
 QStringList requiredTables(const QString& fileName);
 
 } // namespace schema

@@ -296,31 +296,38 @@ private slots:
         QVERIFY(errors().isEmpty()); // no box from the making of the windows
     }
 
-    // Tables added to kangxi.db after its first files (the facts, the text and its links) may be
-    // missing: such a file is still the program's and its windows are made; a table of the first
-    // files missing is not.
-    void anOlderKangxiFileIsUsable_data() {
+    // Tables added to a file after its first files (kangxi.db's facts, text and links, hanzi.edt's
+    // forms) may be missing: such a file is still the program's and its windows are made; a table
+    // of the first files missing is not.
+    void anOlderFileIsUsable_data() {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("dropped");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("from before the facts") << QStringList{"kxzi", "kxwen", "kxzw"} << "";
-        QTest::newRow("from before the text") << QStringList{"kxwen", "kxzw"} << "";
-        QTest::newRow("without the radicals") << QStringList{"kxwen", "kxbs"} << "no such table: kxbs";
+        QTest::addColumn<int>("window");
+        const int kangxi = int(WindowId::KangxiDictionary), characters = int(WindowId::CharacterDictionary);
+        QTest::newRow("Kangxi from before the facts")
+            << "kangxi.db" << QStringList{"kxzi", "kxwen", "kxzw"} << "" << kangxi;
+        QTest::newRow("Kangxi from before the text") << "kangxi.db" << QStringList{"kxwen", "kxzw"} << "" << kangxi;
+        QTest::newRow("Kangxi without the radicals")
+            << "kangxi.db" << QStringList{"kxwen", "kxbs"} << "no such table: kxbs" << kangxi;
+        QTest::newRow("characters from before the forms") << "hanzi.edt" << QStringList{"ziti"} << "" << characters;
+        QTest::newRow("characters without the radical picker")
+            << "hanzi.edt" << QStringList{"ziti", "bs"} << "no such table: bs" << characters;
     }
-    void anOlderKangxiFileIsUsable() {
+    void anOlderFileIsUsable() {
+        QFETCH(QString, file);
         QFETCH(QStringList, dropped);
         QFETCH(QString, detail);
+        QFETCH(int, window);
         m_folder->kit().allFiles().rows("kangxi.db", "kangxi", "id|zi|bs", {"1|一|一"}).write();
-        {
-            Database db = Catalogue::openBound(QStringLiteral("kangxi.db"));
-            for (const QString& table : dropped)
-                db.execute(QStringLiteral("DROP TABLE ") + table);
-        }
+        for (const QString& table : dropped)
+            Catalogue::execute(file, QStringLiteral("DROP TABLE ") + table);
         content::forget();
-        const content::FileState& state = content::checked(QStringLiteral("kangxi.db"));
+        const content::FileState& state = content::checked(file);
         QCOMPARE(state.detail, detail);
         QCOMPARE(state.usable(), detail.isEmpty());
         Suite suite;
-        QCOMPARE(suite.window(WindowId::KangxiDictionary) != nullptr, detail.isEmpty());
+        QCOMPARE(suite.window(WindowId(window)) != nullptr, detail.isEmpty());
         QVERIFY(errors().isEmpty());
     }
 
