@@ -265,6 +265,38 @@ private slots:
         QVERIFY(!texts.join('\n').contains(QStringLiteral("义未详")));
     }
 
+    // A broken file of the character set fails the character files alone, with the file and the
+    // place named; the files in place stay, and the other builders still build.
+    void malformedCharacterSetFailsOnlyItsBuilder() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath("data"), out = dir.filePath("app");
+        copyTree(samples + "/data", data);
+        copyTree(m_out, out);
+        QFile broken(data + "/chars/jingmo/characters_3.json");
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("{\"data\":[\n{\"char\":\"琮\",\n \"pinyin\": [\"cóng\" \"cong\"]}\n]}\n");
+        broken.close();
+        auto bytes = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes(out + "/hanzi.dbf");
+        QVERIFY(!before.isEmpty());
+        const Paths paths{m_dir.filePath("inputs"), data, out};
+        for (const Builder& b : lexiconBuilders()) {
+            Report report;
+            const QStringList problems = runBuilder(b, paths, report);
+            if (b.name == QStringLiteral("hanzi")) {
+                QCOMPARE(problems.size(), 1);
+                QVERIFY2(problems.first().contains("characters_3.json at line 3, column"),
+                         qPrintable(problems.first()));
+            } else {
+                QCOMPARE(problems, QStringList());
+            }
+        }
+        QVERIFY(bytes(out + "/hanzi.dbf") == before);
+    }
+
     void wordWithEnglishOnly() {
         const QString id = column(m_out, "ciyu.edt", "select id from ciyu where ci='银行'").value(0);
         QVERIFY(!id.isEmpty());
