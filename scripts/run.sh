@@ -7,7 +7,14 @@ bash scripts/install-deps.sh
 bash scripts/build.sh --program
 app=build/app
 if [ -x tools/contentgen/make-content.sh ]; then
-    bash tools/contentgen/make-content.sh "$app"
+    # 3: content files that need the open data could not be made without it (make-content.sh
+    # names them); the program starts with the content it has and greys the windows that need
+    # the others.
+    status=0
+    bash tools/contentgen/make-content.sh "$app" || status=$?
+    if [ "$status" != 0 ] && [ "$status" != 3 ]; then
+        exit "$status"
+    fi
 fi
 cd "$app"
 if [ -n "${MOZHI_SMOKE:-}" ]; then
