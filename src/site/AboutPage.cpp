@@ -73,6 +73,7 @@ const Source kSources[] = {
     {"Guess（sdwh）", "谜语、脑筋急转弯", "MIT"},
     {"lantern-festival-riddles-zh（Pengyue Jiang）", "灯谜", "MIT"},
     {"ZhouGongDreamDictionary", "周公解梦原文", "公有领域；MIT"},
+    {"开放康熙字典（ksanaforge/kangxizidian，中华开放古籍协会）", "《康熙字典》原文与字图", "GPL-3.0"},
     {"fortunes-zh", "谚语、增广贤文、古人名句", "GPL-3.0-or-later"},
     {"OpenCC", "繁简转换（生成数据时使用）", "Apache-2.0"},
     {"本项目编写的数据", "脑筋急转弯、绕口令、笑话、解梦条目，古典文学分类", "CC0 1.0"},
@@ -118,7 +119,9 @@ Page about() {
     body += QStringLiteral(
         "</table><p class=\"licence\">CC-CEDICT 部分的汉英词条依 CC BY-SA 4.0 发布；近义词组中源自 "
         "Wiktionary 的部分依 CC BY-SA 3.0 发布；笔顺动画数据依 Arphic Public License 发布，许可全文见程序目录中的 "
-        "ARPHICPL.TXT；取自 fortunes-zh 的条目依 GPL-3.0-or-later 发布。各来源的详细署名见程序目录中的 "
+        "ARPHICPL.TXT；取自 fortunes-zh 的条目依 GPL-3.0-or-later 发布；《康熙字典》原文校录与字图依 GPL-3.0 "
+        "发布，许可全文见程序目录中的 "
+        "kangxi/LICENSE。各来源的详细署名见程序目录中的 "
         "credits.txt。</p>");
     return html(QStringLiteral("关于墨知大辞典"), body);
 }

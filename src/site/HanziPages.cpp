@@ -1,5 +1,5 @@
 // The stroke-order animation page (hanzi-writer, its character data from the program folder)
-// and the Kangxi dictionary's entry page.
+// and the Kangxi dictionary's entry page, with the dictionary's own text and its glyph pictures.
 
 #include "lookup/CharacterSearch.h"
 #include "site/Routes.h"
@@ -8,10 +8,12 @@
 #include "store/Catalogue.h"
 #include "store/DatabaseError.h"
 #include "store/Gbk.h"
+#include "store/KangxiText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace mozhi::site::pages {
 
@@ -22,6 +24,7 @@ namespace {
 const QString kScript = QStringLiteral("web/hanzi-writer.min.js");
 const QString kDataFolder = QStringLiteral("web/hanzi-writer-data/");
 constexpr qint64 kLargestData = 1 << 20;
+constexpr qint64 kLargestGlyph = 64 << 10; // the pictures are 50 × 50, a few hundred bytes
 
 QByteArray readSmallFile(const QString& path, qint64 limit) {
     QFile file(path);
@@ -53,6 +56,62 @@ QString smallPage(const QString& title, const QString& head, const QString& body
                ".none b{font:96px/1.1 \"Noto Serif CJK SC\",\"HanaMinA\",\"HanaMinB\",serif;color:#10223c}") +
            QStringLiteral("</style>") + head + QStringLiteral("</head><body>") + body +
            QStringLiteral("</body></html>\n");
+}
+
+// A text of the Kangxi dictionary as HTML: its glyph references become the pictures of the
+// site's route, where the program folder has them, and everything else is escaped.
+QString kangxiHtml(const QString& text) {
+    static const QRegularExpression glyph(kangxitext::glyphPattern());
+    const QDir folder(Catalogue::folder());
+    QString out;
+    qsizetype at = 0;
+    for (auto it = glyph.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += htmlEscape(text.mid(at, m.capturedStart() - at));
+        at = m.capturedEnd();
+        const int number = m.captured(1).toInt();
+        const QString name = QStringLiteral("kxr-") + m.captured(1);
+        out += QFile::exists(folder.filePath(kangxitext::glyphFile(number)))
+                   ? QStringLiteral("<img class=\"kxr\" src=\"/") + kangxitext::glyphFile(number) +
+                         QStringLiteral("\" alt=\"") + name + QStringLiteral("\">")
+                   // The mark for a glyph that cannot be set, as printers use it.
+                   : QStringLiteral("<span class=\"kxr-none\" title=\"") + name + QStringLiteral("\">〓</span>");
+    }
+    return out + htmlEscape(text.mid(at));
+}
+
+// The entries of the dictionary's text that give the index character zi its text, each with
+// where it stands; nothing for a file from before the text.
+QString kangxiText(const QString& id, const QString& zi) {
+    RowTable entries;
+    try {
+        entries =
+            contentQuery(QStringLiteral("kangxi.db"),
+                         QStringLiteral("select kxwen.* from kxzw join kxwen on kxwen.id=kxzw.wid where kxzw.id=") +
+                             id + QStringLiteral(" order by kxzw.wid"));
+    } catch (const DatabaseError&) {
+        return {};
+    }
+    QString out;
+    for (int r = 0; r < entries.rowCount(); ++r) {
+        const QString headword = entries.valueAt(r, QStringLiteral("zi"));
+        QString where = QStringLiteral("《康熙字典》") + htmlEscape(entries.valueAt(r, QStringLiteral("juan")));
+        if (const QString page = entries.valueAt(r, QStringLiteral("page")); !page.isEmpty())
+            where += QStringLiteral("，第 ") + htmlEscape(page) + QStringLiteral(" 页");
+        if (headword != zi)
+            where += QStringLiteral("，字头作「") + kangxiHtml(headword) + QStringLiteral("」");
+        if (const QString variants = entries.valueAt(r, QStringLiteral("variants")); !variants.isEmpty())
+            where += QStringLiteral("；异体：") + kangxiHtml(variants);
+        out += QStringLiteral("<div class=\"kxwen\"><p class=\"kxwen-where\">") + where + QStringLiteral("</p>");
+        for (const QString& section : entries.valueAt(r, QStringLiteral("wen")).split(kangxitext::sectionBreak())) {
+            out += QStringLiteral("<div class=\"kxwen-yin\">");
+            for (const QString& sense : section.split(kangxitext::kSenseBreak))
+                out += QStringLiteral("<p>") + kangxiHtml(sense) + QStringLiteral("</p>");
+            out += QStringLiteral("</div>");
+        }
+        out += QStringLiteral("</div>");
+    }
+    return out;
 }
 
 } // namespace
@@ -99,6 +158,14 @@ Page strokeOrderScript() {
     return {200, "text/javascript; charset=utf-8", script};
 }
 
+Page kangxiGlyph(int number) {
+    const QByteArray png =
+        readSmallFile(QDir(Catalogue::folder()).filePath(kangxitext::glyphFile(number)), kLargestGlyph);
+    if (png.isEmpty())
+        return notFound();
+    return {200, "image/png", png};
+}
+
 Page kangxi(int id) {
     const QString n = QString::number(id);
     const RowTable entry =
@@ -129,6 +196,10 @@ Page kangxi(int id) {
             (strokes.isEmpty() ? QString() : QStringLiteral("，")) + QStringLiteral("总笔画 %1").arg(fact("total"));
 
     QString body = QStringLiteral("<div class=\"kx\">") + htmlEscape(zi) + QStringLiteral("</div>");
+    const QString text = kangxiText(n, zi);
+    body += text;
+    if (!text.isEmpty())
+        body += QStringLiteral("<div class=\"clear\"></div>");
     body += factsTable({{QStringLiteral("部首"), bs},
                         {QStringLiteral("笔画"), strokes},
                         {QStringLiteral("康熙字典"), place},
@@ -151,6 +222,9 @@ Page kangxi(int id) {
     body += QStringLiteral(
         "<div class=\"clear\"></div><p class=\"licence\">读音、释义、异体与康熙字典页码取自 Unicode 汉字数据库 "
         "Unihan（© Unicode, Inc.，依 Unicode 数据文件与软件许可协议使用）。</p>");
+    if (!text.isEmpty())
+        body += QStringLiteral("<p class=\"licence\">《康熙字典》原文（1716 年）及字图取自《开放康熙字典》"
+                               "（ksanaforge/kangxizidian，中华开放古籍协会）的校录本，依 GPL-3.0 使用。</p>");
     return html(zi + QStringLiteral(" - 墨知康熙字典"), body);
 }
 

@@ -23,6 +23,8 @@ Page gloss(const QString& text);
 Page strokeOrder(char32_t codePoint);
 Page strokeOrderScript();
 Page kangxi(int id);
+// A glyph picture of the Kangxi dictionary's text, by its number.
+Page kangxiGlyph(int number);
 
 // What the program holds and where it comes from.
 Page about();

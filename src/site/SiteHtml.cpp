@@ -29,6 +29,13 @@ table.facts td { color: #00007f; padding: 2px 24px 2px 0; word-break: keep-all; 
 .animation { float: right; width: 201px; height: 201px; border: 1px solid #d5deea; margin: 0 0 8px 16px; }
 .kx { font-size: 160px; line-height: 1.15; font-family: "HanaMinA", "HanaMinB", "Noto Serif CJK SC", serif;
       color: #10223c; float: left; margin: 0 28px 8px 0; }
+.kxwen { font-family: "Noto Serif CJK TC", "Noto Serif CJK SC", "HanaMinA", "HanaMinB", serif; font-size: 17px;
+         line-height: 1.8; margin: 0 0 12px; }
+.kxwen p { margin: 0 0 4px; text-indent: 2em; }
+.kxwen p.kxwen-where { text-indent: 0; color: #5a6b82; font-size: 14px; }
+.kxwen-yin { border-top: 1px solid #e1e8f0; padding-top: 6px; margin-top: 6px; }
+img.kxr { width: 1em; height: 1em; vertical-align: -0.12em; }
+.kxr-none { color: #a04000; }
 .clear { clear: both; }
 .licence { color: #7a889c; font-size: 13px; }
 .en > span { display: block; }

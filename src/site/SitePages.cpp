@@ -66,6 +66,9 @@ std::optional<Handler> resolve(const QString& pathAndQuery) {
             return std::nullopt;
         }
         // Idiom and word pages: the id and the pinyin key; the key only names the page.
+        // A glyph picture of the Kangxi text: only its number names the file.
+        if (const auto m = pattern("^/kangxi/kxr-([0-9]{5})\\.png$").match(path); m.hasMatch())
+            return Handler([number = m.captured(1).toInt()] { return pages::kangxiGlyph(number); });
         if (const auto m = pattern("^/chengyu/([0-9]{1,12})_([A-Za-z]{0,40})\\.html$").match(path); m.hasMatch()) {
             if (const auto id = recordId(m.captured(1)))
                 return Handler([id = *id] { return pages::idiom(id); });

@@ -9,6 +9,7 @@
 #include "settings/SiteSettings.h"
 #include "site/LocalSite.h"
 #include "site/SitePages.h"
+#include "store/Catalogue.h"
 #include "windows/characters/CharacterDictionaryWindow.h"
 #include "windows/idioms/IdiomDictionaryWindow.h"
 
@@ -132,7 +133,13 @@ class TestSite : public QObject {
             .rows(
                 "kangxi.db", "kxzi", "id|page|position|strokes|total|mandarin|hanyu|definition|traditional|simplified",
                 {"1|75|1|0|1|yī|yī|one; a, an; alone||", "2|1538|12|5|21|||turtle||", "3|1|1|0|1|||" + kHostile + "||"})
+            .rows("kangxi.db", "kxwen", "id|zi|juan|page|variants|wen",
+                  {"1|一|子集上|3|弌|《唐韻》：於悉切。\n又，同也。\n\n《韻補》叶於利切。",
+                   "2|龜|亥集下|1550||&kxr-00145;，古文龜字。&kxr-00999;",
+                   "3|" + kHostile + "|" + kHostile + "|1|" + kHostile + "|" + kHostile + "&kxr-00145;" + kHostile})
+            .rows("kangxi.db", "kxzw", "id|wid|how", {"1|1|0", "2|2|1", "3|3|0"})
             .write();
+        writeFile(m_folder->filePath("kangxi/kxr-00145.png"), "PNG-00145");
     }
 
 private slots:
@@ -198,6 +205,13 @@ private slots:
         QTest::newRow("Kangxi, id not a number") << "/kangxi2.php?id=1%20or%201" << false;
         QTest::newRow("Kangxi, id too long") << "/kangxi2.php?id=1234567890" << false;
         QTest::newRow("Kangxi, another key") << "/kangxi2.php?n=1" << false;
+        QTest::newRow("Kangxi glyph") << "/kangxi/kxr-00145.png" << true;
+        QTest::newRow("Kangxi glyph, four digits") << "/kangxi/kxr-0145.png" << false;
+        QTest::newRow("Kangxi glyph, six digits") << "/kangxi/kxr-001450.png" << false;
+        QTest::newRow("Kangxi glyph, a letter") << "/kangxi/kxr-0014a.png" << false;
+        QTest::newRow("Kangxi glyph, another edition's name") << "/kangxi/kxr-00251-twsj.png" << false;
+        QTest::newRow("Kangxi glyph, with a query") << "/kangxi/kxr-00145.png?x=1" << false;
+        QTest::newRow("Kangxi glyph, a path") << "/kangxi/..%2Fkangxi.db" << false;
         QTest::newRow("translation aid") << "/fy/" << true;
         QTest::newRow("translation aid, a text") << "/fy/?q=hello+world" << true;
         QTest::newRow("translation aid, another key") << "/fy/?text=hello" << false;
@@ -446,12 +460,26 @@ private slots:
                                        << QStringList{"<h1>" + kHostileEscaped + "</h1>",
                                                       "<a href=\"/shici/5.html\">无题" + kHostileEscaped};
         QTest::newRow("Kangxi") << "/kangxi2.php?id=1"
-                                << QStringList{"<div class=\"kx\">一</div>", "第 75 页，第 1 字", "one; a, an; alone",
-                                               "<a href=\"/zidian/4E00.html\">", "Unicode, Inc."};
-        QTest::newRow("Kangxi, extension B, no dictionary link")
-            << "/kangxi2.php?id=2" << QStringList{"<div class=\"kx\">𪚶</div>", "龜", "turtle", "U+2A6B6"};
+                                << QStringList{
+                                       "<div class=\"kx\">一</div>",
+                                       "《康熙字典》子集上，第 3 页；异体：弌",
+                                       "<div class=\"kxwen-yin\"><p>《唐韻》：於悉切。</p><p>又，同也。</p></div>"
+                                       "<div class=\"kxwen-yin\"><p>《韻補》叶於利切。</p></div>",
+                                       "GPL-3.0",
+                                       "第 75 页，第 1 字",
+                                       "one; a, an; alone",
+                                       "<a href=\"/zidian/4E00.html\">",
+                                       "Unicode, Inc."};
+        QTest::newRow("Kangxi, extension B, no dictionary link, text under another headword")
+            << "/kangxi2.php?id=2"
+            << QStringList{"<div class=\"kx\">𪚶</div>", "字头作「龜」", "turtle", "U+2A6B6",
+                           "<p><img class=\"kxr\" src=\"/kangxi/kxr-00145.png\" alt=\"kxr-00145\">，古文龜字。"
+                           "<span class=\"kxr-none\" title=\"kxr-00999\">〓</span></p>"};
         QTest::newRow("Kangxi, escaped") << "/kangxi2.php?id=3"
-                                         << QStringList{"<div class=\"kx\">" + kHostileEscaped + "</div>"};
+                                         << QStringList{"<div class=\"kx\">" + kHostileEscaped + "</div>",
+                                                        "《康熙字典》" + kHostileEscaped + "，第 1 页",
+                                                        "异体：" + kHostileEscaped,
+                                                        "<p>" + kHostileEscaped + "<img class=\"kxr\""};
         QTest::newRow("character with its animation")
             << "/zidian/58A8.html" << QStringList{"src=\"/ziswf2.php?code=58A8\""};
         QTest::newRow("gloss of English")
@@ -498,6 +526,32 @@ private slots:
         LocalSite siteServer;
         QVERIFY(siteServer.start(0));
         QCOMPARE(request(siteServer.base() + path).status, 404);
+    }
+
+    // The dictionary's own text opens the Kangxi page, before the facts; the pictures of its
+    // glyphs come from the program folder by number. A file from before the text shows the page
+    // as it was: the facts alone.
+    void kangxiText() {
+        writeContent();
+        const auto body = [](const QString& path) { return QString::fromUtf8(site::render(path).body); };
+        const QString page = body("/kangxi2.php?id=1");
+        QVERIFY(page.indexOf("《唐韻》") >= 0);
+        QVERIFY(page.indexOf("《唐韻》") < page.indexOf("<table class=\"facts\">"));
+        const site::Page glyph = site::render("/kangxi/kxr-00145.png");
+        QCOMPARE(glyph.status, 200);
+        QCOMPARE(glyph.contentType, QByteArray("image/png"));
+        QCOMPARE(glyph.body, QByteArray("PNG-00145"));
+        QCOMPARE(site::render("/kangxi/kxr-00999.png").status, 404); // referenced, not in the folder
+        {
+            Database db = Catalogue::openBound(QStringLiteral("kangxi.db"));
+            db.execute(QStringLiteral("DROP TABLE kxzw"));
+            db.execute(QStringLiteral("DROP TABLE kxwen"));
+        }
+        const QString before = body("/kangxi2.php?id=1");
+        QVERIFY(!before.contains("kxwen"));
+        QVERIFY(!before.contains("GPL-3.0"));
+        QVERIFY(before.contains("<div class=\"kx\">一</div>"));
+        QVERIFY(before.contains("one; a, an; alone"));
     }
 
     // The animation page holds the marker only when the character has stroke data; the data

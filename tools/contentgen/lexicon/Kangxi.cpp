@@ -468,6 +468,12 @@ void buildKangxi(const Paths& paths, Report& report) {
     db.finish();
 
     const QSet<int> glyphs = copyGlyphs(QDir(textFolder).filePath(QStringLiteral("images")), paths.out);
+    // The transcription's licence goes with its text and pictures.
+    const QString licence = QDir(paths.data).filePath(QStringLiteral("kangxi/LICENSE"));
+    const QString licenceCopy = QDir(paths.out).filePath(kangxitext::glyphFolder() + QStringLiteral("/LICENSE"));
+    QFile::remove(licenceCopy);
+    if (!QFile::copy(licence, licenceCopy))
+        throw std::runtime_error(QStringLiteral("cannot copy %1 to %2").arg(licence, licenceCopy).toStdString());
     int missing = 0;
     for (const QString& n : std::as_const(referenced))
         missing += glyphs.contains(n.toInt()) ? 0 : 1;
