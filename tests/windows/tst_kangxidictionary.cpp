@@ -6,6 +6,8 @@
 #include "app/Suite.h"
 #include "common/WebView.h"
 #include "settings/SiteSettings.h"
+#include "store/Catalogue.h"
+#include "store/Database.h"
 #include "windows/kangxi/KangxiDictionaryWindow.h"
 #include "windows/kangxi/KangxiRadicalIndexWindow.h"
 
@@ -100,6 +102,26 @@ private slots:
         QCOMPARE(this->heading(), heading);
         QCOMPARE(m_fx->doubles().messages->texts(),
                  rows.isEmpty() ? QStringList{QStringLiteral("没有检索结果,请检查输入内容是否有误?")} : QStringList{});
+    }
+
+    // Simplified input the index does not hold finds the traditional headword whose simplified
+    // form it is; the designed search keeps what it finds.
+    void simplifiedFindsItsTraditionalHeadword() {
+        {
+            Database db = Catalogue::openBound(QStringLiteral("kangxi.db"));
+            db.execute(QStringLiteral("insert into kangxi(id,zi,bs) values (7,'馬','馬'),(8,'無','火')"));
+            db.execute(QStringLiteral("insert into kxzi(id,simplified) values (7,'马'),(8,'无'),(5,'仁')"));
+        }
+        m_w = m_fx->window<KangxiDictionaryWindow>(WindowId::KangxiDictionary);
+        search(QStringLiteral("马"));
+        QCOMPARE(ids(), QStringList{"7"});
+        QCOMPARE(heading(), QStringLiteral(" 【汉字】:馬"));
+        QCOMPARE(m_w->currentHeadword(), QStringLiteral("馬"));
+        search(QStringLiteral("仁")); // a headword, though also listed as a simplified form
+        QCOMPARE(ids(), QStringList{"5"});
+        search(QStringLiteral("无"));
+        QCOMPARE(ids(), QStringList{"8"});
+        QCOMPARE(m_fx->doubles().messages->texts(), QStringList{});
     }
 
     void blankSearchWarns() {

@@ -7,6 +7,7 @@
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
 #include "common/WebView.h"
+#include "lookup/KangxiSearch.h"
 #include "store/BoundQuery.h"
 #include "store/Catalogue.h"
 
@@ -24,7 +25,7 @@ namespace mozhi {
 
 namespace {
 
-const QString kList = QStringLiteral("select id as ID,zi as 汉字,bs as 部首 from kangxi");
+const QString kList = kangxi::listStatement();
 const QList<int> kWidths = {50, 50, 42};
 
 const QString kFontHelp =
@@ -34,7 +35,8 @@ const QString kFontHelp =
 } // namespace
 
 KangxiDictionaryWindow::KangxiDictionaryWindow(QWidget* parent)
-    : ReferenceWindow(parent), m_db(Catalogue::openBound(QStringLiteral("kangxi.db"))) {
+    : ReferenceWindow(parent), m_db(Catalogue::openBound(QStringLiteral("kangxi.db"))),
+      m_withFacts(kangxi::hasFacts(m_db)) {
     setObjectName(QStringLiteral("fkangxi"));
     setWindowTitle(QStringLiteral("墨知康熙字典"));
     addCompanion(WindowId::KangxiRadicalIndex);
@@ -140,12 +142,14 @@ void KangxiDictionaryWindow::searchCharacter() {
         warn(this, QStringLiteral("请输入要查询的内容?"));
         return;
     }
-    // The text is bound as typed.
-    if (!m_list->reopen(kList + QStringLiteral(" where zi=:A"), kWidths, {m_search->text()})) {
-        warnNoResult(this);
-        return;
+    // The text as typed, then the traditional headwords of a simplified character.
+    for (const kangxi::Search& search : kangxi::characterSearches(m_search->text(), m_withFacts)) {
+        if (m_list->reopen(search.sql, kWidths, search.params)) {
+            showEntry(m_list->key(0), false);
+            return;
+        }
     }
-    showEntry(m_list->key(0), false);
+    warnNoResult(this);
 }
 
 void KangxiDictionaryWindow::showRadicalPicker() {

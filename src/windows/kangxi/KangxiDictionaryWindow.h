@@ -39,6 +39,7 @@ private:
     void showHeading(const QString& id, bool clicked);
 
     Database m_db;
+    bool m_withFacts = false; // the file has the facts table (simplified input finds its headword)
     std::unique_ptr<BoundList> m_list;
     QLineEdit* m_search = nullptr;
     QLineEdit* m_radical = nullptr;

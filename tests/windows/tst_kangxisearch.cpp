@@ -1,0 +1,78 @@
+#include "FixtureKit.h"
+#include "TestMain.h"
+#include "lookup/KangxiSearch.h"
+#include "store/Catalogue.h"
+#include "store/Database.h"
+
+#include <optional>
+
+using namespace mozhi;
+using mozhi::test::ProgramFolder;
+
+class TestKangxiSearch : public QObject {
+    Q_OBJECT
+    std::optional<ProgramFolder> m_folder;
+
+    // The ids of the first search that finds rows, as the window runs them.
+    QStringList found(const QString& text, bool withFacts) {
+        Database db = Catalogue::openBound(QStringLiteral("kangxi.db"));
+        for (const kangxi::Search& search : kangxi::characterSearches(text, withFacts)) {
+            const RowTable rows = db.query(search.sql, search.params);
+            QStringList ids;
+            for (int r = 0; r < rows.rowCount(); ++r)
+                ids << rows.valueAt(r, QStringLiteral("ID"));
+            if (!ids.isEmpty())
+                return ids;
+        }
+        return {};
+    }
+
+private slots:
+    void init() {
+        m_folder.emplace();
+        // 无 is a character of the index and the simplified form of 無; 发 of both 發 and 髮.
+        m_folder->kit()
+            .rows("kangxi.db", "kangxi", "id|zi|bs",
+                  {"1|仁|人", "2|馬|馬", "3|發|癶", "4|髮|髟", "5|无|无", "6|無|火", "7|\U00020000|一", "8|乾|乙"})
+            .rows("kangxi.db", "kxzi", "id|traditional|simplified",
+                  {"1||", "2||马", "3||发", "4||发", "5|無|", "6||无", "7||", "8|乾|乾干"})
+            .write();
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void characterSearches_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("withFacts");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("a headword as typed") << "仁" << true << QStringList{"1"};
+        QTest::newRow("beyond the basic plane") << "\U00020000" << true << QStringList{"7"};
+        QTest::newRow("simplified to its traditional headword") << "马" << true << QStringList{"2"};
+        QTest::newRow("simplified form of two headwords, in index order") << "发" << true << QStringList{"3", "4"};
+        QTest::newRow("a headword that is also a simplified form keeps its own row")
+            << "无" << true << QStringList{"5"};
+        QTest::newRow("one of several simplified forms") << "干" << true << QStringList{"8"};
+        QTest::newRow("a file without the facts") << "马" << false << QStringList{};
+        QTest::newRow("untrimmed: two characters") << " 马" << true << QStringList{};
+        QTest::newRow("two characters") << "马发" << true << QStringList{};
+        QTest::newRow("bound, never spliced") << "马') or 1=1 or ('" << true << QStringList{};
+        QTest::newRow("absent") << "仨" << true << QStringList{};
+    }
+    void characterSearches() {
+        QFETCH(QString, text);
+        QFETCH(bool, withFacts);
+        QTEST(found(text, withFacts), "ids");
+    }
+
+    void hasFacts() {
+        {
+            Database db = Catalogue::openBound(QStringLiteral("kangxi.db"));
+            QVERIFY(kangxi::hasFacts(db));
+            db.execute(QStringLiteral("DROP TABLE kxzi"));
+        }
+        Database db = Catalogue::openBound(QStringLiteral("kangxi.db"));
+        QVERIFY(!kangxi::hasFacts(db));
+    }
+};
+
+MOZHI_TEST_MAIN(TestKangxiSearch)
+#include "tst_kangxisearch.moc"
