@@ -17,6 +17,18 @@ for f in site.ini credits.txt mozhi.png installed licences/SOURCES.md html/nozi.
          web/LICENSE-hanzi-writer web/LICENSE-hanzi-writer-data web/LICENSE-pinyin-pro web/LICENSE-opencc-js; do
     [ -f "$folder/$f" ] || fail "missing $f in the program folder"
 done
+# The recordings of a human voice, where the build copied them: every one, with the collection's
+# README that names the speakers and the licence.
+if [ -d "$build/app/audio/syllables" ]; then
+    for f in audio/README.md audio/syllables/cmn-zhong1.mp3 audio/words/cmn-中文.mp3; do
+        [ -f "$folder/$f" ] || fail "missing $f in the program folder"
+    done
+    for part in syllables words; do
+        [ "$(ls "$folder/audio/$part" | wc -l)" = "$(ls "$build/app/audio/$part" | wc -l)" ] ||
+            fail "not every recording of audio/$part is installed"
+    done
+    grep -q '^Files: audio/\*' "$folder/licences/copyright" || fail "the copyright file does not cover the recordings"
+fi
 [ -x "$stage/usr/bin/mozhi" ] || fail "no mozhi command"
 grep -q '^cd "/opt/mozhi"' "$stage/usr/bin/mozhi" || fail "the command does not start in the program folder"
 grep -q '^exec ./mozhi "\$@"' "$stage/usr/bin/mozhi" || fail "the command does not pass its arguments on"
