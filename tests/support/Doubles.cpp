@@ -1,5 +1,7 @@
 #include "Doubles.h"
 
+#include "speech/ReadAloud.h"
+
 #include <memory>
 
 namespace mozhi::test {
@@ -47,6 +49,31 @@ void RecordingSpeech::record(const QString& what) {
     m_log->append(QStringLiteral("%1:%2").arg(m_number).arg(what));
 }
 
+void RecordingPlayer::play(const QStringList& files, std::function<void()> failed) {
+    m_d->playerFailed = nullptr;
+    QStringList names;
+    for (const QString& f : files)
+        names << f.section(QLatin1Char('/'), -2); // "syllables/cmn-mo4.mp3"
+    m_d->playerLog << QStringLiteral("play:") + names.join(QLatin1Char('|'));
+    m_d->playerFailed = std::move(failed);
+}
+
+void RecordingPlayer::stop() {
+    m_d->playerFailed = nullptr;
+    m_d->playerLog << QStringLiteral("stop");
+}
+
+void RecordingPlayer::setVolume(int volume) {
+    m_d->playerLog << QStringLiteral("volume=%1").arg(volume);
+}
+
+void Doubles::failPlayback() {
+    std::function<void()> failed = std::move(playerFailed);
+    playerFailed = nullptr;
+    if (failed)
+        failed();
+}
+
 Doubles& installDoubles() {
     static Doubles d;
     d = Doubles{};
@@ -69,6 +96,12 @@ Doubles& installDoubles() {
     engines = 0;
     platform::setSpeechEngineFactory(
         [] { return std::make_unique<RecordingSpeech>(&d.speechLog, engines++, d.voiceNames); });
+    // The reading service keeps its player for the run: a fresh one for each test's doubles.
+    readaloud::reset();
+    platform::setAudioPlayerFactory([] {
+        ++d.playersMade;
+        return std::make_unique<RecordingPlayer>(&d);
+    });
     return d;
 }
 

@@ -3,6 +3,7 @@
 #include "common/CrossLookup.h"
 #include "common/Platform.h"
 #include "common/SearchText.h"
+#include "speech/AudioPlayer.h"
 #include "speech/SpeechEngine.h"
 
 #include <QList>
@@ -84,6 +85,22 @@ private:
     QStringList m_voices;
 };
 
+struct Doubles;
+
+// Records what the player of recordings is asked ("play:a.mp3|b.mp3", "stop", "volume=80") in a
+// log of its own, and keeps the current queue's failure call, which a test makes to play a file
+// that cannot be played.
+class RecordingPlayer final : public AudioPlayer {
+public:
+    explicit RecordingPlayer(Doubles* d) : m_d(d) {}
+    void play(const QStringList& files, std::function<void()> failed) override;
+    void stop() override;
+    void setVolume(int volume) override;
+
+private:
+    Doubles* m_d;
+};
+
 // A dictionary window standing in for a target of cross-lookups: records what it is handed.
 class RecordingDictionary : public QWidget, public LookupTarget {
 public:
@@ -122,6 +139,13 @@ struct Doubles {
     FixedScreen* screen = nullptr;
     QStringList speechLog;
     QStringList voiceNames = {QStringLiteral("Chinese"), QStringLiteral("English")};
+    // The player of recordings: its log (file names without their folder) and the failure call
+    // of the queue playing, empty when none plays.
+    QStringList playerLog;
+    std::function<void()> playerFailed;
+    int playersMade = 0;
+    // Fails the queue playing, as a file the media framework cannot play would.
+    void failPlayback();
 };
 
 // Installs fresh doubles for every seam and returns them.

@@ -4,12 +4,14 @@
 #include "settings/ContentCounts.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
+#include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace mozhi::test {
 
@@ -94,6 +96,8 @@ void FixtureKit::write() {
 ProgramFolder::ProgramFolder() : m_kit(m_dir.path()) {
     Catalogue::setFolder(m_dir.path());
     ttsini::setPath(m_dir.filePath(QStringLiteral("tts.ini")));
+    // Recordings of a human voice only where a test puts them, never the build's.
+    readaloud::setRecordingFolder(m_dir.filePath(QStringLiteral("audio")));
     Registry::setPath(m_dir.filePath(QStringLiteral("registry.ini")));
     // A machine the program has run on before: no first-run question in tests of other things.
     Registry::writeString(Registry::Root::LocalMachine, QStringLiteral("Software\\MoZhiKyt"), QStringLiteral("kyttime"),
@@ -103,9 +107,20 @@ ProgramFolder::ProgramFolder() : m_kit(m_dir.path()) {
     SiteSettings::setCurrent(SiteSettings{});
 }
 
+void ProgramFolder::record(const QStringList& names) {
+    for (const QString& name : names) {
+        const QString path = m_dir.filePath(QStringLiteral("audio/") + name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
 ProgramFolder::~ProgramFolder() {
     Catalogue::closeDirect();
     Catalogue::setFolder(QString());
+    readaloud::setRecordingFolder(QString());
 }
 
 } // namespace mozhi::test

@@ -58,6 +58,9 @@ public:
     QString path() const { return m_dir.path(); }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
     FixtureKit& kit() { return m_kit; }
+    // Puts recordings of a human voice where the program looks for them ("audio/" + each name,
+    // e.g. "syllables/cmn-mo4.mp3"), as empty files: the player double plays nothing.
+    void record(const QStringList& names);
 
 private:
     QTemporaryDir m_dir;
