@@ -146,7 +146,8 @@ void EntryMenuBuilder::selectAll() {
 }
 
 void EntryMenuBuilder::readSelection() {
-    add(QStringLiteral("朗读所选内容"), [selection = m_selection] { readaloud::speakOrStop(selection()); });
+    // A selection that is a word with a recording of its own is heard in that human voice.
+    add(QStringLiteral("朗读所选内容"), [selection = m_selection] { readaloud::read(selection()); });
 }
 
 void EntryMenuBuilder::stopReading(const QString& caption) {

@@ -76,6 +76,8 @@ const Source kSources[] = {
     {"开放康熙字典（ksanaforge/kangxizidian，中华开放古籍协会）", "《康熙字典》原文与字图", "GPL-3.0"},
     {"fortunes-zh", "谚语、增广贤文、古人名句", "GPL-3.0-or-later"},
     {"OpenCC", "繁简转换（生成数据时使用）", "Apache-2.0"},
+    {"audio-cmn（Hugo Lopez，PLIDAM，INALCO；音节 Chen Wang 朗读，词语 Yue Tan 朗读）", "真人发音：汉字读音与词语录音",
+     "CC BY-SA"},
     {"本项目编写的数据", "脑筋急转弯、绕口令、笑话、解梦条目，古典文学分类", "CC0 1.0"},
 };
 
@@ -121,7 +123,8 @@ Page about() {
         "Wiktionary 的部分依 CC BY-SA 3.0 发布；笔顺动画数据依 Arphic Public License 发布，许可全文见程序目录中的 "
         "ARPHICPL.TXT；取自 fortunes-zh 的条目依 GPL-3.0-or-later 发布；《康熙字典》原文校录与字图依 GPL-3.0 "
         "发布，许可全文见程序目录中的 "
-        "kangxi/LICENSE。各来源的详细署名见程序目录中的 "
+        "kangxi/LICENSE；真人发音的录音依 CC BY-SA 原样放在程序目录的 audio/ "
+        "中，附其说明文件。各来源的详细署名见程序目录中的 "
         "credits.txt。</p>");
     return html(QStringLiteral("关于墨知大辞典"), body);
 }

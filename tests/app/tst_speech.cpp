@@ -8,6 +8,7 @@
 #include "speech/SpeechHost.h"
 #include "windows/settings/SpeechSettingsWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -189,6 +190,49 @@ private slots:
                                                            "3:speak:Welcome to use the awesome dictionary.\nThank you "
                                                            "very much."}));
         QVERIFY(logOf(0).isEmpty()); // the reading voices are not touched by a test
+    }
+
+    // "优先使用真人发音": on without a stored choice; "确定" applies it and keeps it under its own
+    // key once it differs from the file; "取消" keeps what was applied. The recordings play as
+    // loud as the Chinese voice.
+    void realVoiceChoice() {
+        m_folder->record({"words/cmn-中国.mp3"});
+        QSettings(ttsini::path(), QSettings::IniFormat).setValue(QStringLiteral("spvcn/Volume"), 60);
+        {
+            SpeechSettingsWindow tts;
+            auto* box = child<QCheckBox>(&tts, "realVoice");
+            QVERIFY(box->isChecked());
+            readaloud::read(QStringLiteral("中国"));
+            QCOMPARE(m_doubles->playerLog, (QStringList{"volume=60", "play:words/cmn-中国.mp3"}));
+
+            box->setChecked(false);
+            child<QSlider>(&tts, "cnVolume")->setValue(30);
+            QTest::mouseClick(child<QPushButton>(&tts, "okButton"), Qt::LeftButton);
+            QVERIFY(!readaloud::realVoices());
+            // Turned off while playing: stopped; the volume follows the Chinese voice's.
+            QCOMPARE(m_doubles->playerLog.mid(2), (QStringList{"stop", "volume=30"}));
+            QCOMPARE(QSettings(ttsini::path(), QSettings::IniFormat).value("spvcn/RealVoice").toString(),
+                     QStringLiteral("0"));
+            m_doubles->speechLog.clear();
+            readaloud::read(QStringLiteral("中国"));
+            QCOMPARE(logOf(0), (QStringList{"stop", "speak:中国"}));
+
+            box->setChecked(true);
+            QTest::mouseClick(child<QPushButton>(&tts, "cancelButton"), Qt::LeftButton);
+            QVERIFY(!box->isChecked());
+            QVERIFY(!readaloud::realVoices());
+        }
+        readaloud::reset();
+        SpeechSettingsWindow again; // loads the stored choice and volume
+        QVERIFY(!child<QCheckBox>(&again, "realVoice")->isChecked());
+        QVERIFY(!readaloud::realVoices());
+        child<QCheckBox>(&again, "realVoice")->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(&again, "okButton"), Qt::LeftButton);
+        QCOMPARE(QSettings(ttsini::path(), QSettings::IniFormat).value("spvcn/RealVoice").toString(),
+                 QStringLiteral("1"));
+        m_doubles->playerLog.clear();
+        readaloud::read(QStringLiteral("中国"));
+        QCOMPARE(m_doubles->playerLog, (QStringList{"volume=30", "play:words/cmn-中国.mp3"}));
     }
 
     void readingGoesThroughTheWindowsVoices() {

@@ -391,6 +391,50 @@ private slots:
         QCOMPARE(m_fx->doubles().speechLog, (QStringList{"0:stop", "0:speak:新华", "0:stop"}));
     }
 
+    // Recordings of a human voice: the readings of the character, a selected word's own; the
+    // speech voice where there is none. The speaker beside the pinyin follows the entry.
+    void realVoices() {
+        m_fx->folder().record({"syllables/cmn-mo4.mp3", "words/cmn-颜料.mp3"});
+        Doubles& d = m_fx->doubles();
+        auto* speaker = child<QToolButton>(m_w, "zipySpeaker");
+        editsc()->setText(QStringLiteral("mo"));
+        QCOMPARE(title(), QStringLiteral("汉字: 墨"));
+        QVERIFY(speaker->isVisibleTo(m_w));
+        QVERIFY(speaker->isEnabled());
+        QCOMPARE(speaker->toolTip(), QStringLiteral("真人发音：mò"));
+
+        d.speechLog.clear();
+        trigger(findAction(m_w, QStringLiteral("朗读汉字")));
+        QCOMPARE(d.playerLog, (QStringList{"volume=80", "play:syllables/cmn-mo4.mp3"}));
+        QCOMPARE(d.speechLog, QStringList{"0:stop"});
+        d.playerLog.clear();
+        QTest::mouseClick(speaker, Qt::LeftButton);
+        QCOMPARE(d.playerLog, (QStringList{"stop", "volume=80", "play:syllables/cmn-mo4.mp3"}));
+        // The recording cannot be played: the voice reads the character.
+        d.speechLog.clear();
+        d.failPlayback();
+        QCOMPARE(d.speechLog, QStringList{"0:speak:墨"});
+
+        d.playerLog.clear();
+        d.speechLog.clear();
+        selectText(memo(), QStringLiteral("颜料"));
+        trigger(findAction(m_w, QStringLiteral("朗读所选内容")));
+        trigger(findAction(m_w, QStringLiteral("暂停朗读")));
+        QCOMPARE(d.playerLog, (QStringList{"stop", "volume=80", "play:words/cmn-颜料.mp3", "stop"}));
+        QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:stop"}));
+
+        // 黑 has no recording: the speaker is there but disabled, and the voice reads.
+        editsc()->setText(QStringLiteral("hei"));
+        QCOMPARE(title(), QStringLiteral("汉字: 黑"));
+        QVERIFY(speaker->isVisibleTo(m_w));
+        QVERIFY(!speaker->isEnabled());
+        d.playerLog.clear();
+        d.speechLog.clear();
+        trigger(findAction(m_w, QStringLiteral("朗读汉字")));
+        QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:speak:黑"}));
+        QCOMPARE(d.playerLog, QStringList{"stop"});
+    }
+
     void crossLookupToItself() {
         QWidget* cidan = m_fx->suite().window(WindowId::WordDictionary);
         selectText(memo(), QStringLiteral("墨知"));

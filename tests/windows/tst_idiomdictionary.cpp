@@ -5,6 +5,7 @@
 #include "app/Suite.h"
 #include "common/CrossLookup.h"
 #include "settings/SiteSettings.h"
+#include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
 #include "windows/idioms/IdiomDictionaryWindow.h"
 #include "windows/idioms/IdiomPuzzlesWindow.h"
@@ -223,6 +224,24 @@ private slots:
         selectText(memo(), QStringLiteral("专心"));
         trigger(findAction(m_w, QStringLiteral("朗读所选内容")));
         QCOMPARE(m_fx->doubles().speechLog, (QStringList{"0:stop", "0:speak:专心"}));
+    }
+
+    // An idiom with a recording of its own is heard in that voice; the speech settings' choice
+    // turns it off.
+    void realVoices() {
+        m_fx->folder().record({"words/cmn-一心一意.mp3"});
+        Doubles& d = m_fx->doubles();
+        type(edit1(), QStringLiteral("一心"));
+        d.speechLog.clear();
+        trigger(findAction(m_w, QStringLiteral("朗读成语")));
+        QCOMPARE(d.playerLog, (QStringList{"volume=80", "play:words/cmn-一心一意.mp3"}));
+        QCOMPARE(d.speechLog, QStringList{"0:stop"});
+        readaloud::setRealVoices(false);
+        d.playerLog.clear();
+        d.speechLog.clear();
+        trigger(findAction(m_w, QStringLiteral("朗读成语")));
+        QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:speak:一心一意"}));
+        QCOMPARE(d.playerLog, QStringList{"stop"});
     }
 
     void crossLookupFromTheEntry() {

@@ -365,6 +365,26 @@ private slots:
                  (QStringList{"0:stop", "0:speak:天下", "0:stop", "0:speak:全国", "0:stop"}));
     }
 
+    // A word with a recording of its own is heard in that voice, by the button and as a selection.
+    void realVoices() {
+        m_fx->folder().record({"words/cmn-天下.mp3", "words/cmn-全国.mp3"});
+        Doubles& d = m_fx->doubles();
+        edit1()->setText(QStringLiteral("天下"));
+        d.speechLog.clear();
+        trigger(findAction(m_w, QStringLiteral("朗读词语")));
+        selectText(rc(), QStringLiteral("全国"));
+        trigger(findAction(m_w, QStringLiteral("朗读所选内容")));
+        trigger(findAction(m_w, QStringLiteral("停止朗读")));
+        QCOMPARE(d.playerLog, (QStringList{"volume=80", "play:words/cmn-天下.mp3", "stop", "volume=80",
+                                           "play:words/cmn-全国.mp3", "stop"}));
+        QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:stop", "0:stop"}));
+        // A selection without one is read by the voice.
+        d.speechLog.clear();
+        selectText(rc(), QStringLiteral("普天之下"));
+        trigger(findAction(m_w, QStringLiteral("朗读所选内容")));
+        QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:speak:普天之下"}));
+    }
+
     void entryMenuOrder() {
         QStringList items;
         for (QAction* a : child<QMenu>(m_w, "entryMenu")->actions())

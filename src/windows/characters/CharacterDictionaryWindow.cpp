@@ -32,8 +32,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace mozhi {
@@ -244,7 +246,7 @@ QWidget* CharacterDictionaryWindow::buildEntryFrame() {
     const QIcon detail = glyphIcon(QStringLiteral("详"), QColor(0x8e, 0x44, 0xad));
     addToolAction(
         tools, QStringLiteral("朗读汉字"), QStringLiteral("readCharacter"), this,
-        [this] { readaloud::speakOrStop(currentHeadword().trimmed()); }, &read);
+        [this] { readaloud::read(currentHeadword().trimmed(), m_zipy->text()); }, &read);
     addToolAction(
         tools, QStringLiteral("书写笔顺"), QStringLiteral("strokeOrder"), this, [this] { showStrokeOrder(true); },
         &strokes);
@@ -271,12 +273,31 @@ QWidget* CharacterDictionaryWindow::buildEntryFrame() {
         {QStringLiteral("86版五笔："), m_ziwb86},  {QStringLiteral("98版五笔："), m_ziwb98},
         {QStringLiteral("Unicode："), m_zicode},   {QStringLiteral("总笔画数："), m_zibhs},
         {QStringLiteral("书写笔顺："), m_zibishun}};
+    // Beside the pinyin, a speaker that plays the readings in a human voice; it shows with the
+    // first entry and is enabled where the recordings are there.
+    m_speaker = new QToolButton(values);
+    m_speaker->setObjectName(QStringLiteral("zipySpeaker"));
+    m_speaker->setAutoRaise(true);
+    m_speaker->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    m_speaker->setIconSize(QSize(14, 14));
+    m_speaker->setVisible(false);
+    onAction(m_speaker, &QToolButton::clicked, this,
+             [this] { readaloud::read(currentHeadword().trimmed(), m_zipy->text()); });
+    auto* pinyin = new QHBoxLayout;
+    pinyin->setContentsMargins(0, 0, 0, 0);
+    pinyin->setSpacing(2);
+    pinyin->addWidget(m_zipy);
+    pinyin->addWidget(m_speaker);
+    pinyin->addStretch(1);
     for (int i = 0; i < captioned.size(); ++i) {
         // Two columns of pairs; the stroke sequence, the longest value, gets a whole row.
         const int row = i / 2;
         const int col = (i % 2) * 2;
         grid->addWidget(new QLabel(captioned[i].first, values), row, col);
-        grid->addWidget(captioned[i].second, row, col + 1, 1, i == captioned.size() - 1 ? 3 : 1);
+        if (captioned[i].second == m_zipy)
+            grid->addLayout(pinyin, row, col + 1);
+        else
+            grid->addWidget(captioned[i].second, row, col + 1, 1, i == captioned.size() - 1 ? 3 : 1);
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -445,6 +466,7 @@ bool CharacterDictionaryWindow::shownr(const QString& statement, int reportMode)
     m_zibhs->setText(azi.value(QStringLiteral("bhs")));
     m_zibishun->setText(azi.value(QStringLiteral("bishun")));
     m_zibishun->setToolTip(zhuanbishun(m_zibishun->text()));
+    showSpeaker();
 
     const bool animated = !azi.value(QStringLiteral("swf")).trimmed().isEmpty();
     m_hztu->setCursor(animated ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -462,6 +484,19 @@ bool CharacterDictionaryWindow::shownr(const QString& statement, int reportMode)
     m_onlineItem->setText(QStringLiteral("网上查[") + zi + QLatin1Char(']'));
     m_onlineAddress = onlinePage(QStringLiteral("/zidian/") + m_zicode->text().trimmed() + QStringLiteral(".html"));
     return true;
+}
+
+void CharacterDictionaryWindow::showSpeaker() {
+    const QString zi = currentHeadword().trimmed();
+    const bool recorded = !readaloud::recordingsFor(zi, m_zipy->text()).isEmpty();
+    m_speaker->setVisible(!zi.isEmpty());
+    m_speaker->setEnabled(recorded);
+    if (recorded)
+        m_speaker->setToolTip(QStringLiteral("真人发音：") + m_zipy->text());
+    else if (!readaloud::realVoices())
+        m_speaker->setToolTip(QStringLiteral("真人发音已在语音设置中关闭"));
+    else
+        m_speaker->setToolTip(QStringLiteral("此字没有真人录音，请用“朗读汉字”"));
 }
 
 void CharacterDictionaryWindow::downcode(const QString& character) {

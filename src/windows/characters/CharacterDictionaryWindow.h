@@ -12,6 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QTableView;
+class QToolButton;
 
 namespace mozhi {
 
@@ -68,6 +69,8 @@ private:
     void showStrokeOrder(bool searchFirst);
     void copyBasic();
     void copyEntry();
+    // The speaker beside the pinyin, for the character shown.
+    void showSpeaker();
 
     QLineEdit* m_edit1 = nullptr;
     QList<QRadioButton*> m_fields;
@@ -83,6 +86,7 @@ private:
     QLabel* m_zicode = nullptr;
     QLabel* m_zibhs = nullptr;
     QLabel* m_zibishun = nullptr;
+    QToolButton* m_speaker = nullptr;
     QPlainTextEdit* m_memo = nullptr;
     QAction* m_onlineItem = nullptr;
     QAction* m_copyBasicItem = nullptr;

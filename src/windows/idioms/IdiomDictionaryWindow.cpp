@@ -86,7 +86,7 @@ IdiomDictionaryWindow::IdiomDictionaryWindow(QWidget* parent) : ReferenceWindow(
     auto* entryLayout = new QVBoxLayout(m_entryFrame);
     auto* tools = new QToolBar(m_entryFrame);
     addToolAction(tools, QStringLiteral("朗读成语"), QStringLiteral("readHeadword"), this,
-                  [this] { readaloud::speakOrStop(currentHeadword().trimmed()); });
+                  [this] { readaloud::read(currentHeadword().trimmed()); });
     addToolAction(tools, QStringLiteral("复制整个词条"), QStringLiteral("copyEntry"), this,
                   [this] { copyWholeEntry(this, entryText(), kSource); });
     m_memo = makeEntryView(m_entryFrame);

@@ -9,6 +9,7 @@
 #include "speech/ReadAloud.h"
 #include "speech/SpeechEngine.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +25,8 @@
 namespace mozhi {
 
 namespace {
+
+const QString kRealVoiceKey = QStringLiteral("RealVoice");
 
 QSlider* slider(int low, int high, const QString& name, QWidget* parent) {
     auto* s = new QSlider(Qt::Horizontal, parent);
@@ -47,6 +50,11 @@ SpeechSettingsWindow::SpeechSettingsWindow(QWidget* parent)
                                  QStringLiteral("欢迎使用墨知大辞典。\r\nThank you very much.")));
     groups->addWidget(buildGroup(QStringLiteral("英语朗读设置"), QStringLiteral("en"), m_en,
                                  QStringLiteral("Welcome to use the awesome dictionary.\r\nThank you very much.")));
+    m_realVoice = new QCheckBox(QStringLiteral("优先使用真人发音（字典、词典、成语词典中有录音的汉字和词语）"), this);
+    m_realVoice->setObjectName(QStringLiteral("realVoice"));
+    m_realVoice->setToolTip(
+        QStringLiteral("汉字按读音播放真人录音，词语和成语播放整词录音；没有录音的仍由汉语声音朗读"));
+    root->addWidget(m_realVoice);
 
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
@@ -133,6 +141,12 @@ QWidget* SpeechSettingsWindow::buildGroup(const QString& title, const QString& n
 }
 
 void SpeechSettingsWindow::load() {
+    // The recordings need no speech engine: their choice is loaded before the voices.
+    m_realVoiceApplied = ttsini::readInt(QStringLiteral("spvcn"), kRealVoiceKey, 1) != 0;
+    m_realVoice->setChecked(m_realVoiceApplied);
+    readaloud::setRealVoices(m_realVoiceApplied);
+    readaloud::setRecordingVolume(ttsini::readInt(QStringLiteral("spvcn"), QStringLiteral("Volume"), 80));
+
     const QStringList voices = m_spvcn->voices();
     m_cn.voices->clear();
     m_en.voices->clear();
@@ -212,6 +226,15 @@ void SpeechSettingsWindow::accept() {
         ttsini::writeInt(s, QStringLiteral("Volume"), group->volume->value());
         ttsini::writeInt(s, QStringLiteral("Rate"), group->rate->value());
     }
+    m_realVoiceApplied = m_realVoice->isChecked();
+    readaloud::setRealVoices(m_realVoiceApplied);
+    // Without voices the sliders were never loaded: the recordings keep their volume.
+    if (m_cn.voices->currentIndex() >= 0)
+        readaloud::setRecordingVolume(m_cn.volume->value());
+    // The key is written once the choice differs from what the file says (on without the key):
+    // untouched, "确定" writes the voices' six keys and nothing else.
+    if (m_realVoiceApplied != (ttsini::readInt(QStringLiteral("spvcn"), kRealVoiceKey, 1) != 0))
+        ttsini::writeInt(QStringLiteral("spvcn"), kRealVoiceKey, m_realVoiceApplied ? 1 : 0);
     close();
 }
 
@@ -220,6 +243,7 @@ void SpeechSettingsWindow::cancel() {
     // window shows the truth when it opens again.
     showSetting(m_cn, m_cn.applied);
     showSetting(m_en, m_en.applied);
+    m_realVoice->setChecked(m_realVoiceApplied);
     close();
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QSlider;
@@ -56,6 +57,10 @@ private:
     std::unique_ptr<SpeechEngine> m_spv2;
     Group m_cn;
     Group m_en;
+    // "优先使用真人发音": the Chinese readings prefer recordings of a human voice (tts.ini [spvcn]
+    // RealVoice, 1 unless set), and what the reading service has of it.
+    QCheckBox* m_realVoice = nullptr;
+    bool m_realVoiceApplied = true;
 };
 
 } // namespace mozhi

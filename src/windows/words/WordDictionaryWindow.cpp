@@ -88,7 +88,7 @@ WordDictionaryWindow::WordDictionaryWindow(QWidget* parent)
     auto* entryLayout = new QVBoxLayout(m_entryFrame);
     auto* tools = new QToolBar(m_entryFrame);
     addToolAction(tools, QStringLiteral("朗读词语"), QStringLiteral("readWord"), this,
-                  [this] { readaloud::speakOrStop(currentHeadword()); });
+                  [this] { readaloud::read(currentHeadword()); });
     addToolAction(tools, QStringLiteral("复制整个词条"), QStringLiteral("copyEntry"), this,
                   [this] { copyWholeEntry(this, entryText(), kSource); });
     m_rc = makeRichEntryView(m_entryFrame, QStringLiteral("rc"));
