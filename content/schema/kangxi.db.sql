@@ -61,3 +61,14 @@ CREATE TABLE IF NOT EXISTS kxzw (
     how INTEGER   -- 0 the headword itself, 1 through a Unihan variant, 2 by the unicode attribute
 );
 CREATE INDEX IF NOT EXISTS kxzw_id ON kxzw (id, wid);
+
+-- Forms that are no character of the index but stand for one: its Unihan variants (Z, semantic,
+-- traditional, compatibility, in both directions) and their simplified forms, and the characters
+-- the less common characters' set gives as the same (淸 is "同“清”"), so that 清 reaches 淸,
+-- 教 敎 and 为 爲. Read as
+-- "ti='x'" by the character search. Added later: a file without it searches without it.
+CREATE TABLE IF NOT EXISTS kxty (
+    ti TEXT,      -- the form typed
+    id INTEGER    -- the kangxi row's id it reaches
+);
+CREATE INDEX IF NOT EXISTS kxty_ti ON kxty (ti);

@@ -61,7 +61,8 @@ QStringList columns(const QString& fileName, const QString& table) {
 
 QStringList requiredTables(const QString& fileName) {
     static const QHash<QString, QStringList> added = {
-        {QStringLiteral("kangxi.db"), {QStringLiteral("kxzi"), QStringLiteral("kxwen"), QStringLiteral("kxzw")}},
+        {QStringLiteral("kangxi.db"),
+         {QStringLiteral("kxzi"), QStringLiteral("kxwen"), QStringLiteral("kxzw"), QStringLiteral("kxty")}},
         {QStringLiteral("hanzi.edt"), {QStringLiteral("ziti")}},
     };
     QStringList out = tables(fileName);

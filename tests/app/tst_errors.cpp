@@ -296,8 +296,8 @@ private slots:
         QVERIFY(errors().isEmpty()); // no box from the making of the windows
     }
 
-    // Tables added to a file after its first files (kangxi.db's facts, text and links, hanzi.edt's
-    // forms) may be missing: such a file is still the program's and its windows are made; a table
+    // Tables added to a file after its first files (kangxi.db's facts, text, links and forms,
+    // hanzi.edt's forms) may be missing: such a file is still the program's and its windows are made; a table
     // of the first files missing is not.
     void anOlderFileIsUsable_data() {
         QTest::addColumn<QString>("file");
@@ -306,8 +306,9 @@ private slots:
         QTest::addColumn<int>("window");
         const int kangxi = int(WindowId::KangxiDictionary), characters = int(WindowId::CharacterDictionary);
         QTest::newRow("Kangxi from before the facts")
-            << "kangxi.db" << QStringList{"kxzi", "kxwen", "kxzw"} << "" << kangxi;
-        QTest::newRow("Kangxi from before the text") << "kangxi.db" << QStringList{"kxwen", "kxzw"} << "" << kangxi;
+            << "kangxi.db" << QStringList{"kxzi", "kxwen", "kxzw", "kxty"} << "" << kangxi;
+        QTest::newRow("Kangxi from before the text")
+            << "kangxi.db" << QStringList{"kxwen", "kxzw", "kxty"} << "" << kangxi;
         QTest::newRow("Kangxi without the radicals")
             << "kangxi.db" << QStringList{"kxwen", "kxbs"} << "no such table: kxbs" << kangxi;
         QTest::newRow("characters from before the forms") << "hanzi.edt" << QStringList{"ziti"} << "" << characters;

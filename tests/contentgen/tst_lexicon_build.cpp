@@ -208,6 +208,14 @@ private slots:
     // The dictionary's own text of the sample volumes, each index character linked to the entries
     // printed under it (卿 is printed as its compatibility ideograph; 墨 also in the 補遺), the
     // glyph picture beside the content.
+    // The forms that reach an index character without being one: the character the less common
+    // characters' set gives as the same as 墨, never a character of the index itself.
+    void kangxiForms() {
+        QCOMPARE(column(m_out, "kangxi.db", "select ti from kxty where id=(select id from kangxi where zi='墨')"),
+                 QStringList{QString::fromUcs4(U"\U0002B61D")});
+        QVERIFY(column(m_out, "kangxi.db", "select ti from kxty where ti in (select zi from kangxi)").isEmpty());
+    }
+
     void kangxiText() {
         QCOMPARE(column(m_out, "kangxi.db", "select zi||'|'||juan||'|'||page||'|'||wen from kxwen order by id"),
                  (QStringList{"一|子集上|3|《唐韻》、《韻會》：於悉切。《說文》：惟初大始。\n又，《廣韻》：同也。\n\n"

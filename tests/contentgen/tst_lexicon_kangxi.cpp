@@ -3,6 +3,8 @@
 #include "lexicon/Formats.h"
 #include "lexicon/Kangxi.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <stdexcept>
 
 using namespace mozhi::contentgen;
@@ -216,6 +218,17 @@ private slots:
     }
 
     // The character's own values in the order of the fields, then those that name it.
+    // What the less common characters' set gives as the same character: "same" and "variant" of
+    // every sense, each once; cross-references of other kinds are not the same character.
+    void sameCharacters() {
+        const QJsonObject qing = QJsonDocument::fromJson(R"({"char":"淸","pronunciations":[
+            {"pinyin":"qīng","explanations":[{"same":"清"},{"content":"水名。","variant":"清"}]},
+            {"pinyin":"jìng","explanations":[{"variant":"凊𠘧"},{"modern":"靜"},{"simplified":"净"}]}]})")
+                                     .object();
+        QCOMPARE(kangxi::sameCharacters(qing), (QList<char32_t>{U'清', U'凊', U'\U00020627'}));
+        QCOMPARE(kangxi::sameCharacters(QJsonObject{{"char", "一"}}), QList<char32_t>{});
+    }
+
     void variantsOf() {
         const kangxi::VariantTable traditional{{U'个', {U'個', U'箇'}}};
         const kangxi::VariantTable z{{U'个', {U'箇', U'个'}}, {U'清', {U'淸'}}};

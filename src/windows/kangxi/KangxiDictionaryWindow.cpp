@@ -36,7 +36,8 @@ const QString kFontHelp =
 
 KangxiDictionaryWindow::KangxiDictionaryWindow(QWidget* parent)
     : ReferenceWindow(parent), m_db(Catalogue::openBound(QStringLiteral("kangxi.db"))),
-      m_withFacts(kangxi::hasFacts(m_db)) {
+      m_withFacts(kangxi::hasTable(m_db, QStringLiteral("kxzi"))),
+      m_withForms(kangxi::hasTable(m_db, QStringLiteral("kxty"))) {
     setObjectName(QStringLiteral("fkangxi"));
     setWindowTitle(QStringLiteral("墨知康熙字典"));
     addCompanion(WindowId::KangxiRadicalIndex);
@@ -142,8 +143,9 @@ void KangxiDictionaryWindow::searchCharacter() {
         warn(this, QStringLiteral("请输入要查询的内容?"));
         return;
     }
-    // The text as typed, then the traditional headwords of a simplified character.
-    for (const kangxi::Search& search : kangxi::characterSearches(m_search->text(), m_withFacts)) {
+    // The text as typed, then the traditional headwords of a simplified character, then the
+    // characters it is another form of.
+    for (const kangxi::Search& search : kangxi::characterSearches(m_search->text(), m_withFacts, m_withForms)) {
         if (m_list->reopen(search.sql, kWidths, search.params)) {
             showEntry(m_list->key(0), false);
             return;

@@ -40,6 +40,7 @@ private:
 
     Database m_db;
     bool m_withFacts = false; // the file has the facts table (simplified input finds its headword)
+    bool m_withForms = false; // the file has the forms table (清 finds 淸)
     std::unique_ptr<BoundList> m_list;
     QLineEdit* m_search = nullptr;
     QLineEdit* m_radical = nullptr;

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QRegularExpression>
 #include <QSet>
@@ -305,6 +307,17 @@ std::optional<TextLink> linkText(const TextIndex& index, char32_t character, int
     return std::nullopt;
 }
 
+QList<char32_t> sameCharacters(const QJsonObject& entry) {
+    QList<char32_t> out;
+    for (const QJsonValue& p : entry.value(QStringLiteral("pronunciations")).toArray())
+        for (const QJsonValue& e : p.toObject().value(QStringLiteral("explanations")).toArray())
+            for (const char* key : {"same", "variant"})
+                for (const uint cp : e.toObject().value(QLatin1String(key)).toString().toUcs4())
+                    if (!QChar::isSpace(cp) && !out.contains(cp))
+                        out << char32_t(cp);
+    return out;
+}
+
 } // namespace kangxi
 
 namespace {
@@ -348,6 +361,31 @@ QSet<int> copyGlyphs(const QString& from, const QString& programFolder) {
             throw std::runtime_error(QStringLiteral("cannot copy %1 to %2").arg(it.value(), to).toStdString());
     }
     return QSet<int>(sources.keyBegin(), sources.keyEnd());
+}
+
+// What the less common characters' set says is the same as each of its characters. The set is
+// the character builder's: when it is missing or cannot be read, the search reaches fewer old
+// forms and the report says why.
+QHash<char32_t, QList<char32_t>> sameInSet(const QString& dataFolder, Report& report) {
+    QHash<char32_t, QList<char32_t>> out;
+    const QDir folder(QDir(dataFolder).filePath(QStringLiteral("chars/jingmo")));
+    try {
+        for (const QString& file : folder.entryList({QStringLiteral("characters_*.json")}, QDir::Files, QDir::Name))
+            for (const QJsonValue& v :
+                 formats::readJson(folder.filePath(file)).object().value(QStringLiteral("data")).toArray()) {
+                const QList<uint> zi = v.toObject().value(QStringLiteral("char")).toString().toUcs4();
+                if (zi.size() == 1 && !out.contains(zi.first()))
+                    out.insert(zi.first(), kangxi::sameCharacters(v.toObject()));
+            }
+    } catch (const std::runtime_error& e) {
+        report.add(QStringLiteral("kangxi: other forms without the less common characters' set: %1")
+                       .arg(QString::fromUtf8(e.what())));
+        out.clear();
+    }
+    if (out.isEmpty() && !folder.exists())
+        report.add(
+            QStringLiteral("kangxi: other forms without the less common characters' set (no %1)").arg(folder.path()));
+    return out;
 }
 
 kangxi::VariantTable variantTable(const formats::UnihanFields& fields, const char* name) {
@@ -462,6 +500,29 @@ void buildKangxi(const Paths& paths, Report& report) {
                    kangxi::variantCharacters(field(variants, "kTraditionalVariant", cp)),
                    kangxi::variantCharacters(field(variants, "kSimplifiedVariant", cp))});
     }
+    // The forms that stand for an index character without being one.
+    auto& forms = db.table(QStringLiteral("kxty"), {QStringLiteral("ti"), QStringLiteral("id")});
+    const QHash<char32_t, QList<char32_t>> same = sameInSet(paths.data, report);
+    QSet<char32_t> indexed;
+    for (const auto& entry : std::as_const(entries))
+        indexed.insert(entry.second);
+    const kangxi::VariantTable simplifiedOf = variantTable(variants, "kSimplifiedVariant");
+    int formRows = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        const char32_t cp = entries.at(i).second;
+        QList<char32_t> others = kangxi::variantsOf(cp, variantFields, namedBy) + same.value(cp);
+        // The simplified forms of those too: 为 is 為's, and 為 is a variant of the headword 爲.
+        for (qsizetype k = 0, n = others.size(); k < n; ++k)
+            others += simplifiedOf.value(others.at(k));
+        QSet<char32_t> written;
+        for (const char32_t form : std::as_const(others)) {
+            if (indexed.contains(form) || written.contains(form))
+                continue;
+            written.insert(form);
+            forms.add({QString::fromUcs4(&form, 1), i + 1});
+            ++formRows;
+        }
+    }
     auto& kxbs = db.table(QStringLiteral("kxbs"), {QStringLiteral("shu"), QStringLiteral("bs")});
     for (int n = 1; n <= 214; ++n)
         kxbs.add({kangxi::radicalStrokes(n), radicals.value(QString::number(n))});
@@ -493,6 +554,9 @@ void buildKangxi(const Paths& paths, Report& report) {
                    .arg(kangxitext::glyphFolder())
                    .arg(referenced.size())
                    .arg(missing));
+    report.add(QStringLiteral("kangxi: %1 other forms reach a character of the index (Unihan variants and their "
+                              "simplified forms, the same characters of the less common characters' set)")
+                   .arg(formRows));
 }
 
 } // namespace mozhi::contentgen

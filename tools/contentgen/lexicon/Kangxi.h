@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,10 @@ QStringList glyphNumbers(const QString& text);
 using VariantTable = QHash<char32_t, QList<char32_t>>; // one Unihan field: character → its values
 QList<char32_t> variantsOf(char32_t character, const QList<const VariantTable*>& fields,
                            const QHash<char32_t, QList<char32_t>>& namedBy);
+
+// The characters a character of the less common characters' set (one object of
+// characters_N.json) names as the same as itself: its senses' "same" and "variant" values.
+QList<char32_t> sameCharacters(const QJsonObject& entry);
 
 // How an index character reached its text.
 enum class TextMatch { Headword = 0, Variant = 1, Attribute = 2 };
