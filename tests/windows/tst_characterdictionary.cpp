@@ -7,6 +7,7 @@
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
 #include "settings/SiteSettings.h"
+#include "speech/ReadAloud.h"
 #include "store/Catalogue.h"
 #include "store/Gbk.h"
 #include "windows/characters/CharacterDictionaryWindow.h"
@@ -433,6 +434,29 @@ private slots:
         trigger(findAction(m_w, QStringLiteral("朗读汉字")));
         QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:speak:黑"}));
         QCOMPARE(d.playerLog, QStringList{"stop"});
+    }
+
+    // The speaker's hint names what plays, and follows the real-voice choice when the window is
+    // activated again.
+    void speakerFollowsTheRecordingsAndTheChoice() {
+        m_fx->folder().record({"words/cmn-喝.mp3", "syllables/cmn-mo4.mp3"});
+        auto* speaker = child<QToolButton>(m_w, "zipySpeaker");
+        editsc()->setText(QStringLiteral("he"));
+        QCOMPARE(title(), QStringLiteral("汉字: 喝"));
+        QVERIFY(speaker->isEnabled());
+        QCOMPARE(speaker->toolTip(), QStringLiteral("真人发音（整字录音）")); // no hē syllable: the word
+        editsc()->setText(QStringLiteral("mo"));
+        QCOMPARE(speaker->toolTip(), QStringLiteral("真人发音：mò"));
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        readaloud::setRealVoices(false);
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w));
+        QVERIFY(!speaker->isEnabled());
+        QCOMPARE(speaker->toolTip(), QStringLiteral("真人发音已在语音设置中关闭"));
     }
 
     void crossLookupToItself() {

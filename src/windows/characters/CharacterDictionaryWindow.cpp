@@ -488,11 +488,14 @@ bool CharacterDictionaryWindow::shownr(const QString& statement, int reportMode)
 
 void CharacterDictionaryWindow::showSpeaker() {
     const QString zi = currentHeadword().trimmed();
-    const bool recorded = !readaloud::recordingsFor(zi, m_zipy->text()).isEmpty();
+    const QStringList files = readaloud::recordingsFor(zi, m_zipy->text());
     m_speaker->setVisible(!zi.isEmpty());
-    m_speaker->setEnabled(recorded);
-    if (recorded)
+    m_speaker->setEnabled(!files.isEmpty());
+    // The hint names what plays: every reading, or the character read once as a word.
+    if (!files.isEmpty() && files.first().contains(QLatin1String("/syllables/")))
         m_speaker->setToolTip(QStringLiteral("真人发音：") + m_zipy->text());
+    else if (!files.isEmpty())
+        m_speaker->setToolTip(QStringLiteral("真人发音（整字录音）"));
     else if (!readaloud::realVoices())
         m_speaker->setToolTip(QStringLiteral("真人发音已在语音设置中关闭"));
     else
@@ -534,6 +537,13 @@ void CharacterDictionaryWindow::showStrokeOrder(bool searchFirst) {
     windows::showInFront(window);
     if (!searchFirst)
         viewer->lookUpStrokeOrder(currentHeadword());
+}
+
+void CharacterDictionaryWindow::changeEvent(QEvent* event) {
+    ReferenceWindow::changeEvent(event);
+    // The speech settings may have turned real voices on or off while another window was active.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_speaker->isVisibleTo(this))
+        showSpeaker();
 }
 
 bool CharacterDictionaryWindow::eventFilter(QObject* watched, QEvent* event) {
