@@ -395,8 +395,10 @@ private slots:
     // Recordings of a human voice: the readings of the character, a selected word's own; the
     // speech voice where there is none. The speaker beside the pinyin follows the entry.
     void realVoices() {
-        m_fx->folder().record({"syllables/cmn-mo4.mp3", "words/cmn-颜料.mp3"});
         Doubles& d = m_fx->doubles();
+        // The suite made and an entry shown: nothing of the media framework yet.
+        QCOMPARE(d.playersMade, 0);
+        m_fx->folder().record({"syllables/cmn-mo4.mp3", "words/cmn-颜料.mp3"});
         auto* speaker = child<QToolButton>(m_w, "zipySpeaker");
         editsc()->setText(QStringLiteral("mo"));
         QCOMPARE(title(), QStringLiteral("汉字: 墨"));
@@ -434,6 +436,7 @@ private slots:
         trigger(findAction(m_w, QStringLiteral("朗读汉字")));
         QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:speak:黑"}));
         QCOMPARE(d.playerLog, QStringList{"stop"});
+        QCOMPARE(d.playersMade, 1);
     }
 
     // The speaker's hint names what plays, and follows the real-voice choice when the window is
