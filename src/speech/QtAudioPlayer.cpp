@@ -16,8 +16,9 @@ QtAudioPlayer::~QtAudioPlayer() {
 }
 
 void QtAudioPlayer::make() {
-    // The default output at the time of the first reading; with no device at all Qt still gives an
-    // output object, and the player reports what it cannot do through errorOccurred.
+    // The default output. A machine without an audio device or sound server still gets an output
+    // object and the file plays to nothing (as on the build machines); whatever the player cannot
+    // do it reports through errorOccurred, which fails the queue.
     m_output = new QAudioOutput(this);
     m_output->setVolume(float(m_volume) / 100.0f);
     m_player = new QMediaPlayer(this);
@@ -41,10 +42,6 @@ void QtAudioPlayer::make() {
         if (m_playing && position > 0)
             sounded();
     });
-}
-
-QString QtAudioPlayer::current() const {
-    return m_player ? m_player->source().toLocalFile() : QString();
 }
 
 void QtAudioPlayer::play(const QStringList& files, std::function<void()> failed) {

@@ -10,8 +10,8 @@ class QMediaPlayer;
 namespace mozhi {
 
 // QMediaPlayer with a QAudioOutput on the default device, both made at the first play(). A
-// machine without an audio device is no error of ours: the media framework plays to nothing or
-// reports an error, and that error is the queue's failure.
+// machine without an audio device is no error of ours: the media framework plays to nothing, or
+// reports an error, which is the queue's failure.
 class QtAudioPlayer final : public QObject, public AudioPlayer {
     Q_OBJECT
 public:
@@ -23,9 +23,8 @@ public:
     void setVolume(int volume) override;
 
     // For the bench and tests: whether the media objects exist (made at the first play(), made
-    // again after a failure), and the file playing.
+    // again after a failure).
     bool isMade() const { return m_player != nullptr; }
-    QString current() const;
 
 signals:
     // The queue played to its end.
