@@ -8,12 +8,12 @@
 #include "speech/SpeechHost.h"
 #include "windows/settings/SpeechSettingsWindow.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSemaphore>
@@ -192,20 +192,23 @@ private slots:
         QVERIFY(logOf(0).isEmpty()); // the reading voices are not touched by a test
     }
 
-    // "优先使用真人发音": on without a stored choice; "确定" applies it and keeps it under its own
-    // key once it differs from the file; "取消" keeps what was applied. The recordings play as
-    // loud as the Chinese voice.
+    // "真人发音优先" / "只用语音合成": the first without a stored choice; "确定" applies the
+    // choice and keeps it under its own key once it differs from the file; "取消" keeps what was
+    // applied. The recordings play as loud as the Chinese voice.
     void realVoiceChoice() {
         m_folder->record({"words/cmn-中国.mp3"});
         QSettings(ttsini::path(), QSettings::IniFormat).setValue(QStringLiteral("spvcn/Volume"), 60);
         {
             SpeechSettingsWindow tts;
-            auto* box = child<QCheckBox>(&tts, "realVoice");
+            auto* box = child<QRadioButton>(&tts, "realVoice");
+            QCOMPARE(box->text(), QStringLiteral("真人发音优先"));
+            QCOMPARE(child<QRadioButton>(&tts, "synthesisOnly")->text(), QStringLiteral("只用语音合成"));
             QVERIFY(box->isChecked());
             readaloud::read(QStringLiteral("中国"));
             QCOMPARE(m_doubles->playerLog, (QStringList{"volume=60", "play:words/cmn-中国.mp3"}));
 
-            box->setChecked(false);
+            QTest::mouseClick(child<QRadioButton>(&tts, "synthesisOnly"), Qt::LeftButton);
+            QVERIFY(!box->isChecked());
             child<QSlider>(&tts, "cnVolume")->setValue(30);
             QTest::mouseClick(child<QPushButton>(&tts, "okButton"), Qt::LeftButton);
             QVERIFY(!readaloud::realVoices());
@@ -224,9 +227,10 @@ private slots:
         }
         readaloud::reset();
         SpeechSettingsWindow again; // loads the stored choice and volume
-        QVERIFY(!child<QCheckBox>(&again, "realVoice")->isChecked());
+        QVERIFY(!child<QRadioButton>(&again, "realVoice")->isChecked());
+        QVERIFY(child<QRadioButton>(&again, "synthesisOnly")->isChecked());
         QVERIFY(!readaloud::realVoices());
-        child<QCheckBox>(&again, "realVoice")->setChecked(true);
+        QTest::mouseClick(child<QRadioButton>(&again, "realVoice"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(&again, "okButton"), Qt::LeftButton);
         QCOMPARE(QSettings(ttsini::path(), QSettings::IniFormat).value("spvcn/RealVoice").toString(),
                  QStringLiteral("1"));

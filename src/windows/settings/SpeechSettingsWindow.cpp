@@ -9,7 +9,6 @@
 #include "speech/ReadAloud.h"
 #include "speech/SpeechEngine.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +17,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,11 +50,21 @@ SpeechSettingsWindow::SpeechSettingsWindow(QWidget* parent)
                                  QStringLiteral("欢迎使用墨知大辞典。\r\nThank you very much.")));
     groups->addWidget(buildGroup(QStringLiteral("英语朗读设置"), QStringLiteral("en"), m_en,
                                  QStringLiteral("Welcome to use the awesome dictionary.\r\nThank you very much.")));
-    m_realVoice = new QCheckBox(QStringLiteral("优先使用真人发音（字典、词典、成语词典中有录音的汉字和词语）"), this);
+    // The choice between the recordings of a human voice and the speech voice alone.
+    auto* voiceChoice = new QGroupBox(QStringLiteral("汉语发音"), this);
+    voiceChoice->setObjectName(QStringLiteral("voiceChoice"));
+    auto* choiceRow = new QHBoxLayout(voiceChoice);
+    m_realVoice = new QRadioButton(QStringLiteral("真人发音优先"), voiceChoice);
     m_realVoice->setObjectName(QStringLiteral("realVoice"));
     m_realVoice->setToolTip(
         QStringLiteral("汉字按读音播放真人录音，词语和成语播放整词录音；没有录音的仍由汉语声音朗读"));
-    root->addWidget(m_realVoice);
+    m_synthesisOnly = new QRadioButton(QStringLiteral("只用语音合成"), voiceChoice);
+    m_synthesisOnly->setObjectName(QStringLiteral("synthesisOnly"));
+    m_synthesisOnly->setToolTip(QStringLiteral("一切朗读都由上面设置的汉语声音完成"));
+    choiceRow->addWidget(m_realVoice);
+    choiceRow->addWidget(m_synthesisOnly);
+    choiceRow->addStretch(1);
+    root->addWidget(voiceChoice);
 
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
@@ -143,7 +153,7 @@ QWidget* SpeechSettingsWindow::buildGroup(const QString& title, const QString& n
 void SpeechSettingsWindow::load() {
     // The recordings need no speech engine: their choice is loaded before the voices.
     m_realVoiceApplied = ttsini::readInt(QStringLiteral("spvcn"), kRealVoiceKey, 1) != 0;
-    m_realVoice->setChecked(m_realVoiceApplied);
+    showVoiceChoice(m_realVoiceApplied);
     readaloud::setRealVoices(m_realVoiceApplied);
     readaloud::setRecordingVolume(ttsini::readInt(QStringLiteral("spvcn"), QStringLiteral("Volume"), 80));
 
@@ -243,8 +253,13 @@ void SpeechSettingsWindow::cancel() {
     // window shows the truth when it opens again.
     showSetting(m_cn, m_cn.applied);
     showSetting(m_en, m_en.applied);
-    m_realVoice->setChecked(m_realVoiceApplied);
+    showVoiceChoice(m_realVoiceApplied);
     close();
+}
+
+void SpeechSettingsWindow::showVoiceChoice(bool realVoices) {
+    // One of the two is always checked: an exclusive pair is set by checking the other one.
+    (realVoices ? m_realVoice : m_synthesisOnly)->setChecked(true);
 }
 
 } // namespace mozhi

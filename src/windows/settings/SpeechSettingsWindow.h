@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-class QCheckBox;
+class QRadioButton;
 class QComboBox;
 class QPlainTextEdit;
 class QSlider;
@@ -57,9 +57,12 @@ private:
     std::unique_ptr<SpeechEngine> m_spv2;
     Group m_cn;
     Group m_en;
-    // "优先使用真人发音": the Chinese readings prefer recordings of a human voice (tts.ini [spvcn]
-    // RealVoice, 1 unless set), and what the reading service has of it.
-    QCheckBox* m_realVoice = nullptr;
+    // "真人发音优先" / "只用语音合成": the Chinese readings prefer recordings of a human voice, or
+    // use the speech voice alone (tts.ini [spvcn] RealVoice, 1 unless set), and what the reading
+    // service has of it.
+    void showVoiceChoice(bool realVoices);
+    QRadioButton* m_realVoice = nullptr;
+    QRadioButton* m_synthesisOnly = nullptr;
     bool m_realVoiceApplied = true;
 };
 
