@@ -65,10 +65,10 @@ std::optional<Handler> resolve(const QString& pathAndQuery) {
                 return Handler([code = *code] { return pages::character(code); });
             return std::nullopt;
         }
-        // Idiom and word pages: the id and the pinyin key; the key only names the page.
         // A glyph picture of the Kangxi text: only its number names the file.
         if (const auto m = pattern("^/kangxi/kxr-([0-9]{5})\\.png$").match(path); m.hasMatch())
             return Handler([number = m.captured(1).toInt()] { return pages::kangxiGlyph(number); });
+        // Idiom and word pages: the id and the pinyin key; the key only names the page.
         if (const auto m = pattern("^/chengyu/([0-9]{1,12})_([A-Za-z]{0,40})\\.html$").match(path); m.hasMatch()) {
             if (const auto id = recordId(m.captured(1)))
                 return Handler([id = *id] { return pages::idiom(id); });
