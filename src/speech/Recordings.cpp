@@ -1,5 +1,7 @@
 #include "speech/Recordings.h"
 
+#include <QRegularExpression>
+
 namespace mozhi::recordings {
 
 namespace {
@@ -61,8 +63,10 @@ QStringList readingsOf(const QString& pinyin) {
     return readings;
 }
 
-QString syllableFile(const QString& reading, const Exists& exists) {
-    const QString syllable = numbered(reading);
+namespace {
+
+// The recording of a syllable already numbered ("zhong1").
+QString fileOfNumbered(const QString& syllable, const Exists& exists) {
     if (syllable.isEmpty())
         return {};
     for (const QString& name : {QStringLiteral("syllables/cmn-") + syllable + QStringLiteral(".mp3"),
@@ -72,6 +76,12 @@ QString syllableFile(const QString& reading, const Exists& exists) {
     return {};
 }
 
+} // namespace
+
+QString syllableFile(const QString& reading, const Exists& exists) {
+    return fileOfNumbered(numbered(reading), exists);
+}
+
 QString wordFile(const QString& text, const Exists& exists) {
     const QString word = text.trimmed();
     if (word.isEmpty() || word.size() > kLongestWord || word.startsWith(QLatin1Char('.')) ||
@@ -79,6 +89,42 @@ QString wordFile(const QString& text, const Exists& exists) {
         return {};
     const QString name = QStringLiteral("words/cmn-") + word + QStringLiteral(".mp3");
     return exists(name) ? name : QString();
+}
+
+QStringList syllablesOf(const QString& pinyin) {
+    static const QRegularExpression separators(QStringLiteral("[\\s'\u2019\u2018-]+"));
+    return pinyin.split(separators, Qt::SkipEmptyParts);
+}
+
+QStringList syllableSequence(const QString& text, const QString& pinyin, const Exists& exists) {
+    const qsizetype characters = text.trimmed().toUcs4().size();
+    if (characters == 0 || characters > kShortWord)
+        return {};
+    // 儿 after a syllable: its neutral tone where recorded, else 儿 as read alone.
+    QString er = fileOfNumbered(QStringLiteral("er5"), exists);
+    if (er.isEmpty())
+        er = fileOfNumbered(QStringLiteral("er2"), exists);
+    QStringList files;
+    for (const QString& s : syllablesOf(pinyin)) {
+        const QString n = numbered(s);
+        if (const QString f = fileOfNumbered(n, exists); !f.isEmpty()) {
+            files << f;
+            continue;
+        }
+        if (n == QLatin1String("er5") && !er.isEmpty()) {
+            files << er;
+            continue;
+        }
+        // Erhua ("huār"): the syllable, then 儿.
+        const QString letters = n.chopped(qMin<qsizetype>(n.size(), 1));
+        if (letters.size() < 2 || !letters.endsWith(QLatin1Char('r')) || letters == QLatin1String("er"))
+            return {};
+        const QString syllable = fileOfNumbered(letters.chopped(1) + n.back(), exists);
+        if (syllable.isEmpty() || er.isEmpty())
+            return {};
+        files << syllable << er;
+    }
+    return files.size() == characters ? files : QStringList();
 }
 
 QStringList forReading(const QString& text, const QString& pinyin, const Exists& exists) {
@@ -100,8 +146,9 @@ QStringList forReading(const QString& text, const QString& pinyin, const Exists&
         if (!files.isEmpty())
             return files;
     }
-    const QString whole = wordFile(t, exists);
-    return whole.isEmpty() ? QStringList() : QStringList{whole};
+    if (const QString whole = wordFile(t, exists); !whole.isEmpty())
+        return {whole};
+    return oneCharacter ? QStringList() : syllableSequence(t, pinyin, exists);
 }
 
 } // namespace mozhi::recordings

@@ -30,9 +30,24 @@ QString syllableFile(const QString& reading, const Exists& exists);
 // none or the text cannot be a file's name (a separator, a leading dot, longer than any word).
 QString wordFile(const QString& text, const Exists& exists);
 
+// Words of at most this many characters without a recording of their own are read syllable by
+// syllable.
+constexpr int kShortWord = 4;
+
+// The syllables of a word's pinyin as its entry writes them ("nǐ hǎo", "xī'ān"), in order,
+// repeats kept: split at blanks, apostrophes (either kind) and hyphens.
+QStringList syllablesOf(const QString& pinyin);
+
+// A short word's syllables, one recording per character in order: a syllable with an r added
+// (erhua, "huār") plays as its syllable and then 儿, and a neutral "er" as 儿 read alone when its
+// neutral tone has no recording. Empty unless every syllable has a recording and they match the
+// characters one for one.
+QStringList syllableSequence(const QString& text, const QString& pinyin, const Exists& exists);
+
 // What plays for a reading of text, in order: for one character with its readings given, the
-// syllable of every reading when each has one; otherwise the word's own recording. Empty: none
-// fits, and the speech voice reads the text.
+// syllable of every reading when each has one; otherwise the word's own recording; otherwise, for
+// a word of at most kShortWord characters with its pinyin given, its syllables in turn. Empty:
+// none fits, and the speech voice reads the text.
 QStringList forReading(const QString& text, const QString& pinyin, const Exists& exists);
 
 } // namespace mozhi::recordings

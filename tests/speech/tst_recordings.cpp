@@ -23,10 +23,12 @@ using namespace mozhi::test;
 
 namespace {
 
-const QStringList kRecorded = {"syllables/cmn-zhong1.mp3", "syllables/cmn-zhong4.mp3", "syllables/cmn-di2.mp3",
-                               "syllables/cmn-_hm1.mp3",   "syllables/cmn-lv4.mp3",    "syllables/cmn-a5.mp3",
-                               "words/cmn-中国.mp3",       "words/cmn-的.mp3",         "words/cmn-一帆风顺.mp3",
-                               "words/cmn-中.mp3",         "syllables/cmn-hao3.mp3"};
+const QStringList kRecorded = {
+    "syllables/cmn-zhong1.mp3", "syllables/cmn-zhong4.mp3", "syllables/cmn-di2.mp3",  "syllables/cmn-_hm1.mp3",
+    "syllables/cmn-lv4.mp3",    "syllables/cmn-a5.mp3",     "words/cmn-中国.mp3",     "words/cmn-的.mp3",
+    "words/cmn-一帆风顺.mp3",   "words/cmn-中.mp3",         "syllables/cmn-hao3.mp3", "syllables/cmn-ni3.mp3",
+    "syllables/cmn-yi1.mp3",    "syllables/cmn-yi4.mp3",    "syllables/cmn-xin1.mp3", "syllables/cmn-xi1.mp3",
+    "syllables/cmn-an1.mp3",    "syllables/cmn-hua1.mp3",   "syllables/cmn-er2.mp3"};
 
 recordings::Exists among(const QStringList& names) {
     const QSet<QString> set(names.begin(), names.end());
@@ -177,6 +179,32 @@ private slots:
                                      << "" << QStringList{};
         QTest::newRow("empty") << ""
                                << "zhōng" << QStringList{};
+        QTest::newRow("short word by its syllables")
+            << "你好"
+            << "nǐ hǎo" << QStringList{"syllables/cmn-ni3.mp3", "syllables/cmn-hao3.mp3"};
+        QTest::newRow("four characters, a syllable twice")
+            << "一心一意"
+            << "yī xīn yī yì"
+            << QStringList{"syllables/cmn-yi1.mp3", "syllables/cmn-xin1.mp3", "syllables/cmn-yi1.mp3",
+                           "syllables/cmn-yi4.mp3"};
+        QTest::newRow("apostrophe") << "西安"
+                                    << "xī'ān" << QStringList{"syllables/cmn-xi1.mp3", "syllables/cmn-an1.mp3"};
+        QTest::newRow("erhua on the syllable")
+            << "花儿"
+            << "huār" << QStringList{"syllables/cmn-hua1.mp3", "syllables/cmn-er2.mp3"};
+        QTest::newRow("neutral er without its own file")
+            << "花儿"
+            << "huā er" << QStringList{"syllables/cmn-hua1.mp3", "syllables/cmn-er2.mp3"};
+        QTest::newRow("a syllable not recorded") << "你们"
+                                                 << "nǐ men" << QStringList{};
+        QTest::newRow("syllables and characters differ") << "你好"
+                                                         << "nǐ hǎo hǎo" << QStringList{};
+        QTest::newRow("five characters: the voice") << "一心一意好"
+                                                    << "yī xīn yī yì hǎo" << QStringList{};
+        QTest::newRow("short word without its pinyin") << "你好"
+                                                       << "" << QStringList{};
+        QTest::newRow("not pinyin") << "你好"
+                                    << "ni3 hao3" << QStringList{};
         QTest::newRow("character outside the BMP counts as one")
             << QString::fromUcs4(U"\U00020000") << "hǎo" << QStringList{"syllables/cmn-hao3.mp3"};
     }
