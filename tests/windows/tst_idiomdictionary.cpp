@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <optional>
 
 using namespace mozhi;
@@ -242,6 +243,43 @@ private slots:
         trigger(findAction(m_w, QStringLiteral("朗读成语")));
         QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:speak:一心一意"}));
         QCOMPARE(d.playerLog, QStringList{"stop"});
+    }
+
+    // An idiom of four characters without a recording of its own is heard syllable by syllable,
+    // from the speaker at the end of the pinyin line or the read tool; the speaker goes with the
+    // entry when the chain takes the view.
+    void speakerBesideThePinyin() {
+        m_fx->folder().record({"syllables/cmn-yi1.mp3", "syllables/cmn-xin1.mp3", "syllables/cmn-yi4.mp3",
+                               "syllables/cmn-ma3.mp3", "syllables/cmn-dang1.mp3"});
+        Doubles& d = m_fx->doubles();
+        type(edit1(), QStringLiteral("一心"));
+        auto* speaker = child<QToolButton>(m_w, "pySpeaker");
+        QTRY_VERIFY(speaker->isVisible());
+        QVERIFY(speaker->isEnabled());
+        QCOMPARE(speaker->toolTip(), QStringLiteral("真人发音：yī xīn yī yì"));
+        const QRect pinyin = memo()->cursorRect(memo()->document()->find(QStringLiteral("yī xīn yī yì")));
+        QVERIFY(speaker->geometry().left() > pinyin.right());
+        QVERIFY(qAbs(speaker->geometry().center().y() - pinyin.center().y()) <= 2);
+
+        d.speechLog.clear();
+        QTest::mouseClick(speaker, Qt::LeftButton);
+        trigger(findAction(m_w, QStringLiteral("朗读成语")));
+        const QString syllables = QStringLiteral(
+            "play:syllables/cmn-yi1.mp3|syllables/cmn-xin1.mp3|syllables/cmn-yi1.mp3|syllables/cmn-yi4.mp3");
+        QCOMPARE(d.playerLog, (QStringList{"volume=80", syllables, "stop", "volume=80", syllables}));
+        QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:stop"}));
+
+        // xiān is not recorded: the voice, and a speaker that says why it is off.
+        type(edit1(), QStringLiteral("一马"));
+        QTRY_COMPARE(speaker->toolTip(), QStringLiteral("此成语没有真人录音，请用“朗读成语”"));
+        QVERIFY(!speaker->isEnabled());
+        d.speechLog.clear();
+        trigger(findAction(m_w, QStringLiteral("朗读成语")));
+        QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:speak:一马当先"}));
+
+        child<QLineEdit>(m_w, "jl")->setText(QStringLiteral("一心一意"));
+        QTest::mouseClick(child<QPushButton>(m_w, "jlbtn"), Qt::LeftButton);
+        QTRY_VERIFY(!speaker->isVisible());
     }
 
     void crossLookupFromTheEntry() {

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolButton>
 #include <optional>
 
 using namespace mozhi;
@@ -383,6 +384,48 @@ private slots:
         selectText(rc(), QStringLiteral("普天之下"));
         trigger(findAction(m_w, QStringLiteral("朗读所选内容")));
         QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:speak:普天之下"}));
+    }
+
+    // A short word without a recording of its own is heard syllable by syllable; the speaker rides
+    // at the end of the pinyin line, and goes with the pinyin.
+    void speakerBesideThePinyin() {
+        m_fx->folder().record({"syllables/cmn-tian1.mp3", "syllables/cmn-xia4.mp3"});
+        Doubles& d = m_fx->doubles();
+        activate();
+        QTRY_VERIFY(rc()->toPlainText().startsWith(QStringLiteral("\n墨知汉语词典")));
+        auto* speaker = child<QToolButton>(m_w, "pySpeaker");
+        QVERIFY(!speaker->isVisible()); // nothing to say over the opening text
+        clickRow(1);
+        QTRY_VERIFY(speaker->isVisible());
+        QVERIFY(speaker->isEnabled());
+        QCOMPARE(speaker->toolTip(), QStringLiteral("真人发音：tiān xià"));
+        const QRect pinyin = rc()->cursorRect(rc()->document()->find(QStringLiteral("tiān xià")));
+        QVERIFY(speaker->geometry().left() > pinyin.right());
+        QVERIFY(qAbs(speaker->geometry().center().y() - pinyin.center().y()) <= 2);
+        QVERIFY(rc()->viewport()->rect().contains(speaker->geometry()));
+
+        d.speechLog.clear();
+        QTest::mouseClick(speaker, Qt::LeftButton);
+        trigger(findAction(m_w, QStringLiteral("朗读词语")));
+        QCOMPARE(d.playerLog, (QStringList{"volume=80", "play:syllables/cmn-tian1.mp3|syllables/cmn-xia4.mp3", "stop",
+                                           "volume=80", "play:syllables/cmn-tian1.mp3|syllables/cmn-xia4.mp3"}));
+        QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:stop"}));
+
+        // Four characters, one syllable not recorded: the voice reads it.
+        edit1()->setText(QStringLiteral("普天"));
+        QCOMPARE(entryTitle(), QStringLiteral("词语: 普天同庆"));
+        QVERIFY(!speaker->isEnabled());
+        QCOMPARE(speaker->toolTip(), QStringLiteral("此词没有真人录音，请用“朗读词语”"));
+        d.speechLog.clear();
+        trigger(findAction(m_w, QStringLiteral("朗读词语")));
+        QCOMPARE(d.speechLog, (QStringList{"0:stop", "0:speak:普天同庆"}));
+
+        // No pinyin, no speaker.
+        edit1()->setText(QStringLiteral("人"));
+        QCOMPARE(entryTitle(), QStringLiteral("词语: 人"));
+        QTRY_VERIFY(!speaker->isVisible());
+        edit1()->setText(QStringLiteral("天下"));
+        QTRY_VERIFY(speaker->isVisible());
     }
 
     void entryMenuOrder() {

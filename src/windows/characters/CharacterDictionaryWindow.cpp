@@ -2,6 +2,7 @@
 
 #include "common/Action.h"
 #include "common/DesktopShortcut.h"
+#include "common/EntrySpeaker.h"
 #include "common/EntryView.h"
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
@@ -32,10 +33,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace mozhi {
@@ -273,16 +272,9 @@ QWidget* CharacterDictionaryWindow::buildEntryFrame() {
         {QStringLiteral("86版五笔："), m_ziwb86},  {QStringLiteral("98版五笔："), m_ziwb98},
         {QStringLiteral("Unicode："), m_zicode},   {QStringLiteral("总笔画数："), m_zibhs},
         {QStringLiteral("书写笔顺："), m_zibishun}};
-    // Beside the pinyin, a speaker that plays the readings in a human voice; it shows with the
-    // first entry and is enabled where the recordings are there.
-    m_speaker = new QToolButton(values);
-    m_speaker->setObjectName(QStringLiteral("zipySpeaker"));
-    m_speaker->setAutoRaise(true);
-    m_speaker->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
-    m_speaker->setIconSize(QSize(14, 14));
-    m_speaker->setVisible(false);
-    onAction(m_speaker, &QToolButton::clicked, this,
-             [this] { readaloud::read(currentHeadword().trimmed(), m_zipy->text()); });
+    // Beside the pinyin, a speaker that plays the readings in a human voice.
+    m_speaker =
+        new EntrySpeaker(values, QStringLiteral("zipySpeaker"), QStringLiteral("字"), QStringLiteral("朗读汉字"));
     auto* pinyin = new QHBoxLayout;
     pinyin->setContentsMargins(0, 0, 0, 0);
     pinyin->setSpacing(2);
@@ -466,7 +458,7 @@ bool CharacterDictionaryWindow::shownr(const QString& statement, int reportMode)
     m_zibhs->setText(azi.value(QStringLiteral("bhs")));
     m_zibishun->setText(azi.value(QStringLiteral("bishun")));
     m_zibishun->setToolTip(zhuanbishun(m_zibishun->text()));
-    showSpeaker();
+    m_speaker->setEntry(zi, m_zipy->text());
 
     const bool animated = !azi.value(QStringLiteral("swf")).trimmed().isEmpty();
     m_hztu->setCursor(animated ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -484,22 +476,6 @@ bool CharacterDictionaryWindow::shownr(const QString& statement, int reportMode)
     m_onlineItem->setText(QStringLiteral("网上查[") + zi + QLatin1Char(']'));
     m_onlineAddress = onlinePage(QStringLiteral("/zidian/") + m_zicode->text().trimmed() + QStringLiteral(".html"));
     return true;
-}
-
-void CharacterDictionaryWindow::showSpeaker() {
-    const QString zi = currentHeadword().trimmed();
-    const QStringList files = readaloud::recordingsFor(zi, m_zipy->text());
-    m_speaker->setVisible(!zi.isEmpty());
-    m_speaker->setEnabled(!files.isEmpty());
-    // The hint names what plays: every reading, or the character read once as a word.
-    if (!files.isEmpty() && files.first().contains(QLatin1String("/syllables/")))
-        m_speaker->setToolTip(QStringLiteral("真人发音：") + m_zipy->text());
-    else if (!files.isEmpty())
-        m_speaker->setToolTip(QStringLiteral("真人发音（整字录音）"));
-    else if (!readaloud::realVoices())
-        m_speaker->setToolTip(QStringLiteral("真人发音已在语音设置中关闭"));
-    else
-        m_speaker->setToolTip(QStringLiteral("此字没有真人录音，请用“朗读汉字”"));
 }
 
 void CharacterDictionaryWindow::downcode(const QString& character) {
@@ -537,13 +513,6 @@ void CharacterDictionaryWindow::showStrokeOrder(bool searchFirst) {
     windows::showInFront(window);
     if (!searchFirst)
         viewer->lookUpStrokeOrder(currentHeadword());
-}
-
-void CharacterDictionaryWindow::changeEvent(QEvent* event) {
-    ReferenceWindow::changeEvent(event);
-    // The speech settings may have turned real voices on or off while another window was active.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_speaker->isVisibleTo(this))
-        showSpeaker();
 }
 
 bool CharacterDictionaryWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -12,10 +12,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QTableView;
-class QToolButton;
 
 namespace mozhi {
 
+class EntrySpeaker;
 class LinkLabel;
 class ResultList;
 
@@ -51,7 +51,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* buildSearchFrame();
@@ -71,7 +70,6 @@ private:
     void copyBasic();
     void copyEntry();
     // The speaker beside the pinyin, for the character shown.
-    void showSpeaker();
 
     QLineEdit* m_edit1 = nullptr;
     QList<QRadioButton*> m_fields;
@@ -87,7 +85,7 @@ private:
     QLabel* m_zicode = nullptr;
     QLabel* m_zibhs = nullptr;
     QLabel* m_zibishun = nullptr;
-    QToolButton* m_speaker = nullptr;
+    EntrySpeaker* m_speaker = nullptr;
     QPlainTextEdit* m_memo = nullptr;
     QAction* m_onlineItem = nullptr;
     QAction* m_copyBasicItem = nullptr;

@@ -1,6 +1,7 @@
 #include "windows/idioms/IdiomDictionaryWindow.h"
 
 #include "common/Action.h"
+#include "common/EntrySpeaker.h"
 #include "common/EntryView.h"
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
@@ -86,10 +87,13 @@ IdiomDictionaryWindow::IdiomDictionaryWindow(QWidget* parent) : ReferenceWindow(
     auto* entryLayout = new QVBoxLayout(m_entryFrame);
     auto* tools = new QToolBar(m_entryFrame);
     addToolAction(tools, QStringLiteral("朗读成语"), QStringLiteral("readHeadword"), this,
-                  [this] { readaloud::read(currentHeadword().trimmed()); });
+                  [this] { readaloud::read(currentHeadword().trimmed(), m_pinyin); });
     addToolAction(tools, QStringLiteral("复制整个词条"), QStringLiteral("copyEntry"), this,
                   [this] { copyWholeEntry(this, entryText(), kSource); });
     m_memo = makeEntryView(m_entryFrame);
+    m_speaker =
+        new EntrySpeaker(m_memo, QStringLiteral("pySpeaker"), QStringLiteral("成语"), QStringLiteral("朗读成语"));
+    m_speaker->rideOn(m_memo);
     entryLayout->addWidget(tools);
     entryLayout->addWidget(m_memo, 1);
     middle->addWidget(m_entryFrame, 3);
@@ -222,7 +226,9 @@ RowTable IdiomDictionaryWindow::showEntry(const QString& statement, idioms::Entr
     const idioms::IdiomEntry e = idioms::entryOf(index, detail);
     m_entryFrame->setTitle(QStringLiteral("成语: ") + e.chengyu);
     setCurrentHeadword(e.chengyu);
+    m_pinyin = e.pingyin;
     m_memo->setPlainText(forView(idioms::formatEntry(e, format)));
+    m_speaker->setEntry(e.chengyu, m_pinyin);
     return index;
 }
 

@@ -17,6 +17,7 @@ class QTableView;
 
 namespace mozhi {
 
+class EntrySpeaker;
 class LinkLabel;
 class ResultList;
 
@@ -61,9 +62,11 @@ private:
     ResultList* m_model = nullptr;
     QGroupBox* m_entryFrame = nullptr;
     QPlainTextEdit* m_memo = nullptr;
+    EntrySpeaker* m_speaker = nullptr; // beside the pinyin line
     QAction* m_onlineItem = nullptr;
     LinkLabel* m_onlineLabel = nullptr;
     QString m_onlineAddress;
+    QString m_pinyin; // the entry's, for its syllables in a human voice
 };
 
 } // namespace mozhi

@@ -2,6 +2,7 @@
 
 #include "common/Action.h"
 #include "common/BoundList.h"
+#include "common/EntrySpeaker.h"
 #include "common/EntryView.h"
 #include "common/LinkLabel.h"
 #include "common/PlaceholderBox.h"
@@ -88,10 +89,12 @@ WordDictionaryWindow::WordDictionaryWindow(QWidget* parent)
     auto* entryLayout = new QVBoxLayout(m_entryFrame);
     auto* tools = new QToolBar(m_entryFrame);
     addToolAction(tools, QStringLiteral("朗读词语"), QStringLiteral("readWord"), this,
-                  [this] { readaloud::read(currentHeadword()); });
+                  [this] { readaloud::read(currentHeadword(), m_pinyin); });
     addToolAction(tools, QStringLiteral("复制整个词条"), QStringLiteral("copyEntry"), this,
                   [this] { copyWholeEntry(this, entryText(), kSource); });
     m_rc = makeRichEntryView(m_entryFrame, QStringLiteral("rc"));
+    m_speaker = new EntrySpeaker(m_rc, QStringLiteral("pySpeaker"), QStringLiteral("词"), QStringLiteral("朗读词语"));
+    m_speaker->rideOn(m_rc);
     entryLayout->addWidget(tools);
     entryLayout->addWidget(m_rc, 1);
     middle->addWidget(m_entryFrame, 1);
@@ -164,6 +167,8 @@ void WordDictionaryWindow::openPage() {
 void WordDictionaryWindow::firstActivation() {
     m_rc->setPlainText(forView(intro()));
     m_entryFrame->setTitle(QStringLiteral("墨知汉语词典"));
+    m_pinyin.clear();
+    m_speaker->setEntry({}, {});
 }
 
 void WordDictionaryWindow::typeAhead(const QString& text) {
@@ -240,8 +245,9 @@ void WordDictionaryWindow::shownr(const QString& statement) {
     if (detail.isEmpty())
         return;
     m_pageKey = words::wordPageKey(id, detail.value(QStringLiteral("py1")));
-    m_rc->setPlainText(
-        forView(words::wordEntry(ci, detail.value(QStringLiteral("py")), detail.value(QStringLiteral("nr")))));
+    m_pinyin = detail.value(QStringLiteral("py"));
+    m_rc->setPlainText(forView(words::wordEntry(ci, m_pinyin, detail.value(QStringLiteral("nr")))));
+    m_speaker->setEntry(ci, m_pinyin);
     if (m_highlight) {
         const QString word = m_eso->text().trimmed();
         RearchAndReplace(m_rc, word, word);

@@ -17,6 +17,7 @@ class QTextEdit;
 namespace mozhi {
 
 class BoundList;
+class EntrySpeaker;
 class LinkLabel;
 
 // The word dictionary: every word in a live list, type-ahead by the beginning of a word, quick
@@ -59,9 +60,11 @@ private:
     QLineEdit* m_edit1 = nullptr;
     QGroupBox* m_entryFrame = nullptr;
     QTextEdit* m_rc = nullptr;
+    EntrySpeaker* m_speaker = nullptr; // beside the pinyin line
     QAction* m_onlineItem = nullptr;
     LinkLabel* m_label2 = nullptr;
     QString m_pageKey;
+    QString m_pinyin; // the entry's, for its syllables in a human voice
     bool m_highlight = false;
 };
 
