@@ -5,7 +5,8 @@
 //
 // Coverage: every character of hanzi.edt (a recording for every reading; any recording at all,
 // the character's own word recording included), every word of ciyu.edt and idiom of chengyu.edt
-// with a recording of its own, and the toned syllables the readings use that have none.
+// with a recording of its own or, up to four characters, by its syllables, and the toned
+// syllables the readings use that have none.
 // Latency: planning a reading (which files, from the disk), and the player from play() to the
 // first sound of a syllable and of a word: the first reading (media objects made) alone, then
 // the later ones. Without an audio device the media framework plays to nothing, which still
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QTimer>
@@ -127,24 +129,49 @@ int main(int argc, char* argv[]) {
         std::printf(" %s(%d)", qPrintable(needed[i].second), needed[i].first);
     std::printf("\n");
 
-    // Words and idioms with a recording of their own.
-    const auto ownRecordings = [&](const char* file, const char* sql, const char* what) {
+    // Words and idioms: a recording of their own, or (up to four characters) their syllables.
+    const auto rowsOf = [](const char* file, const char* sql) {
         const QString name = QString::fromLatin1(file);
         // A bound file is opened with its own key, as its window does.
-        const RowTable rows = Catalogue::entry(name).access == AccessPath::Bound
-                                  ? Catalogue::openBound(name).query(QString::fromLatin1(sql))
-                                  : Catalogue::query(name, QString::fromLatin1(sql));
-        qint64 total = 0, recorded = 0;
-        for (RowTable r = rows; !r.eof(); r.next()) {
-            ++total;
-            recorded += !recordings::wordFile(r.value(0), exists).isEmpty();
+        return Catalogue::entry(name).access == AccessPath::Bound
+                   ? Catalogue::openBound(name).query(QString::fromLatin1(sql))
+                   : Catalogue::query(name, QString::fromLatin1(sql));
+    };
+    const auto coverage = [&](const char* what, const QList<std::pair<QString, QString>>& entries) {
+        qint64 own = 0, shortOnes = 0, bySyllables = 0;
+        for (const auto& [text, pinyin] : entries) {
+            if (!recordings::wordFile(text, exists).isEmpty()) {
+                ++own;
+            } else if (text.toUcs4().size() <= recordings::kShortWord) {
+                ++shortOnes;
+                bySyllables += !recordings::syllableSequence(text, pinyin, exists).isEmpty();
+            }
         }
-        std::printf("%-8s %7lld, with a recording of their own %6lld  %5.2f%%\n", what, static_cast<long long>(total),
-                    static_cast<long long>(recorded), percent(recorded, total));
+        const auto total = qint64(entries.size());
+        std::printf("%-8s %7lld\n  a recording of their own %20lld  %5.2f%%\n"
+                    "  by their syllables        %20lld  %5.2f%% (of %lld short ones without their own: %.1f%%)\n"
+                    "  a human voice in all      %20lld  %5.2f%%\n",
+                    what, static_cast<long long>(total), static_cast<long long>(own), percent(own, total),
+                    static_cast<long long>(bySyllables), percent(bySyllables, total), static_cast<long long>(shortOnes),
+                    percent(bySyllables, shortOnes), static_cast<long long>(own + bySyllables),
+                    percent(own + bySyllables, total));
     };
     std::printf("\n");
-    ownRecordings("ciyu.edt", "select ci from ciyu", "words:");
-    ownRecordings("chengyu.edt", "select chengyu from chengyu", "idioms:");
+    {
+        QHash<QString, QString> pinyinOf;
+        for (RowTable r = rowsOf("ciyu.dbf", "select id, py from ciyu"); !r.eof(); r.next())
+            pinyinOf.insert(r.value(0), r.value(1));
+        QList<std::pair<QString, QString>> entries;
+        for (RowTable r = rowsOf("ciyu.edt", "select id, ci from ciyu"); !r.eof(); r.next())
+            entries.append({r.value(1), pinyinOf.value(r.value(0))});
+        coverage("words:", entries);
+    }
+    {
+        QList<std::pair<QString, QString>> entries;
+        for (RowTable r = rowsOf("chengyu.edt", "select chengyu, pingyin from chengyu"); !r.eof(); r.next())
+            entries.append({r.value(0), r.value(1)});
+        coverage("idioms:", entries);
+    }
 
     // Planning a reading: the files it plays, looked up on the disk (what every read-aloud pays).
     std::printf("\n");
