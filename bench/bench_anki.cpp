@@ -1,12 +1,15 @@
 // The notebook's export to Anki: a package of generated words (no recordings) written whole, the
-// collection, the zip and the rename; and the same words as tab-separated text.
+// collection, the zip and the rename; the same words as tab-separated text; and, the other way,
+// a word list of 100,000 lines read.
 //
 //   bench_anki [--runs N] [--words N]
 //
-// Target: 2,000 words in at most 2 s.
+// Targets: 2,000 words in at most 2 s; the word list well under a second.
 
 #include "Figures.h"
+#include "store/Gbk.h"
 #include "user/AnkiPackage.h"
+#include "user/WordList.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -60,5 +63,17 @@ int main(int argc, char* argv[]) {
     }
     const Figure text = measure(runs, [&] { return qint64(anki::tabSeparated(notes).size()); });
     report(QStringLiteral("tab-separated text, %1 words").arg(words), text, "bytes");
+
+    // A list as a spreadsheet saves it: CR LF, a second column, some repeats.
+    QByteArray list;
+    for (int i = 0; i < 100000; ++i)
+        list += QStringLiteral("词语%1\t第%1个词语的释义\r\n").arg(i % 95000).toUtf8();
+    const Figure parsed = measure(runs, [&] { return qint64(wordlist::parse(list).words.size()); });
+    report(QStringLiteral("word list, 100,000 lines (%1 MB, UTF-8)").arg(double(list.size()) / 1e6, 0, 'f', 1), parsed,
+           "words");
+    // The same in GBK: read as UTF-8 first, found invalid, then decoded again.
+    const QByteArray gbkList = gbk::encode(QString::fromUtf8(list));
+    const Figure parsedGbk = measure(runs, [&] { return qint64(wordlist::parse(gbkList).words.size()); });
+    report(QStringLiteral("word list, 100,000 lines (GBK)"), parsedGbk, "words");
     return 0;
 }
