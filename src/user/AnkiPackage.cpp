@@ -504,11 +504,12 @@ QString writePackage(const QString& path, const QString& deckName, const QList<N
     if (!out.open(QIODevice::WriteOnly))
         return QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), out.errorString());
     ZipWriter zip(out);
+    // The device's own error, else the zip's limits (which refuse before writing).
     const auto failed = [&] {
+        const QString why =
+            out.error() != QFileDevice::NoError ? out.errorString() : QStringLiteral("超过 4 GB 或条目过多");
         out.cancelWriting();
-        return QStringLiteral("写入 %1 时出错：%2")
-            .arg(QDir::toNativeSeparators(path),
-                 out.errorString().isEmpty() ? QStringLiteral("文件过大") : out.errorString());
+        return QStringLiteral("写入 %1 时出错：%2").arg(QDir::toNativeSeparators(path), why);
     };
     if (!zip.add(QStringLiteral("collection.anki2"), collectionBytes, true) ||
         !zip.add(QStringLiteral("media"), QJsonDocument(map).toJson(QJsonDocument::Compact), true))
