@@ -202,6 +202,14 @@ void MainWindow::buildMenus() {
     more->addSeparator();
     item(more, "其他附录", [this] { popUpSettings(); })->setVisible(false);
 
+    // The reader's memory: what was looked up, and the words kept to learn.
+    QMenu* memoryMenu = bar->addMenu(QStringLiteral("学习记录"));
+    memoryMenu->setObjectName(QStringLiteral("menuMemory"));
+    windowItem(
+        memoryMenu, "查询历史", [] { showIfPresent(WindowId::History); }, WindowId::History);
+    windowItem(
+        memoryMenu, "生词本", [] { showIfPresent(WindowId::Notebook); }, WindowId::Notebook);
+
     QMenu* settings = bar->addMenu(QStringLiteral("软件设置"));
     windowItem(
         settings, "语音引擎设置", [] { showIfPresent(WindowId::SpeechSettings); }, WindowId::SpeechSettings);
@@ -300,6 +308,9 @@ void MainWindow::buildTray() {
     opener("词典辞海", WindowId::WordDictionary);
     opener("成语词典", WindowId::IdiomDictionary);
     opener("新华字典", WindowId::CharacterDictionary);
+    m_trayMenu->addSeparator();
+    m_openers.append({item("查询历史", [] { showIfPresent(WindowId::History); }), WindowId::History});
+    m_openers.append({item("生词本", [] { showIfPresent(WindowId::Notebook); }), WindowId::Notebook});
     m_trayMenu->addSeparator();
     m_openers.append({item("语音设置", [] { showIfPresent(WindowId::SpeechSettings); }), WindowId::SpeechSettings});
     m_trayMenu->addSeparator();

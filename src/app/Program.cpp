@@ -4,6 +4,7 @@
 #include "app/SplashScreen.h"
 #include "app/Suite.h"
 #include "common/CaretRest.h"
+#include "common/Memory.h"
 #include "common/Platform.h"
 #include "common/Windows.h"
 #include "settings/SiteSettings.h"
@@ -83,6 +84,12 @@ int runProgram(const ProgramOptions& options) {
             site.reset(); // no loopback at all: the pages are simply not offered
     }
 
+    // The user's own memory (the history and the notebook), before the windows that use it. A
+    // problem with its file is said once; the lookups go on without it.
+    const QString memoryProblem = memory::open();
+    if (!memoryProblem.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(memoryProblem));
+
     std::unique_ptr<Suite> suite;
     try {
         // The main window is on the screen, drawn, before the other windows are made.
@@ -114,6 +121,8 @@ int runProgram(const ProgramOptions& options) {
                 warn(main, QStringLiteral("有的内容文件不能使用，用到它们的窗口暂时关闭，其余照常使用。\n\n") +
                                problems.join(QStringLiteral("\n\n")));
             });
+        if (!memoryProblem.isEmpty() && !options.quitAfterStart)
+            QTimer::singleShot(0, main, [main, memoryProblem] { warn(main, memoryProblem); });
         if (options.afterStart)
             QTimer::singleShot(0, qApp, options.afterStart);
         if (options.quitAfterStart) {
@@ -127,6 +136,7 @@ int runProgram(const ProgramOptions& options) {
     }
     splash.reset();
     suite.reset();
+    memory::close();
     Catalogue::closeDirect();
     return code;
 }

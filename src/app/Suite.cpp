@@ -25,6 +25,8 @@
 #include "windows/kangxi/KangxiDictionaryWindow.h"
 #include "windows/kangxi/KangxiRadicalIndexWindow.h"
 #include "windows/literature/LiteratureLibraryWindow.h"
+#include "windows/memory/HistoryWindow.h"
+#include "windows/memory/NotebookWindow.h"
 #include "windows/poetry/PoetryWindow.h"
 #include "windows/settings/SpeechSettingsWindow.h"
 #include "windows/tools/LanguageToolsWindow.h"

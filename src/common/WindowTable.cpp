@@ -51,6 +51,8 @@ constexpr std::array<WindowEntry, std::size_t(count)> kTable{{
     {SpeechSettings, "speech settings", "Tftts"},
     {Ticker, "ticker (never shown)", "Tfz"},
     {LiteratureLibrary, "classical literature library", "Tfgdwx", kRestored, {"literature", "古典文学", "中国古典文学", "中国古典文学"}, false},
+    {History, "lookup history (added)", "TfHistory", kBeside},
+    {Notebook, "vocabulary notebook (added)", "TfNotebook", kBeside},
     {Exit, "exit question", "Tfqueren"},
 }};
 // clang-format on

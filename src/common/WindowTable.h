@@ -43,6 +43,8 @@ namespace mozhi {
     X(SpeechSettings, SpeechSettingsWindow)                                                                            \
     X(Ticker, TickerWindow)                                                                                            \
     X(LiteratureLibrary, LiteratureLibraryWindow)                                                                      \
+    X(History, HistoryWindow)                                                                                          \
+    X(Notebook, NotebookWindow)                                                                                        \
     X(Exit, ExitDialog)
 
 enum class WindowId {

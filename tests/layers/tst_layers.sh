@@ -11,12 +11,13 @@ declare -A below=(
     [lookup]="store"
     [settings]="store"
     [speech]=""
-    [common]="lookup settings speech store"
-    [windows]="common lookup settings speech store"
+    [user]="store"
+    [common]="lookup settings speech user store"
+    [windows]="common lookup settings speech user store"
     [site]="lookup settings store"
-    [app]="site windows common lookup settings speech store"
+    [app]="site windows common lookup settings speech user store"
 )
-folders=(store lookup settings speech common windows site app)
+folders=(store lookup settings speech user common windows site app)
 
 failed=0
 for layer in "${folders[@]}"; do

@@ -253,6 +253,7 @@ QWidget* CharacterDictionaryWindow::buildEntryFrame() {
         tools, QStringLiteral("复制基本信息"), QStringLiteral("copyBasic"), this, [this] { copyBasic(); }, &basic);
     addToolAction(
         tools, QStringLiteral("复制详细解释"), QStringLiteral("copyDetail"), this, [this] { copyEntry(); }, &detail);
+    addMemoryTools(tools);
     side->addWidget(tools);
 
     auto* values = new QWidget(m_entryFrame);
@@ -469,6 +470,7 @@ bool CharacterDictionaryWindow::shownr(const QString& statement, int reportMode)
         m_memo->setPlainText(
             forView(entryText(detail.value(QStringLiteral("jbjs")), detail.value(QStringLiteral("xxjs")), facts())));
     }
+    setCurrentHeadword(zi, m_zipy->text(), detail.isEmpty() ? QString() : detail.value(QStringLiteral("jbjs")));
 
     downcode(zi);
     m_copyBasicItem->setVisible(true);

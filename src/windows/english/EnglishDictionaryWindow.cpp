@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -95,6 +96,7 @@ EnglishDictionaryWindow::EnglishDictionaryWindow(QWidget* parent) : ReferenceWin
     addToolAction(tools, QStringLiteral("复制整个词条"), QStringLiteral("copyEntry"), this, [this] { copyEntry(); });
     m_web = new WebView(m_entryFrame);
     m_web->setObjectName(QStringLiteral("WebBrowser1"));
+    addMemoryTools(tools);
     entryLayout->addWidget(tools);
     entryLayout->addWidget(m_web, 1);
     middle->addWidget(m_entryFrame, 1);
@@ -288,6 +290,8 @@ void EnglishDictionaryWindow::shownr(const QString& statement) {
         m_pagesFolder = userfolders::writtenPages(Catalogue::folder(), {QStringLiteral("html/encd.css")});
     const QString file = QDir(m_pagesFolder).absoluteFilePath(english::pageFile(m_counter));
     const QString body = full.value(QStringLiteral("a"));
+    // The gloss the history keeps: the entry's first words, without their markup.
+    setCurrentHeadword(word, {}, QString(body.left(2000)).remove(QRegularExpression(QStringLiteral("<[^>]*>"))));
     if (!writePage(file, english::pageText(word, body)))
         return;
     // The start entry waits for the first show; later entries replace the body of the page

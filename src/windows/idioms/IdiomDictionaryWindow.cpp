@@ -94,6 +94,7 @@ IdiomDictionaryWindow::IdiomDictionaryWindow(QWidget* parent) : ReferenceWindow(
     m_speaker =
         new EntrySpeaker(m_memo, QStringLiteral("pySpeaker"), QStringLiteral("成语"), QStringLiteral("朗读成语"));
     m_speaker->rideOn(m_memo);
+    addMemoryTools(tools);
     entryLayout->addWidget(tools);
     entryLayout->addWidget(m_memo, 1);
     middle->addWidget(m_entryFrame, 3);
@@ -225,7 +226,7 @@ RowTable IdiomDictionaryWindow::showEntry(const QString& statement, idioms::Entr
     const RowTable detail = Catalogue::query(kDetail, statement);
     const idioms::IdiomEntry e = idioms::entryOf(index, detail);
     m_entryFrame->setTitle(QStringLiteral("成语: ") + e.chengyu);
-    setCurrentHeadword(e.chengyu);
+    setCurrentHeadword(e.chengyu, e.pingyin, e.diangu);
     m_pinyin = e.pingyin;
     m_memo->setPlainText(forView(idioms::formatEntry(e, format)));
     m_speaker->setEntry(e.chengyu, m_pinyin);

@@ -95,6 +95,7 @@ WordDictionaryWindow::WordDictionaryWindow(QWidget* parent)
     m_rc = makeRichEntryView(m_entryFrame, QStringLiteral("rc"));
     m_speaker = new EntrySpeaker(m_rc, QStringLiteral("pySpeaker"), QStringLiteral("词"), QStringLiteral("朗读词语"));
     m_speaker->rideOn(m_rc);
+    addMemoryTools(tools);
     entryLayout->addWidget(tools);
     entryLayout->addWidget(m_rc, 1);
     middle->addWidget(m_entryFrame, 1);
@@ -248,6 +249,7 @@ void WordDictionaryWindow::shownr(const QString& statement) {
     m_pinyin = detail.value(QStringLiteral("py"));
     m_rc->setPlainText(forView(words::wordEntry(ci, m_pinyin, detail.value(QStringLiteral("nr")))));
     m_speaker->setEntry(ci, m_pinyin);
+    setCurrentHeadword(ci, m_pinyin, detail.value(QStringLiteral("nr")));
     if (m_highlight) {
         const QString word = m_eso->text().trimmed();
         RearchAndReplace(m_rc, word, word);
