@@ -77,6 +77,17 @@ int main(int argc, char* argv[]) {
     memory::open(dir.filePath(QStringLiteral("user.db")));
     report("keystroke → entry, recorded in the history", measure(n * 4, keystroke), "entries");
     std::printf("  lookups kept: %lld\n", static_cast<long long>(memory::history()->count()));
+    // The work the history adds to each of those keystrokes, alone: a step of typing replaces the
+    // lookup before it (the dearest way through the rules).
+    int w = 0;
+    report(
+        "a lookup recorded (history and trail)",
+        measure(n * 4,
+                [&] {
+                    memory::shown(WindowId::WordDictionary, {typed.at(w++ % typed.size()), {}, QStringLiteral("释义")});
+                    return qint64(1);
+                }),
+        "lookups");
     memory::close();
 
     // The windows with 10,000 lookups and 2,000 words.

@@ -68,7 +68,7 @@ QList<HistoryRow> History::rows(const QString& text, int limit) const {
     while (s.step())
         out.append({s.integer(0),
                     {s.text(1), s.text(2), s.text(3)},
-                    QDateTime::fromMSecsSinceEpoch(s.integer(4)),
+                    QDateTime::fromMSecsSinceEpoch(s.integer(4), Qt::UTC),
                     s.integer(5) != 0});
     return out;
 }

@@ -23,7 +23,7 @@ struct Lookup {
 struct HistoryRow {
     qint64 id = 0;
     Lookup lookup;
-    QDateTime at;
+    QDateTime at; // in UTC: a list of thousands converts to local time only what it shows
     bool starred = false;
 };
 

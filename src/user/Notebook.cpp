@@ -2,6 +2,8 @@
 
 #include "store/Database.h"
 
+#include <QHash>
+
 namespace mozhi::user {
 
 namespace {
@@ -59,10 +61,8 @@ void Notebook::setNote(qint64 id, const QString& note) {
 }
 
 QList<NotebookWord> Notebook::words(const QString& text, const QString& list, Sort sort) const {
-    QString sql = QStringLiteral(
-        "SELECT n.id, n.headword, n.dictionary, n.pinyin, n.meaning, n.note, n.added, "
-        "(SELECT group_concat(name, char(9)) FROM (SELECT l.name FROM notebook_lists nl JOIN lists l ON l.id = nl.list "
-        "WHERE nl.word = n.id ORDER BY l.name)) FROM notebook n");
+    QString sql = QStringLiteral("SELECT n.id, n.headword, n.dictionary, n.pinyin, n.meaning, n.note, n.added "
+                                 "FROM notebook n");
     QStringList where;
     QVariantList params;
     if (const QString t = text.trimmed(); !t.isEmpty()) {
@@ -79,13 +79,18 @@ QList<NotebookWord> Notebook::words(const QString& text, const QString& list, So
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + orderOf(sort);
+    // The lists of every word at once, in name order.
+    QHash<qint64, QStringList> listsOf;
+    Statement l = m_db.prepare(
+        QStringLiteral("SELECT nl.word, l.name FROM notebook_lists nl JOIN lists l ON l.id = nl.list ORDER BY l.name"));
+    while (l.step())
+        listsOf[l.integer(0)] << l.text(1);
     QList<NotebookWord> out;
     Statement s = m_db.prepare(sql);
     s.bindAll(params);
     while (s.step())
         out.append({s.integer(0), s.text(1), s.text(2), s.text(3), s.text(4), s.text(5),
-                    QDateTime::fromMSecsSinceEpoch(s.integer(6)),
-                    s.isNull(7) ? QStringList() : s.text(7).split(QLatin1Char('\t'))});
+                    QDateTime::fromMSecsSinceEpoch(s.integer(6), Qt::UTC), listsOf.value(s.integer(0))});
     return out;
 }
 

@@ -20,7 +20,7 @@ struct NotebookWord {
     QString pinyin;
     QString meaning;
     QString note;
-    QDateTime added;
+    QDateTime added;   // in UTC
     QStringList lists; // by name, in name order
 };
 

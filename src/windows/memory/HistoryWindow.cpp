@@ -21,12 +21,14 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace mozhi {
 
 namespace {
 
 constexpr int kColumns = 4;
+constexpr int kSearchRows = 1000;
 
 QString dayLabel(const QDate& day, const QDate& today) {
     if (day == today)
@@ -47,11 +49,13 @@ constexpr quintptr kDayRow = 0;
 void HistoryModel::setRows(const QList<user::HistoryRow>& rows, const QDate& today) {
     beginResetModel();
     m_days.clear();
-    QDate current;
+    // Newest first: a day's rows end where its local midnight is passed, found once per day
+    // rather than once per row.
+    qint64 dayStarts = std::numeric_limits<qint64>::max();
     for (const user::HistoryRow& r : rows) {
-        const QDate day = r.at.toLocalTime().date();
-        if (m_days.isEmpty() || day != current) {
-            current = day;
+        if (m_days.isEmpty() || r.at.toMSecsSinceEpoch() < dayStarts) {
+            const QDate day = r.at.toLocalTime().date();
+            dayStarts = day.startOfDay().toMSecsSinceEpoch();
             m_days.append({dayLabel(day, today), {}});
         }
         m_days.last().rows.append(r);
@@ -207,9 +211,18 @@ void HistoryWindow::showEvent(QShowEvent* event) {
 void HistoryWindow::refresh() {
     m_later->stop();
     user::History* h = memory::history();
-    m_model->setRows(h ? h->rows(m_search->text()) : QList<user::HistoryRow>{},
+    // A search lists its newest matches; a few words more find the older ones.
+    const QString text = m_search->text();
+    m_model->setRows(h ? h->rows(text, text.trimmed().isEmpty() ? -1 : kSearchRows) : QList<user::HistoryRow>{},
                      platform::clock().now().toLocalTime().date());
-    m_view->expandAll();
+    // The newest days open, up to a few hundred lookups; the older ones open when asked (opening
+    // all of ten thousand at once would cost more than reading them).
+    int open = 0;
+    for (int d = 0; d < m_model->rowCount() && (d == 0 || open < 300); ++d) {
+        const QModelIndex day = m_model->index(d, 0);
+        m_view->expand(day);
+        open += m_model->rowCount(day);
+    }
 }
 
 QList<qint64> HistoryWindow::selectedIds() const {

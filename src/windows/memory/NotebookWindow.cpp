@@ -196,8 +196,10 @@ NotebookWindow::NotebookWindow(QWidget* parent) : QWidget(parent) {
     onAction(m_view, &QTableView::doubleClicked, this, &NotebookWindow::openRow);
     onAction(m_view, &QTableView::activated, this, &NotebookWindow::openRow);
     connect(&memory::notifier(), &memory::Notifier::notebookChanged, this, [this] {
-        if (isVisible())
+        if (isVisible()) {
+            fillLists();
             refresh();
+        }
     });
     fillLists();
     resize(760, 520);
@@ -205,6 +207,7 @@ NotebookWindow::NotebookWindow(QWidget* parent) : QWidget(parent) {
 
 void NotebookWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    fillLists();
     refresh();
 }
 
@@ -220,7 +223,6 @@ void NotebookWindow::fillLists() {
 }
 
 void NotebookWindow::refresh() {
-    fillLists();
     user::Notebook* n = memory::notebook();
     m_model->setWords(n ? n->words(m_search->text(), m_list->currentIndex() > 0 ? m_list->currentText() : QString(),
                                    user::Notebook::Sort(m_sort->currentIndex()))
@@ -250,6 +252,7 @@ void NotebookWindow::putSelectedOnList(const QString& list) {
     if (user::Notebook* n = memory::notebook(); n && !list.trimmed().isEmpty()) {
         for (qint64 id : selectedIds())
             n->putOnList(id, list);
+        fillLists();
         refresh();
     }
 }
