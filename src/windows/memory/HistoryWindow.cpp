@@ -201,6 +201,7 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent) {
             m_later->start();
     });
     resize(640, 520);
+    windows::centreOnDesktop(this);
 }
 
 void HistoryWindow::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "common/Action.h"
 #include "common/Memory.h"
 #include "common/Platform.h"
+#include "common/Windows.h"
 #include "lookup/EntryFinder.h"
 #include "speech/ReadAloud.h"
 #include "store/Database.h"
@@ -203,6 +204,7 @@ NotebookWindow::NotebookWindow(QWidget* parent) : QWidget(parent) {
     });
     fillLists();
     resize(760, 520);
+    windows::centreOnDesktop(this);
 }
 
 void NotebookWindow::showEvent(QShowEvent* event) {
