@@ -85,6 +85,11 @@ private slots:
             .rows("enci.edt", "enci", "id|title", {"1|hello"})
             .rows("enci.dbf", "enci", "id|title|a", {"1|hello|<S C=\"trans\">喂</S>"})
             .rows("enci.dbf", "enci2", "id|title", {"1|hello"})
+            .rows("sici.idb", "sici", "id|tm|zz|nd|tc|lb",
+                  {"3|静夜思|李白|唐代|五言绝句|思乡", "4|春晓|孟浩然|唐代|五言绝句|春"})
+            .rows("sici.dbf", "sici", "id|nr|yw|zs|jx",
+                  {"3|床前明月光，疑是地上霜。|||", "4|春眠不觉晓，处处闻啼鸟。|||"})
+            .rows("kangxi.db", "kangxi", "id|zi|bs", {"1|一|一", "2|墨|土"})
             .write();
         QVERIFY(QDir().mkpath(m_fx->folder().filePath(QStringLiteral("html")))); // the English pages
         const QString problem = memory::open(m_dir->filePath(QStringLiteral("user.db")));
@@ -136,6 +141,24 @@ private slots:
         activate(chengyu);
         QTest::keyClick(chengyu, Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(cidan->currentHeadword(), QStringLiteral("墨水"));
+    }
+
+    // Poems and the Kangxi dictionary are remembered too, and reopened by title and character.
+    void poemsAndKangxi() {
+        lookUp(WindowId::Poetry, QStringLiteral("春晓"));
+        later(5);
+        lookUp(WindowId::KangxiDictionary, QStringLiteral("墨"));
+        QCOMPARE(history(), (QStringList{"kangxi:墨", "poetry:春晓"}));
+        QCOMPARE(memory::history()->rows().last().lookup.gloss, QStringLiteral("孟浩然〔唐代〕"));
+        later(5);
+        lookUp(WindowId::Poetry, QStringLiteral("静夜"));
+        later(5);
+        QVERIFY(memory::goBack());
+        QTest::qWait(1);
+        QCOMPARE(m_fx->window<ReferenceWindow>(WindowId::KangxiDictionary)->currentHeadword(), QStringLiteral("墨"));
+        QVERIFY(memory::goBack());
+        QTest::qWait(1);
+        QCOMPARE(m_fx->window<ReferenceWindow>(WindowId::Poetry)->currentHeadword(), QStringLiteral("春晓"));
     }
 
     // A word starred in one dictionary is starred wherever it shows; Ctrl+D takes it out again.

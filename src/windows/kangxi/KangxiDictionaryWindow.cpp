@@ -154,6 +154,12 @@ void KangxiDictionaryWindow::searchCharacter() {
     warnNoResult(this);
 }
 
+void KangxiDictionaryWindow::searchFromOutside(const QString& text) {
+    m_search->setText(text);
+    if (!text.trimmed().isEmpty())
+        searchCharacter();
+}
+
 void KangxiDictionaryWindow::showRadicalPicker() {
     windows::showIfPresent(WindowId::KangxiRadicalIndex);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CrossLookup.h"
 #include "common/ReferenceWindow.h"
 #include "store/Database.h"
 #include "windows/characters/CharacterList.h"
@@ -15,7 +16,7 @@ class WebView;
 
 // The Kangxi dictionary: the local index of its characters (Unicode, with characters beyond
 // GBK), searched by character or by Kangxi radical; the chosen character's page in a web view.
-class KangxiDictionaryWindow : public ReferenceWindow, public RadicalReceiver {
+class KangxiDictionaryWindow : public ReferenceWindow, public RadicalReceiver, public LookupTarget {
     Q_OBJECT
 public:
     explicit KangxiDictionaryWindow(QWidget* parent = nullptr);
@@ -26,6 +27,8 @@ public:
     void showRadicalPicker();
     void refreshAll();
     void handOverRadical(const QString& radical) override;
+    // Another window hands a character over (going back to it): searched as typed.
+    void searchFromOutside(const QString& text) override;
 
     // The page address of an index entry; empty when no site serves it.
     static QString entryPage(const QString& id);

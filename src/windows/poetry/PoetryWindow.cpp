@@ -319,6 +319,10 @@ void PoetryWindow::searchContent(const QString& text) {
     showxx(poetry::contentListStatement(), NotFound::Warn);
 }
 
+void PoetryWindow::searchFromOutside(const QString& text) {
+    m_edit1->setText(text);
+}
+
 void PoetryWindow::typeAhead(const QString& text) {
     m_highlight.clear();
     const QString statement = poetry::typeAheadStatement(text);
@@ -386,7 +390,7 @@ void PoetryWindow::shownr(const QString& statement) {
     m_entryFrame->setTitle(poem.zz + QStringLiteral(" : ") + poem.tm);
     m_poemId = id;
     m_author = poem.zz;
-    setCurrentHeadword(poem.tm);
+    setCurrentHeadword(poem.tm, {}, poem.zz + (poem.nd.isEmpty() ? QString() : QStringLiteral("〔%1〕").arg(poem.nd)));
     m_webItem->setText(QStringLiteral("查看[") + poem.zz + QStringLiteral("]诗词"));
 
     const RowTable texts = m_texts.query(poetry::poemStatement(id));

@@ -25,10 +25,12 @@ class LinkLabel;
 // The poetry collection: quick, type-ahead and advanced searches, browsing by dynasty and
 // author, and the whole collection; one poem at a time with the search word in red. Four live
 // lists on "sici.idb"; the poems' texts in "sici.dbf"; the content search writes tmpid.
-class PoetryWindow : public ReferenceWindow {
+class PoetryWindow : public ReferenceWindow, public LookupTarget {
     Q_OBJECT
 public:
     explicit PoetryWindow(QWidget* parent = nullptr);
+    // Another window hands a title over (going back to a poem): the type-ahead box takes it.
+    void searchFromOutside(const QString& text) override;
     ~PoetryWindow() override;
 
     void showxx(const QString& statement, NotFound mode);
