@@ -4,12 +4,12 @@
 #include "common/Platform.h"
 #include "common/ReferenceWindow.h"
 #include "common/Windows.h"
+#include "settings/TtsIni.h"
 #include "store/DatabaseError.h"
 #include "user/UserDatabase.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <memory>
 
 namespace mozhi::memory {
@@ -50,6 +50,13 @@ constexpr Key kKeys[] = {
     {WindowId::EnglishDictionary, "english", "英语"},
     {WindowId::Poetry, "poetry", "诗词"},
     {WindowId::KangxiDictionary, "kangxi", "康熙"},
+    {WindowId::LiteratureLibrary, "literature", "古籍"},
+    {WindowId::Sayings, "sayings", "名言谚语"},
+    {WindowId::TwoPartSayings, "xiehouyu", "歇后语"},
+    {WindowId::Riddles, "riddles", "谜语"},
+    {WindowId::DreamInterpretation, "dreams", "解梦"},
+    {WindowId::BrainTeasers, "teasers", "急转弯"},
+    {WindowId::Jokes, "jokes", "笑话"},
 };
 
 // A database error in the memory never ends a lookup: it is logged and the lookup goes on.
@@ -61,12 +68,38 @@ template <typename Work> void guarded(Work&& work) {
     }
 }
 
-// The first line of a text with something on it, in one line of at most length characters.
-QString glossOf(const QString& text, int length) {
-    for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
-        if (const QString s = line.simplified(); !s.isEmpty())
-            return s.left(length);
-    return {};
+// A heading alone on its line ("【sù】", "【英文释义】（据 CC-CEDICT）"): it names a section and
+// says nothing of the meaning.
+bool isHeading(const QString& line) {
+    if (!line.startsWith(QChar(0x3010))) // 【
+        return false;
+    const qsizetype close = line.indexOf(QChar(0x3011)); // 】
+    if (close < 0)
+        return false;
+    const QStringView rest = QStringView(line).mid(close + 1).trimmed();
+    return rest.isEmpty() || (rest.startsWith(QChar(0xFF08)) && rest.endsWith(QChar(0xFF09)) &&
+                              rest.indexOf(QChar(0xFF08), 1) < 0); // （…）
+}
+
+// The lines of an entry's meaning that say something, each on one line, at most count of them;
+// read line by line, as a long entry is only read as far as needed.
+QStringList meaningLines(const QString& text, int count) {
+    QStringList lines;
+    for (qsizetype start = 0; start < text.size() && lines.size() < count;) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QString line = text.mid(start, end - start).simplified();
+        start = end + 1;
+        if (!line.isEmpty() && !isHeading(line))
+            lines << line;
+    }
+    return lines;
+}
+
+// What the history shows of an entry: its first line of meaning, short.
+QString glossOf(const QString& text) {
+    return meaningLines(text, 1).value(0).left(80);
 }
 
 } // namespace
@@ -78,6 +111,7 @@ QString open(const QString& path) {
     s.database = std::move(o.database);
     if (s.database) {
         s.history = std::make_unique<user::History>(s.database->db());
+        guarded([&] { s.history->setLimit(historyLimit()); });
         s.notebook = std::make_unique<user::Notebook>(s.database->db());
     }
     return o.problem;
@@ -97,6 +131,22 @@ bool isOpen() {
 
 user::History* history() {
     return state().history.get();
+}
+
+QString meaningOf(const QString& text) {
+    return meaningLines(text, 12).join(QLatin1Char('\n')).left(600);
+}
+
+int historyLimit() {
+    return qMax(1, ttsini::readInt(QStringLiteral("history"), QStringLiteral("Limit"), user::History::kDefaultLimit));
+}
+
+void setHistoryLimit(int rows) {
+    ttsini::writeInt(QStringLiteral("history"), QStringLiteral("Limit"), rows);
+    if (user::History* h = history()) {
+        guarded([&] { h->setLimit(rows); });
+        emit notifier().historyChanged();
+    }
 }
 
 user::Notebook* notebook() {
@@ -133,7 +183,7 @@ void shown(WindowId window, const EntryFacts& entry) {
     if (key.isEmpty() || entry.headword.trimmed().isEmpty())
         return;
     State& s = state();
-    const user::Lookup lookup{key, entry.headword.trimmed(), glossOf(entry.gloss, 80)};
+    const user::Lookup lookup{key, entry.headword.trimmed(), glossOf(entry.gloss), entry.ref};
     const qint64 at = now();
     s.trail.visit(lookup, at);
     emit notifier().trailMoved();
@@ -143,12 +193,18 @@ void shown(WindowId window, const EntryFacts& entry) {
     }
 }
 
-bool reopen(const QString& key, const QString& headword) {
+bool reopen(const QString& key, const QString& headword, const QString& ref) {
     const std::optional<WindowId> id = windowOfKey(key);
     QWidget* window = id ? windows::find(*id) : nullptr;
-    auto* target = dynamic_cast<LookupTarget*>(window);
     auto* reference = dynamic_cast<ReferenceWindow*>(window);
-    if (!target || !reference)
+    if (!reference)
+        return false;
+    if (!ref.isEmpty() && reference->showEntryByRef(ref)) {
+        windows::restoreAndShow(window);
+        return true;
+    }
+    auto* target = dynamic_cast<LookupTarget*>(window);
+    if (!target)
         return false;
     const bool showing = reference->currentHeadword() == headword;
     if (!showing) {
@@ -171,7 +227,7 @@ namespace {
 bool go(std::optional<user::Lookup> step) {
     if (!step)
         return false;
-    const bool done = reopen(step->dictionary, step->headword);
+    const bool done = reopen(step->dictionary, step->headword, step->ref);
     emit notifier().trailMoved();
     return done;
 }
@@ -203,7 +259,10 @@ bool toggleStar(WindowId window, const EntryFacts& entry) {
         if (n->contains(entry.headword)) {
             n->remove(entry.headword);
         } else {
-            n->add({0, entry.headword, key, entry.pinyin.trimmed(), glossOf(entry.gloss, 200)}, now());
+            user::NotebookWord word{0, entry.headword, key, entry.pinyin.trimmed(), meaningOf(entry.gloss)};
+            word.ref = entry.ref;
+            word.example = entry.example.simplified().left(300);
+            n->add(word, now());
             starred = true;
         }
     });

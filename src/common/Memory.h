@@ -14,7 +14,9 @@ namespace mozhi {
 struct EntryFacts {
     QString headword;
     QString pinyin;
-    QString gloss; // a short meaning, one line
+    QString gloss;   // its meaning; the history keeps the first line that says something
+    QString ref;     // the window's own reference to the entry, where a headword is not enough
+    QString example; // a use of the word, where the dictionary gives one (the notebook keeps it)
 };
 
 // The program's memory of what the user looked up and starred (stamped by the platform clock): the user database opened
@@ -29,7 +31,10 @@ QString open(const QString& path = {});
 void close();
 bool isOpen();
 
-user::History* history();   // null without a database
+user::History* history(); // null without a database
+// How many lookups the history keeps (tts.ini [history] Limit, History::kDefaultLimit unless set).
+int historyLimit();
+void setHistoryLimit(int rows);
 user::Notebook* notebook(); // null without a database
 user::Trail& trail();
 
@@ -47,8 +52,13 @@ void shown(WindowId window, const EntryFacts& entry);
 // looked it up there again; false at either end.
 bool goBack();
 bool goForward();
-// Opens a window at an entry (the history and notebook windows' double click).
-bool reopen(const QString& key, const QString& headword);
+// Opens a window at an entry (the history and notebook windows' double click): by its reference
+// where the window takes one, else by handing the headword over as a search.
+bool reopen(const QString& key, const QString& headword, const QString& ref = {});
+
+// What the notebook keeps of an entry's meaning: its first lines that say something (a heading
+// alone on its line, "【英文释义】（据 CC-CEDICT）", says nothing).
+QString meaningOf(const QString& text);
 
 bool isStarred(const QString& headword);
 // Adds the entry to the notebook, or takes it out when it is there; whether it is there now.

@@ -70,7 +70,11 @@ ReferenceWindow::ReferenceWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void ReferenceWindow::setCurrentHeadword(const QString& headword, const QString& pinyin, const QString& gloss) {
-    m_entry = {headword, pinyin, gloss};
+    setCurrentEntry({headword, pinyin, gloss, {}});
+}
+
+void ReferenceWindow::setCurrentEntry(const EntryFacts& entry) {
+    m_entry = entry;
     m_remember->start();
     showStar();
 }

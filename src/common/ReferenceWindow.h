@@ -25,6 +25,13 @@ public:
     const QString& currentHeadword() const { return m_entry.headword; }
     const EntryFacts& currentEntry() const { return m_entry; }
 
+    // Shows the entry a reference of this window's own names (from setCurrentEntry); false
+    // where the window has none such, and the entry is looked up by its headword instead.
+    virtual bool showEntryByRef(const QString& ref) {
+        Q_UNUSED(ref);
+        return false;
+    }
+
     QAction* backAction() const { return m_back; }
     QAction* forwardAction() const { return m_forward; }
     QAction* starAction() const { return m_star; }
@@ -33,6 +40,7 @@ protected:
     // The entry shown: remembered once the window is on the screen with it (an entry set while
     // the window is hidden, as at its making, is not something the user looked at).
     void setCurrentHeadword(const QString& headword, const QString& pinyin = {}, const QString& gloss = {});
+    void setCurrentEntry(const EntryFacts& entry);
     // Windows closed (hidden) with this one, when they are showing.
     void addCompanion(WindowId id) { m_companions << id; }
     // Runs once, the first time the window is activated.

@@ -26,9 +26,11 @@ std::optional<Found> Finder::inIdioms(const QString& w) {
                                QStringLiteral("SELECT id, pingyin FROM chengyu WHERE chengyu = ? LIMIT 1"), {w});
     if (index.isEmpty())
         return std::nullopt;
-    const RowTable detail = ask(QStringLiteral("chengyu.dbf"),
-                                QStringLiteral("SELECT diangu FROM chengyu WHERE id = ? LIMIT 1"), {index.value(0)});
-    return Found{FoundIn::Idiom, w, index.value(1), detail.isEmpty() ? QString() : detail.value(0)};
+    const RowTable detail =
+        ask(QStringLiteral("chengyu.dbf"), QStringLiteral("SELECT diangu, lizi FROM chengyu WHERE id = ? LIMIT 1"),
+            {index.value(0)});
+    return Found{FoundIn::Idiom, w, index.value(1), detail.isEmpty() ? QString() : detail.value(0),
+                 detail.isEmpty() ? QString() : detail.value(1)};
 }
 
 std::optional<Found> Finder::inWords(const QString& w) {

@@ -15,7 +15,8 @@ struct Found {
     FoundIn in;
     QString headword;
     QString pinyin;
-    QString gloss; // the start of its meaning; may be empty
+    QString gloss;   // the start of its meaning; may be empty
+    QString example; // a use of it, where the dictionary gives one
 };
 
 // Looks words up as headwords, in this order: the idioms, the words, the characters (one

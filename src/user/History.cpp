@@ -1,21 +1,9 @@
 #include "user/History.h"
 
 #include "store/Database.h"
+#include "user/UserDatabase.h"
 
 namespace mozhi::user {
-
-namespace {
-
-// A LIKE pattern for "contains text", with \ as the escape.
-QString containing(const QString& text) {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
-} // namespace
 
 void History::record(const Lookup& lookup, qint64 atMs) {
     if (lookup.headword.trimmed().isEmpty())
@@ -25,17 +13,18 @@ void History::record(const Lookup& lookup, qint64 atMs) {
     if (m_last.added && m_last.lookup.dictionary == lookup.dictionary && !(m_last.lookup == lookup) &&
         atMs - m_last.atMs < kTypingMs)
         m_db.execute(QStringLiteral("DELETE FROM history WHERE id = ? AND starred = 0"), {m_last.id});
-    const RowTable same = m_db.query(QStringLiteral("SELECT id FROM history WHERE dictionary = ? AND headword = ? "
-                                                    "AND at >= ? ORDER BY at DESC LIMIT 1"),
-                                     {lookup.dictionary, lookup.headword, atMs - kRepeatMs});
+    const RowTable same =
+        m_db.query(QStringLiteral("SELECT id FROM history WHERE dictionary = ? AND headword = ? AND ref = ? "
+                                  "AND at >= ? ORDER BY at DESC LIMIT 1"),
+                   {lookup.dictionary, lookup.headword, lookup.ref, atMs - kRepeatMs});
     if (!same.isEmpty()) {
         const qint64 id = same.value(0).toLongLong();
         m_db.execute(QStringLiteral("UPDATE history SET at = ?, gloss = ? WHERE id = ?"), {atMs, lookup.gloss, id});
         m_last = {id, lookup, atMs, m_last.id == id && m_last.added};
         return;
     }
-    m_db.execute(QStringLiteral("INSERT INTO history(dictionary, headword, gloss, at) VALUES (?, ?, ?, ?)"),
-                 {lookup.dictionary, lookup.headword, lookup.gloss, atMs});
+    m_db.execute(QStringLiteral("INSERT INTO history(dictionary, headword, gloss, ref, at) VALUES (?, ?, ?, ?, ?)"),
+                 {lookup.dictionary, lookup.headword, lookup.gloss, lookup.ref, atMs});
     m_last = {m_db.lastInsertRowId(), lookup, atMs, true};
     if (++m_sinceTrim >= 100) // trimming every time would cost each lookup a count
         trim();
@@ -55,11 +44,11 @@ void History::trim() {
 
 QList<HistoryRow> History::rows(const QString& text, int limit) const {
     const QString t = text.trimmed();
-    QString sql = QStringLiteral("SELECT id, dictionary, headword, gloss, at, starred FROM history");
+    QString sql = QStringLiteral("SELECT id, dictionary, headword, gloss, at, starred, ref FROM history");
     QVariantList params;
     if (!t.isEmpty()) {
         sql += QStringLiteral(" WHERE headword LIKE ?1 ESCAPE '\\' OR gloss LIKE ?1 ESCAPE '\\'");
-        params << containing(t);
+        params << containsPattern(t);
     }
     sql += QStringLiteral(" ORDER BY at DESC, id DESC LIMIT %1").arg(limit < 0 ? -1 : limit);
     QList<HistoryRow> out;
@@ -67,7 +56,7 @@ QList<HistoryRow> History::rows(const QString& text, int limit) const {
     s.bindAll(params);
     while (s.step())
         out.append({s.integer(0),
-                    {s.text(1), s.text(2), s.text(3)},
+                    {s.text(1), s.text(2), s.text(3), s.text(6)},
                     QDateTime::fromMSecsSinceEpoch(s.integer(4), Qt::UTC),
                     s.integer(5) != 0});
     return out;

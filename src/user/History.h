@@ -12,12 +12,16 @@ class Database;
 namespace mozhi::user {
 
 // One entry a user looked at: which dictionary (a stable key the windows give, "words",
-// "idioms" …), its headword or title, and a short gloss.
+// "idioms" …), its headword or title, a short gloss, and where the dictionary has a title twice
+// (a chapter of a book, a saying), the dictionary's own reference to the entry.
 struct Lookup {
     QString dictionary;
     QString headword;
     QString gloss;
-    bool operator==(const Lookup& o) const { return dictionary == o.dictionary && headword == o.headword; }
+    QString ref;
+    bool operator==(const Lookup& o) const {
+        return dictionary == o.dictionary && headword == o.headword && ref == o.ref;
+    }
 };
 
 struct HistoryRow {

@@ -1,20 +1,13 @@
 #include "user/Notebook.h"
 
 #include "store/Database.h"
+#include "user/UserDatabase.h"
 
 #include <QHash>
 
 namespace mozhi::user {
 
 namespace {
-
-QString containing(const QString& text) {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
 
 QString orderOf(Notebook::Sort sort) {
     switch (sort) {
@@ -38,9 +31,10 @@ qint64 Notebook::add(const NotebookWord& word, qint64 atMs) {
     const QString headword = word.headword.trimmed();
     if (headword.isEmpty())
         return 0;
-    m_db.execute(QStringLiteral("INSERT OR IGNORE INTO notebook(headword, dictionary, pinyin, meaning, note, added) "
-                                "VALUES (?, ?, ?, ?, ?, ?)"),
-                 {headword, word.dictionary, word.pinyin, word.meaning, word.note, atMs});
+    m_db.execute(QStringLiteral(
+                     "INSERT OR IGNORE INTO notebook(headword, dictionary, pinyin, meaning, note, ref, example, added) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {headword, word.dictionary, word.pinyin, word.meaning, word.note, word.ref, word.example, atMs});
     return m_db.query(QStringLiteral("SELECT id FROM notebook WHERE headword = ?"), {headword}).value(0).toLongLong();
 }
 
@@ -61,14 +55,15 @@ void Notebook::setNote(qint64 id, const QString& note) {
 }
 
 QList<NotebookWord> Notebook::words(const QString& text, const QString& list, Sort sort) const {
-    QString sql = QStringLiteral("SELECT n.id, n.headword, n.dictionary, n.pinyin, n.meaning, n.note, n.added "
-                                 "FROM notebook n");
+    QString sql =
+        QStringLiteral("SELECT n.id, n.headword, n.dictionary, n.pinyin, n.meaning, n.note, n.added, n.ref, n.example "
+                       "FROM notebook n");
     QStringList where;
     QVariantList params;
     if (const QString t = text.trimmed(); !t.isEmpty()) {
         where << QStringLiteral("(n.headword LIKE ?1 ESCAPE '\\' OR n.pinyin LIKE ?1 ESCAPE '\\' OR "
                                 "n.meaning LIKE ?1 ESCAPE '\\' OR n.note LIKE ?1 ESCAPE '\\')");
-        params << containing(t);
+        params << containsPattern(t);
     }
     if (!list.isEmpty()) {
         where << QStringLiteral("n.id IN (SELECT nl.word FROM notebook_lists nl JOIN lists l ON l.id = nl.list "
@@ -90,7 +85,8 @@ QList<NotebookWord> Notebook::words(const QString& text, const QString& list, So
     s.bindAll(params);
     while (s.step())
         out.append({s.integer(0), s.text(1), s.text(2), s.text(3), s.text(4), s.text(5),
-                    QDateTime::fromMSecsSinceEpoch(s.integer(6), Qt::UTC), listsOf.value(s.integer(0))});
+                    QDateTime::fromMSecsSinceEpoch(s.integer(6), Qt::UTC), listsOf.value(s.integer(0)), s.text(7),
+                    s.text(8)});
     return out;
 }
 

@@ -22,6 +22,8 @@ struct NotebookWord {
     QString note;
     QDateTime added;   // in UTC
     QStringList lists; // by name, in name order
+    QString ref;       // the dictionary's own reference to the entry, where a title is not enough
+    QString example;   // a use of the word, where its dictionary gives one
 };
 
 class Notebook {

@@ -23,6 +23,7 @@ const char* const kSteps[] = {
            dictionary TEXT NOT NULL,
            headword TEXT NOT NULL,
            gloss TEXT NOT NULL DEFAULT '',
+           ref TEXT NOT NULL DEFAULT '',
            at INTEGER NOT NULL,
            starred INTEGER NOT NULL DEFAULT 0);
        CREATE INDEX IF NOT EXISTS history_at ON history(at);
@@ -33,6 +34,8 @@ const char* const kSteps[] = {
            pinyin TEXT NOT NULL DEFAULT '',
            meaning TEXT NOT NULL DEFAULT '',
            note TEXT NOT NULL DEFAULT '',
+           example TEXT NOT NULL DEFAULT '',
+           ref TEXT NOT NULL DEFAULT '',
            added INTEGER NOT NULL);
        CREATE TABLE IF NOT EXISTS lists(
            id INTEGER PRIMARY KEY,
@@ -65,6 +68,14 @@ QString moveAside(const QString& path) {
 }
 
 } // namespace
+
+QString containsPattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
 
 int schemaVersion(Database& db) {
     return int(db.query(QStringLiteral("PRAGMA user_version")).value(0).toInt());

@@ -40,6 +40,9 @@ private:
     QString m_path;
 };
 
+// A LIKE pattern for "contains text", with a backslash as its escape: % and _ in the text are characters.
+QString containsPattern(const QString& text);
+
 // The schema version a database carries.
 int schemaVersion(Database& db);
 // Brings a database of an older version (0: new or foreign) up to kVersion, step by step, each

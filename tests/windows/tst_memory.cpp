@@ -7,10 +7,12 @@
 #include "WindowFixture.h"
 #include "common/Memory.h"
 #include "common/ReferenceWindow.h"
+#include "lookup/LiteratureSearch.h"
 #include "store/Database.h"
 #include "store/Gbk.h"
 #include "windows/characters/CharacterDictionaryWindow.h"
 #include "windows/idioms/IdiomDictionaryWindow.h"
+#include "windows/literature/LiteratureLibraryWindow.h"
 #include "windows/memory/HistoryWindow.h"
 #include "windows/memory/NotebookWindow.h"
 #include "windows/words/WordDictionaryWindow.h"
@@ -23,8 +25,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTreeView>
 #include <optional>
 
@@ -79,9 +83,10 @@ private slots:
             .rows("chengyu.dbf", "chengyu", "id|diangu|chuchu|lizi|jinyi|fanyi|oth",
                   {"7|形容做事专心。|《三国志》|他一心一意地读书。|专心致志|三心二意|\\N",
                    "8|作战时策马冲在前面。|\\N|\\N|\\N|\\N|\\N"})
-            .rows("ciyu.edt", "ciyu", "id|ci", {"5|一心一意", "6|墨水"})
+            .rows("ciyu.edt", "ciyu", "id|ci", {"5|一心一意", "6|墨水", "7|汉语"})
             .rows("ciyu.dbf", "ciyu", "id|py|py1|nr",
-                  {"5|yī xīn yī yì|yixinyiyi|心思专一。", "6|mò shuǐ|moshui|写字用的水。"})
+                  {"5|yī xīn yī yì|yixinyiyi|心思专一。", "6|mò shuǐ|moshui|写字用的水。",
+                   "7|hàn yǔ|hanyu|【英文释义】（据 CC-CEDICT）\r\n[Hàn yǔ] Chinese language\r\n【例】汉语课"})
             .rows("enci.edt", "enci", "id|title", {"1|hello"})
             .rows("enci.dbf", "enci", "id|title|a", {"1|hello|<S C=\"trans\">喂</S>"})
             .rows("enci.dbf", "enci2", "id|title", {"1|hello"})
@@ -90,6 +95,13 @@ private slots:
             .rows("sici.dbf", "sici", "id|nr|yw|zs|jx",
                   {"3|床前明月光，疑是地上霜。|||", "4|春眠不觉晓，处处闻啼鸟。|||"})
             .rows("kangxi.db", "kangxi", "id|zi|bs", {"1|一|一", "2|墨|土"})
+            .rows("zclb.db", "lb", "id|t|pid|yid|cnt|zz",
+                  {"2|史部|0|2|1|\\N", "4|正史类|2|4|1|\\N", "45|史记|4|45|3|司马迁", "1453|本纪一|45|1453|0|司马迁",
+                   "1454|本纪二|45|1454|0|司马迁"})
+            .rows("gdwx.dbf", "wenxue", "id|nr|pid|lbid",
+                  {"45|史记者，司马迁所作。|45|45", "1453|太史公曰：五帝之事。|45|1453",
+                   "1454|项羽者，下相人也。|45|1454"})
+            .rows("riched.dll", "xiaohua", "id|a|b", {"1|考试|老师说“及格”……", "2|问路|有人问路。"})
             .write();
         QVERIFY(QDir().mkpath(m_fx->folder().filePath(QStringLiteral("html")))); // the English pages
         const QString problem = memory::open(m_dir->filePath(QStringLiteral("user.db")));
@@ -161,6 +173,36 @@ private slots:
         QCOMPARE(m_fx->window<ReferenceWindow>(WindowId::Poetry)->currentHeadword(), QStringLiteral("春晓"));
     }
 
+    // A text of the literature library and a joke are remembered with their own numbers, and
+    // found again by them; the history's bound is a setting.
+    void literatureCollectionsAndTheBound() {
+        auto* gdwx = m_fx->window<LiteratureLibraryWindow>(WindowId::LiteratureLibrary);
+        gdwx->show();
+        gdwx->shownr(literature::textStatement(1453));
+        QTest::qWait(1);
+        later(5);
+        auto* jokes = show(WindowId::Jokes);
+        auto* list = jokes->findChild<QTableView*>();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+        QTest::qWait(1);
+        QCOMPARE(history(), (QStringList{"jokes:问路", "literature:本纪一"}));
+        QCOMPARE(memory::history()->rows().first().lookup.ref, QStringLiteral("0:2"));
+        QCOMPARE(memory::history()->rows().last().lookup.gloss, QStringLiteral("太史公曰：五帝之事。"));
+
+        later(5);
+        gdwx->shownr(literature::textStatement(1454));
+        QTest::qWait(1);
+        QVERIFY(memory::reopen(QStringLiteral("literature"), QStringLiteral("本纪一"), QStringLiteral("1453")));
+        QCOMPARE(gdwx->currentEntry().ref, QStringLiteral("1453"));
+        QVERIFY(child<QTextEdit>(gdwx, "rc")->toPlainText().contains(QStringLiteral("五帝之事")));
+        QVERIFY(memory::reopen(QStringLiteral("jokes"), QStringLiteral("考试"), QStringLiteral("0:1")));
+        QVERIFY(child<QPlainTextEdit>(jokes, "Memo1")->toPlainText().contains(QStringLiteral("及格")));
+
+        memory::setHistoryLimit(1);
+        QCOMPARE(memory::history()->count(), 1);
+        QCOMPARE(memory::historyLimit(), 1);
+    }
+
     // A word starred in one dictionary is starred wherever it shows; Ctrl+D takes it out again.
     void starEverywhere() {
         lookUp(WindowId::IdiomDictionary, QStringLiteral("一心"));
@@ -176,6 +218,7 @@ private slots:
         QCOMPARE(words.first().dictionary, QStringLiteral("idioms"));
         QCOMPARE(words.first().pinyin, QStringLiteral("yī xīn yī yì"));
         QCOMPARE(words.first().meaning, QStringLiteral("形容做事专心。"));
+        QCOMPARE(words.first().example, QStringLiteral("他一心一意地读书。"));
 
         lookUp(WindowId::WordDictionary, QStringLiteral("一心"));
         auto* cidan = m_fx->window<ReferenceWindow>(WindowId::WordDictionary);
@@ -185,6 +228,15 @@ private slots:
         QTest::keyClick(cidan, Qt::Key_D, Qt::ControlModifier);
         QVERIFY(!memory::isStarred(QStringLiteral("一心一意")));
         QVERIFY(!chengyu->starAction()->isChecked());
+    }
+
+    // A heading alone on its line says nothing of the meaning: the history and the notebook skip it.
+    void glossesSkipHeadings() {
+        lookUp(WindowId::WordDictionary, QStringLiteral("汉语"));
+        QCOMPARE(memory::history()->rows().first().lookup.gloss, QStringLiteral("[Hàn yǔ] Chinese language"));
+        m_fx->window<ReferenceWindow>(WindowId::WordDictionary)->starAction()->trigger();
+        QCOMPARE(memory::notebook()->words().first().meaning,
+                 QStringLiteral("[Hàn yǔ] Chinese language\n【例】汉语课"));
     }
 
     // Without a user database the lookups and the way back work; nothing is kept, no star.
@@ -269,6 +321,14 @@ private slots:
         QVERIFY(shown.contains(QStringLiteral("hello/英语")));
         QVERIFY(shown.contains(QStringLiteral("墨水/词语")));
 
+        // The current word is read by its pinyin: 墨 has its syllable recorded.
+        m_fx->folder().record({"syllables/cmn-mo4.mp3"});
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == QStringLiteral("墨"))
+                table->setCurrentIndex(model->index(r, 0));
+        QTest::mouseClick(child<QPushButton>(w, "readWord"), Qt::LeftButton);
+        QCOMPARE(m_fx->doubles().playerLog.last(), QStringLiteral("play:syllables/cmn-mo4.mp3"));
+
         auto* lists = child<QComboBox>(w, "notebookList");
         lists->setCurrentIndex(lists->findText(QStringLiteral("第一课")));
         QCOMPARE(model->rowCount(), 3); // the starred word is on no list
@@ -281,7 +341,7 @@ private slots:
         QFile t(text);
         QVERIFY(t.open(QIODevice::ReadOnly));
         const QString body = QString::fromUtf8(t.readAll());
-        QVERIFY(body.contains(QStringLiteral("一心一意\tyī xīn yī yì\t形容做事专心。")));
+        QVERIFY(body.contains(QStringLiteral("一心一意\tyī xīn yī yì\t形容做事专心。\t他一心一意地读书。")));
         QVERIFY(!body.contains(QStringLiteral("墨水"))); // what the list shows
     }
 };

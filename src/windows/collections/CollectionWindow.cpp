@@ -24,7 +24,8 @@ namespace mozhi {
 using namespace collections;
 
 CollectionWindow::CollectionWindow(Collection which, QWidget* parent)
-    : QWidget(parent), m_spec(collections::spec(which)), m_db(Catalogue::openBound(QStringLiteral("riched.dll"))) {
+    : ReferenceWindow(parent), m_spec(collections::spec(which)),
+      m_db(Catalogue::openBound(QStringLiteral("riched.dll"))) {
     setObjectName(m_spec.objectName);
     setWindowTitle(counts::title(m_spec.title, QStringLiteral("　"), m_spec.counted));
     setWindowIcon(QIcon(QStringLiteral(":/images/bar/%1.png").arg(m_spec.icon)));
@@ -112,13 +113,31 @@ void CollectionWindow::showRow(int index) {
     const QString id = list.value(QStringLiteral("id"));
     if (id.isEmpty())
         return;
+    showEntry(index, id);
+}
+
+bool CollectionWindow::showEntry(int index, const QString& id) {
     const ListSpec& l = m_spec.lists.at(index);
     const RowTable row = m_db.query(entryStatement(l, id));
     if (row.isEmpty())
-        return;
+        return false;
     const EntryFields fields{row.value(QStringLiteral("a")), row.value(QStringLiteral("b")),
                              l.format == EntryFormat::Riddle ? row.value(QStringLiteral("c")) : QString()};
     m_memo->setPlainText(forView(finishEntry(formatEntry(l.format, fields), l.ends)));
+    // Remembered by its first field and found again by its list and number.
+    setCurrentEntry({fields.a.simplified().left(60), {}, fields.b, QStringLiteral("%1:%2").arg(index).arg(id)});
+    return true;
+}
+
+bool CollectionWindow::showEntryByRef(const QString& ref) {
+    const int list = ref.section(QLatin1Char(':'), 0, 0).toInt();
+    bool number = false;
+    const qint64 id = ref.section(QLatin1Char(':'), 1).toLongLong(&number);
+    if (!number || list < 0 || list >= int(m_lists.size()))
+        return false;
+    if (m_tabs)
+        m_tabs->setCurrentIndex(list);
+    return showEntry(list, QString::number(id));
 }
 
 void CollectionWindow::search(int index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReferenceWindow.h"
 #include "common/SuiteWindow.h"
 #include "store/Database.h"
 #include "windows/collections/CollectionSpec.h"
@@ -19,7 +20,7 @@ class BoundQuery;
 // One window of the short-text collections: one or two live lists on "riched.dll", a plain entry
 // view, a search button per searchable field (asking through the search-text dialog) and
 // "刷新全部". The six windows differ only by their table (CollectionSpec).
-class CollectionWindow : public QWidget, public PagedWindow {
+class CollectionWindow : public ReferenceWindow, public PagedWindow {
     Q_OBJECT
 public:
     explicit CollectionWindow(collections::Collection which, QWidget* parent = nullptr);
@@ -31,10 +32,13 @@ public:
     // The two-list windows: shows the tab of a list.
     void selectPage(int page) override;
     QString entryText() const;
+    // "list:id", as the entries shown are remembered.
+    bool showEntryByRef(const QString& ref) override;
 
 private:
     void openList(int index, const QString& statement, const QList<int>& widths);
     void showRow(int index);
+    bool showEntry(int list, const QString& id);
 
     const collections::CollectionSpec& m_spec;
     Database m_db;

@@ -226,7 +226,7 @@ RowTable IdiomDictionaryWindow::showEntry(const QString& statement, idioms::Entr
     const RowTable detail = Catalogue::query(kDetail, statement);
     const idioms::IdiomEntry e = idioms::entryOf(index, detail);
     m_entryFrame->setTitle(QStringLiteral("成语: ") + e.chengyu);
-    setCurrentHeadword(e.chengyu, e.pingyin, e.diangu);
+    setCurrentEntry({e.chengyu, e.pingyin, e.diangu, {}, e.lizi});
     m_pinyin = e.pingyin;
     m_memo->setPlainText(forView(idioms::formatEntry(e, format)));
     m_speaker->setEntry(e.chengyu, m_pinyin);

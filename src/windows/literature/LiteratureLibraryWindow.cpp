@@ -185,6 +185,7 @@ void LiteratureLibraryWindow::buildEntry(QWidget* panel) {
     addToolAction(tools, QStringLiteral("全文朗读"), QStringLiteral("readAll"), this, [this] { readFromCaret(); });
     addToolAction(tools, QStringLiteral("暂停朗读"), QStringLiteral("stopReading"), this, [] { readaloud::stop(); });
     addToolAction(tools, QStringLiteral("复制全文"), QStringLiteral("copyAll"), this, [this] { copyAll(true); });
+    addMemoryTools(tools);
 
     m_rc = makeRichEntryView(panel, QStringLiteral("rc"));
     // The red marking edits the document once per occurrence; an undo history of that is waste.
@@ -378,6 +379,21 @@ void LiteratureLibraryWindow::shownr(const QString& statement) {
     m_rc->setPlainText(forView(literature::entryText(head, text.value(QStringLiteral("nr")))));
     if (!m_highlight.isEmpty())
         RearchAndReplace(m_highlight, m_highlight);
+    // Remembered by its title, and found again by its text's number (titles such as "卷一" repeat).
+    const QString title = node.isEmpty() ? QString() : node.value(QStringLiteral("t")).trimmed();
+    setCurrentEntry({title.isEmpty() ? head : title,
+                     {},
+                     text.value(QStringLiteral("nr")).left(300),
+                     text.value(QStringLiteral("id"))});
+}
+
+bool LiteratureLibraryWindow::showEntryByRef(const QString& ref) {
+    bool number = false;
+    const qint64 link = ref.toLongLong(&number);
+    if (!number)
+        return false;
+    shownr(textStatement(link));
+    return currentEntry().ref == ref;
 }
 
 void LiteratureLibraryWindow::RearchAndReplace(const QString& word, const QString& replacement) {

@@ -34,6 +34,7 @@ public:
     void TreeViewfill(qint64 link, QTreeWidgetItem* parent);
     // Shows the text a "select * from wenxue where id=n limit 1" statement selects.
     void shownr(const QString& statement);
+    bool showEntryByRef(const QString& ref) override;
     // Colours the word red, then selects its first occurrence and gives the entry view the focus.
     void RearchAndReplace(const QString& word, const QString& replacement);
     // "查找" and Enter in eso.

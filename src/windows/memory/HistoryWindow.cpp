@@ -5,6 +5,7 @@
 #include "common/Platform.h"
 #include "common/Windows.h"
 #include "user/WordList.h"
+#include "windows/memory/MemoryWindowFrame.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -139,19 +141,10 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("fHistory"));
-    setWindowTitle(QStringLiteral("查询历史"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/mozhi.png")));
-    auto* root = new QVBoxLayout(this);
-
-    auto* top = new QHBoxLayout;
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("historySearch"));
-    m_search->setPlaceholderText(QStringLiteral("搜索词条或释义"));
-    m_search->setClearButtonEnabled(true);
-    top->addWidget(new QLabel(QStringLiteral("搜索："), this));
-    top->addWidget(m_search, 1);
-    root->addLayout(top);
+    MemoryWindowFrame frame = frameMemoryWindow(this, QStringLiteral("fHistory"), QStringLiteral("查询历史"),
+                                                QStringLiteral("historySearch"), QStringLiteral("搜索词条或释义"));
+    QVBoxLayout* root = frame.root;
+    m_search = frame.search;
 
     m_model = new HistoryModel(this);
     m_view = new QTreeView(this);
@@ -167,18 +160,24 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent) {
     m_view->header()->setStretchLastSection(true);
     root->addWidget(m_view, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto button = [this, buttons](const QString& text, const QString& name, auto slot) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        onAction(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-        return b;
+    QHBoxLayout* buttons = frame.buttons;
+    auto button = [this, &frame](const QString& text, const QString& name, auto slot) {
+        return frame.button(this, text, name, slot);
     };
     button(QStringLiteral("打开"), QStringLiteral("openEntry"), [this] { openIndex(m_view->currentIndex()); });
     button(QStringLiteral("加星/去星"), QStringLiteral("starEntry"), [this] { starSelected(); });
     button(QStringLiteral("删除"), QStringLiteral("removeEntry"), [this] { removeSelected(); });
     buttons->addStretch(1);
+    buttons->addWidget(new QLabel(QStringLiteral("最多保留"), this));
+    auto* limit = new QSpinBox(this);
+    limit->setObjectName(QStringLiteral("historyLimit"));
+    limit->setRange(100, 100'000);
+    limit->setSingleStep(500);
+    limit->setSuffix(QStringLiteral(" 条"));
+    limit->setValue(memory::historyLimit());
+    limit->setToolTip(QStringLiteral("更早的记录自动删除，加星的记录不删"));
+    onAction(limit, &QSpinBox::editingFinished, this, [limit] { memory::setHistoryLimit(limit->value()); });
+    buttons->addWidget(limit);
     button(QStringLiteral("导出…"), QStringLiteral("exportHistory"), [this] {
         const QString path =
             QFileDialog::getSaveFileName(this, QStringLiteral("导出查询历史"), QStringLiteral("查询历史.tsv"),
@@ -275,7 +274,7 @@ bool HistoryWindow::exportTo(const QString& path) {
 
 void HistoryWindow::openIndex(const QModelIndex& index) {
     if (const user::HistoryRow* r = m_model->rowAt(index))
-        memory::reopen(r->lookup.dictionary, r->lookup.headword);
+        memory::reopen(r->lookup.dictionary, r->lookup.headword, r->lookup.ref);
 }
 
 } // namespace mozhi

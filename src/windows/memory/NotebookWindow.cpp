@@ -8,6 +8,7 @@
 #include "speech/ReadAloud.h"
 #include "store/Database.h"
 #include "user/WordList.h"
+#include "windows/memory/MemoryWindowFrame.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -93,27 +95,20 @@ QVariant NotebookModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 NotebookWindow::NotebookWindow(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("fNotebook"));
-    setWindowTitle(QStringLiteral("生词本"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/mozhi.png")));
-    auto* root = new QVBoxLayout(this);
-
-    auto* top = new QHBoxLayout;
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("notebookSearch"));
-    m_search->setPlaceholderText(QStringLiteral("搜索词语、拼音、释义或备注"));
-    m_search->setClearButtonEnabled(true);
+    MemoryWindowFrame frame =
+        frameMemoryWindow(this, QStringLiteral("fNotebook"), QStringLiteral("生词本"), QStringLiteral("notebookSearch"),
+                          QStringLiteral("搜索词语、拼音、释义或备注"));
+    QVBoxLayout* root = frame.root;
+    QHBoxLayout* top = frame.top;
+    m_search = frame.search;
     m_list = new QComboBox(this);
     m_list->setObjectName(QStringLiteral("notebookList"));
     m_sort = new QComboBox(this);
     m_sort->setObjectName(QStringLiteral("notebookSort"));
     m_sort->addItems({QStringLiteral("最新加入"), QStringLiteral("最早加入"), QStringLiteral("按词语"),
                       QStringLiteral("按拼音"), QStringLiteral("按词典")});
-    top->addWidget(new QLabel(QStringLiteral("搜索："), this));
-    top->addWidget(m_search, 1);
     top->addWidget(m_list);
     top->addWidget(m_sort);
-    root->addLayout(top);
 
     m_model = new NotebookModel(this);
     m_view = new QTableView(this);
@@ -129,14 +124,13 @@ NotebookWindow::NotebookWindow(QWidget* parent) : QWidget(parent) {
         m_view->setColumnWidth(column, widths[column]);
     root->addWidget(m_view, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto button = [this, buttons](const QString& text, const QString& name, auto slot) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        onAction(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-        return b;
+    QHBoxLayout* buttons = frame.buttons;
+    auto button = [this, &frame](const QString& text, const QString& name, auto slot) {
+        return frame.button(this, text, name, slot);
     };
+    // The word read as its dictionary reads it: a human voice where the recordings have it.
+    auto* read = button(QStringLiteral("朗读"), QStringLiteral("readWord"), [this] { readCurrent(); });
+    read->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
     button(QStringLiteral("删除"), QStringLiteral("removeWords"), [this] { removeSelected(); });
     button(QStringLiteral("加入生词表…"), QStringLiteral("putOnList"), [this] {
         bool ok = false;
@@ -239,6 +233,11 @@ QList<qint64> NotebookWindow::selectedIds() const {
     return ids;
 }
 
+void NotebookWindow::readCurrent() {
+    if (const user::NotebookWord* w = m_model->wordAt(m_view->currentIndex().row()))
+        readaloud::read(w->headword, w->pinyin);
+}
+
 void NotebookWindow::removeSelected() {
     user::Notebook* n = memory::notebook();
     const QList<qint64> ids = selectedIds();
@@ -300,8 +299,9 @@ void NotebookWindow::importFile(const QString& path, const QString& list) {
                 continue;
             }
             already += n->contains(f->headword);
-            const qint64 id =
-                n->add({0, f->headword, keyOfFound(f->in), f->pinyin, f->gloss.simplified().left(200)}, now);
+            user::NotebookWord entry{0, f->headword, keyOfFound(f->in), f->pinyin, memory::meaningOf(f->gloss)};
+            entry.example = f->example.simplified().left(300);
+            const qint64 id = n->add(entry, now);
             added += 1;
             if (!list.trimmed().isEmpty())
                 n->putOnList(id, list);
@@ -334,7 +334,7 @@ QList<anki::Note> NotebookWindow::notesShown() const {
         // A recording goes with the card when one file plays the whole word.
         const QStringList files = readaloud::recordingsFor(w.headword, w.pinyin);
         notes.append(
-            {w.headword, w.pinyin, w.meaning, QString(), files.size() == 1 ? files.first() : QString(), w.lists});
+            {w.headword, w.pinyin, w.meaning, w.example, files.size() == 1 ? files.first() : QString(), w.lists});
     }
     return notes;
 }
@@ -357,7 +357,7 @@ bool NotebookWindow::exportText(const QString& path) {
 
 void NotebookWindow::openRow(const QModelIndex& index) {
     if (const user::NotebookWord* w = m_model->wordAt(index.row()))
-        memory::reopen(w->dictionary, w->headword);
+        memory::reopen(w->dictionary, w->headword, w->ref);
 }
 
 } // namespace mozhi

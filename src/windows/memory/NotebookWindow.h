@@ -37,6 +37,8 @@ public:
 
     void refresh();
     QList<qint64> selectedIds() const;
+    // Reads the current word (its recordings by its pinyin, else the speech voice).
+    void readCurrent();
     void removeSelected();
     void putSelectedOnList(const QString& list);
     void takeSelectedOffList(const QString& list);
