@@ -74,9 +74,13 @@ void ReferenceWindow::setCurrentHeadword(const QString& headword, const QString&
 }
 
 void ReferenceWindow::setCurrentEntry(const EntryFacts& entry) {
+    // The star depends on the headword alone: a window that tells its entry twice (headword
+    // first, then its facts) asks the notebook once.
+    const bool starKnown = m_star->isEnabled() && entry.headword == m_entry.headword;
     m_entry = entry;
     m_remember->start();
-    showStar();
+    if (!starKnown)
+        showStar();
 }
 
 WindowId ReferenceWindow::ownId() const {

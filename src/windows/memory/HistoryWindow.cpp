@@ -195,7 +195,7 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent) {
     onAction(m_search, &QLineEdit::textChanged, this, &HistoryWindow::refresh);
     onAction(m_view, &QTreeView::doubleClicked, this, &HistoryWindow::openIndex);
     onAction(m_view, &QTreeView::activated, this, &HistoryWindow::openIndex);
-    connect(&memory::notifier(), &memory::Notifier::historyChanged, this, [this] {
+    onAction(&memory::notifier(), &memory::Notifier::historyChanged, this, [this] {
         if (isVisible())
             m_later->start();
     });
@@ -205,7 +205,7 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent) {
 
 void HistoryWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    refresh();
+    runAction([this] { refresh(); });
 }
 
 void HistoryWindow::refresh() {

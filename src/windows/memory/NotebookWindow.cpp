@@ -190,21 +190,23 @@ NotebookWindow::NotebookWindow(QWidget* parent) : QWidget(parent) {
     onAction(m_sort, &QComboBox::currentIndexChanged, this, &NotebookWindow::refresh);
     onAction(m_view, &QTableView::doubleClicked, this, &NotebookWindow::openRow);
     onAction(m_view, &QTableView::activated, this, &NotebookWindow::openRow);
-    connect(&memory::notifier(), &memory::Notifier::notebookChanged, this, [this] {
+    onAction(&memory::notifier(), &memory::Notifier::notebookChanged, this, [this] {
         if (isVisible()) {
             fillLists();
             refresh();
         }
     });
-    fillLists();
+    // The lists and words are read when the window is shown: nothing at the program's start.
     resize(760, 520);
     windows::centreOnDesktop(this);
 }
 
 void NotebookWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    fillLists();
-    refresh();
+    runAction([this] {
+        fillLists();
+        refresh();
+    });
 }
 
 void NotebookWindow::fillLists() {
