@@ -1,7 +1,9 @@
 // The English dictionary's entry pages and the translation aid, which glosses a text word by
-// word from the same dictionary (its English headwords, and its Chinese ones from CC-CEDICT).
+// word from the same dictionary (its English headwords, and its Chinese ones from CC-CEDICT):
+// the Chinese is cut into words as the reader cuts it, by the character, word and idiom
+// dictionaries' headwords.
 
-#include "lookup/Gloss.h"
+#include "lookup/Segmentation.h"
 #include "site/Routes.h"
 #include "site/SiteHtml.h"
 #include "site/SiteStore.h"
@@ -100,36 +102,34 @@ Page gloss(const QString& text) {
                        "中文按词典里最长的词语切分，列出英文释义。</p>");
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty()) {
-        const QStringList candidates = gloss::chineseCandidates(trimmed);
-        QSet<QString> known;
-        if (!candidates.isEmpty()) {
-            const RowTable rows =
-                contentQuery(kFile, QStringLiteral("select title from enci where title in ") + inList(candidates));
-            for (int r = 0; r < rows.rowCount(); ++r)
-                known.insert(rows.valueAt(r, 0));
-        }
-        const QList<gloss::Piece> pieces = gloss::segment(trimmed, known);
+        const std::shared_ptr<const segment::Headwords> words = segment::shared();
+        // The words to gloss, each with the title it is looked up by (a traditional word by its
+        // simplified form).
+        QList<std::pair<QString, QString>> glossed;
         QStringList titles;
-        for (const gloss::Piece& p : pieces) {
-            if (p.kind == gloss::Piece::English)
-                titles << p.text << p.text.toLower();
-            else if (p.kind == gloss::Piece::Chinese)
-                titles << p.text;
+        for (const segment::Piece& p : segment::segment(trimmed, *words)) {
+            const QString part = trimmed.mid(p.start, p.length);
+            if (p.kind == segment::Kind::Latin) {
+                glossed.append({part, part});
+                titles << part << part.toLower();
+            } else if (p.kind == segment::Kind::Word || p.kind == segment::Kind::Unknown) {
+                const QString key = segment::keyOf(trimmed, p, *words);
+                glossed.append({part, key});
+                titles << key;
+            }
         }
         titles.removeDuplicates();
         const QHash<QString, QString> bodies = bodiesOf(titles);
 
         body += QStringLiteral("<table class=\"gloss\">");
-        for (const gloss::Piece& p : pieces) {
-            if (p.kind == gloss::Piece::Other)
-                continue;
-            QString title = p.text;
-            if (p.kind == gloss::Piece::English && !bodies.contains(title))
+        for (const auto& [shown, key] : glossed) {
+            QString title = key;
+            if (!bodies.contains(title))
                 title = title.toLower();
             const bool found = bodies.contains(title);
             body +=
                 QStringLiteral("<tr><td class=\"word\">") +
-                (found ? link(englishAddress(title), p.text) : htmlEscape(p.text)) + QStringLiteral("</td><td>") +
+                (found ? link(englishAddress(title), shown) : htmlEscape(shown)) + QStringLiteral("</td><td>") +
                 (found ? bodyHtml(bodies[title]) : QStringLiteral("<span class=\"sub\">（词典中没有此词）</span>")) +
                 QStringLiteral("</td></tr>");
         }

@@ -72,6 +72,8 @@ private slots:
                   {"1|hello|<S C=\"trans\"><S C=\"pos\">interj.</S> 喂</S>", "2|world|<S C=\"trans\">n. 世界</S>",
                    "10|天下|<S C=\"sense\">1. land under heaven</S>",
                    "13|天下太平|<S C=\"sense\">1. the whole world at peace</S>"})
+            // The gloss cuts Chinese by the dictionaries' headwords.
+            .rows("chengyu.edt", "chengyu", "id|chengyu|py2|pingyin|sp", {"1|天下太平|tian|tiān xià tài píng|txtp"})
             .rows("kangxi.db", "kangxi", "id|zi|bs", {"1|一|一", "2|𪚶|龜"})
             .rows("kangxi.db", "kxzi",
                   "id|page|position|strokes|total|mandarin|hanyu|definition|traditional|simplified",

@@ -3,7 +3,6 @@
 #include "TestMain.h"
 #include "app/Suite.h"
 #include "lookup/EnglishSearch.h"
-#include "lookup/Gloss.h"
 #include "lookup/WordSearch.h"
 #include "settings/PageAddress.h"
 #include "settings/SiteSettings.h"
@@ -74,14 +73,6 @@ struct RawClient {
     void send(const QByteArray& bytes) { socket->write(bytes); }
 };
 
-// Pieces as "E:hello O:  C:天下" for comparing a segmentation in one line.
-QString piecesText(const QList<gloss::Piece>& pieces) {
-    QStringList out;
-    for (const auto& p : pieces)
-        out << QString(QLatin1Char("ECO"[p.kind])) + QLatin1Char(':') + p.text;
-    return out.join(QLatin1Char(' '));
-}
-
 QString enc(const QString& text) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
@@ -115,7 +106,7 @@ class TestSite : public QObject {
             .rows("chengyu.edt", "chengyu", "id|chengyu|py2|pingyin|sp", {"7|一心一意|yi|yī xīn yī yì|yxyy"})
             .rows("chengyu.dbf", "chengyu", "id|diangu|chuchu|lizi|jinyi|fanyi|oth",
                   {"7|形容做事专心。|《三国志》|他一心一意地读书。|专心致志|三心二意|\\N"})
-            .rows("ciyu.edt", "ciyu", "id|ci", {"5|一心一意", "6|" + kHostile})
+            .rows("ciyu.edt", "ciyu", "id|ci", {"5|一心一意", "6|" + kHostile, "14|天下", "15|天下太平"})
             .rows("ciyu.dbf", "ciyu", "id|py|py1|nr", {"5|yī xīn yī yì|yixinyiyi|心思专一。", "6|||说明" + kHostile})
             .rows("sici.idb", "sici", "id|tm|zz|nd|tc|lb",
                   {"3|静夜思|李白|唐代|五言绝句|思乡", "4|将进酒|李白|唐代|乐府|饮酒",
@@ -265,29 +256,6 @@ private slots:
     void glossText() {
         QFETCH(QString, query);
         QTEST(site::glossText(query), "text");
-    }
-
-    void segment_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("known");
-        QTest::addColumn<QString>("pieces");
-        const QStringList dictionary{"天", "天下", "太平", "天下太平", "下", "人民"};
-        QTest::newRow("the longest headword") << "天下太平" << dictionary << "C:天下太平";
-        QTest::newRow("greedy from the left") << "天下太平人民" << dictionary << "C:天下太平 C:人民";
-        QTest::newRow("shorter when the longer is unknown")
-            << "天下太平" << QStringList{"天下", "太平"} << "C:天下 C:太平";
-        QTest::newRow("unknown characters one by one") << "甲乙" << dictionary << "C:甲 C:乙";
-        QTest::newRow("English words, punctuation between")
-            << "Hello, world's end-game!" << dictionary << "E:Hello O:,  E:world's O:  E:end-game O:!";
-        QTest::newRow("a trailing apostrophe is not part of the word") << "dogs'" << dictionary << "E:dogs O:'";
-        QTest::newRow("mixed") << "hi天下2" << dictionary << "E:hi C:天下 O:2";
-        QTest::newRow("extension B ideograph")
-            << QString::fromUcs4(U"\U0002A6D6天") << dictionary << QString::fromUcs4(U"C:\U0002A6D6 C:天");
-    }
-    void segment() {
-        QFETCH(QString, text);
-        QFETCH(QStringList, known);
-        QTEST(piecesText(gloss::segment(text, QSet<QString>(known.begin(), known.end()))), "pieces");
     }
 
     void addressDecision() {
