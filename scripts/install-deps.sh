@@ -7,7 +7,7 @@ set -euo pipefail
 # outputs in -good); lame makes the MP3 that the player's test plays. unzip reads back the Anki
 # packages that the notebook's export test writes.
 packages=(
-    g++ cmake make pkg-config clang-format
+    g++ cmake make pkg-config clang-format lld
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-speech-dev qt6-speech-speechd-plugin
     qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev libqt6svg6 qt6-image-formats-plugins qt6-translations-l10n
     speech-dispatcher speech-dispatcher-espeak-ng espeak-ng

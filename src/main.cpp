@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +50,7 @@ struct CommandLine {
     bool noSplash = false;
     QString folder;
     QString lookup;
+    std::optional<QString> search; // --search: the search over every dictionary
     QString error;
     QString helpText;
 };
@@ -69,7 +71,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption clipboard(QStringLiteral("clipboard"),
                                        QStringLiteral("Look up the selected or copied text."));
     const QCommandLineOption noSplash(QStringLiteral("no-splash"), QStringLiteral("Start without the splash screen."));
-    parser.addOptions({lookup, clipboard, smoke, folder, noSplash});
+    const QCommandLineOption search(
+        QStringLiteral("search"), QStringLiteral("Search every dictionary for TEXT (查全部)."), QStringLiteral("text"));
+    parser.addOptions({lookup, search, clipboard, smoke, folder, noSplash});
     parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("Text to look up."),
                                  QStringLiteral("[TEXT...]"));
 
@@ -85,6 +89,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     c.noSplash = parser.isSet(noSplash);
     c.folder = parser.value(folder);
     c.lookup = parser.isSet(lookup) ? parser.value(lookup) : parser.positionalArguments().join(QLatin1Char(' '));
+    if (parser.isSet(search))
+        c.search = parser.value(search);
     c.helpText = parser.helpText();
     return c;
 }
@@ -124,7 +130,8 @@ int main(int argc, char* argv[]) {
     // A program already running takes the request, and this start ends there.
     const QString socketPath = mozhi::SingleInstance::defaultSocketPath();
     if (!command.smoke) {
-        const QByteArray request = command.lookup.trimmed().isEmpty()
+        const QByteArray request = command.search ? mozhi::SingleInstance::searchRequest(*command.search)
+                                   : command.lookup.trimmed().isEmpty()
                                        ? mozhi::SingleInstance::activateRequest()
                                        : mozhi::SingleInstance::lookupRequest(command.lookup);
         if (mozhi::SingleInstance::handOver(socketPath, request))
@@ -159,7 +166,10 @@ int main(int argc, char* argv[]) {
                 mozhi::windows::restoreAndShow(main);
         });
         QObject::connect(&instance, &mozhi::SingleInstance::lookupRequested, app.get(), &mozhi::lookupFromOutside);
-        if (!command.lookup.trimmed().isEmpty())
+        QObject::connect(&instance, &mozhi::SingleInstance::searchRequested, app.get(), &mozhi::searchEverywhere);
+        if (command.search)
+            options.afterStart = [text = *command.search] { mozhi::searchEverywhere(text); };
+        else if (!command.lookup.trimmed().isEmpty())
             options.afterStart = [text = command.lookup] { mozhi::lookupFromOutside(text); };
     }
     return mozhi::runProgram(options);

@@ -44,3 +44,17 @@ CREATE TABLE IF NOT EXISTS yy (
     chengyu TEXT,
     py2     TEXT
 );
+
+-- The pinyin of each idiom as input methods take it (added later: older files lack it, and the
+-- idiom dictionary then finds idioms by their first syllable and initials only). ASCII only, ü
+-- written v.
+CREATE TABLE IF NOT EXISTS cypy (
+    id  INTEGER PRIMARY KEY,  -- the idiom's number in chengyu
+    py  TEXT,                 -- toneless syllables run together: yixinyiyi
+    tpy TEXT,                 -- each syllable with its tone number: yi1xin1yi1yi4
+    sp  TEXT,                 -- the syllables' first letters: yxyy
+    fr  INTEGER               -- 0 for a common idiom, 1 for the others (all 0 for now: no source ranks them)
+);
+-- py >= 'x' and py < 'x{' (a pinyin prefix), sp = 'x' (initials)
+CREATE INDEX IF NOT EXISTS cypy_py ON cypy (py);
+CREATE INDEX IF NOT EXISTS cypy_sp ON cypy (sp);

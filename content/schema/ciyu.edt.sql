@@ -26,3 +26,16 @@ CREATE INDEX IF NOT EXISTS ciyu_ci_nc ON ciyu (ci COLLATE NOCASE);
 CREATE TABLE IF NOT EXISTS tmpid (
     id INTEGER PRIMARY KEY
 );
+
+-- The pinyin of each word as input methods take it (added later: older files lack it, and the
+-- word dictionary then finds no word by pinyin). ASCII only, ü written v.
+CREATE TABLE IF NOT EXISTS cipy (
+    id  INTEGER PRIMARY KEY,  -- the word's number in ciyu
+    py  TEXT,                 -- toneless syllables run together: zhongguo
+    tpy TEXT,                 -- each syllable with its tone number, 5 for the neutral tone: zhong1guo2
+    sp  TEXT,                 -- the syllables' first letters: zg
+    fr  INTEGER               -- 0 for a common word, 1 for the others: the common come first
+);
+-- py >= 'x' and py < 'x{' (a pinyin prefix), sp = 'x' (initials)
+CREATE INDEX IF NOT EXISTS cipy_py ON cipy (py);
+CREATE INDEX IF NOT EXISTS cipy_sp ON cipy (sp);

@@ -10,14 +10,17 @@
 #include "common/LinkLabel.h"
 #include "common/Platform.h"
 #include "common/SuiteWindow.h"
+#include "common/Windows.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
+#include "windows/search/SearchEverythingWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QNetworkAccessManager>
@@ -76,6 +79,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(QIcon(QStringLiteral(":/images/mozhi.png")));
     buildToolBars();
     buildMenus();
+    buildSearchBox();
     buildSettingsMenu();
     buildTray();
 
@@ -169,6 +173,9 @@ void MainWindow::buildMenus() {
     opener(dict, "成语词典", WindowId::IdiomDictionary);
     opener(dict, "词典辞海", WindowId::WordDictionary);
     opener(dict, "英语词典", WindowId::EnglishDictionary);
+    dict->addSeparator();
+    windowItem(
+        dict, "查全部", [] { showIfPresent(WindowId::SearchEverything); }, WindowId::SearchEverything);
     dict->addSeparator();
     item(dict, "退出程序", [this] { exitWithConfirmation(); });
 
@@ -308,6 +315,7 @@ void MainWindow::buildTray() {
     opener("词典辞海", WindowId::WordDictionary);
     opener("成语词典", WindowId::IdiomDictionary);
     opener("新华字典", WindowId::CharacterDictionary);
+    m_openers.append({item("查全部", [] { showIfPresent(WindowId::SearchEverything); }), WindowId::SearchEverything});
     m_trayMenu->addSeparator();
     m_openers.append({item("查询历史", [] { showIfPresent(WindowId::History); }), WindowId::History});
     m_openers.append({item("生词本", [] { showIfPresent(WindowId::Notebook); }), WindowId::Notebook});
@@ -325,6 +333,39 @@ void MainWindow::buildTray() {
             showOnly(this);
     });
     m_tray->show();
+}
+
+void MainWindow::buildSearchBox() {
+    m_searchBox = new QLineEdit(menuBar());
+    m_searchBox->setObjectName(QStringLiteral("searchAll"));
+    m_searchBox->setPlaceholderText(QStringLiteral("查全部：汉字、拼音、英文"));
+    m_searchBox->setToolTip(QStringLiteral("在所有词典中查找；↑↓ 选择，回车打开"));
+    m_searchBox->setClearButtonEnabled(true);
+    m_searchBox->setMinimumWidth(180);
+    m_searchBox->installEventFilter(this);
+    menuBar()->setCornerWidget(m_searchBox, Qt::TopRightCorner);
+    onAction(m_searchBox, &QLineEdit::textChanged, this, [this](const QString& text) { searchFromBox(text); });
+}
+
+void MainWindow::searchFromBox(const QString& text) {
+    auto* window = windows::get<SearchEverythingWindow>(WindowId::SearchEverything);
+    if (!window)
+        return;
+    window->search(text);
+    if (text.trimmed().isEmpty() || window->isVisible())
+        return;
+    // Below the main window, the typing staying in the box.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->move(frameGeometry().bottomLeft() + QPoint(0, 4));
+    window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_searchBox && event->type() == QEvent::KeyPress &&
+        steerSearchWindow(windows::get<SearchEverythingWindow>(WindowId::SearchEverything), event))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::popUpSettings() {

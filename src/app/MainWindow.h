@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QNetworkAccessManager;
 class QSystemTrayIcon;
@@ -76,10 +77,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolBars();
     void buildMenus();
+    // 查全部 at the right of the menu bar: what is typed there shows in the search window below.
+    void buildSearchBox();
+    void searchFromBox(const QString& text);
     void buildSettingsMenu();
     void buildTray();
     void addSkinItems(QMenu* menu);
@@ -106,6 +111,7 @@ private:
     QMenu* m_settingsMenu = nullptr;
     QMenu* m_trayMenu = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
+    QLineEdit* m_searchBox = nullptr;
     QList<std::pair<QObject*, WindowId>> m_openers; // buttons and items that open a window
 };
 

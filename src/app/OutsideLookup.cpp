@@ -4,6 +4,7 @@
 #include "common/Windows.h"
 #include "store/Catalogue.h"
 #include "store/Sql.h"
+#include "windows/search/SearchEverythingWindow.h"
 
 #include <QList>
 
@@ -68,6 +69,16 @@ void lookupFromOutside(const QString& text) {
         }
         if (QWidget* main = windows::find(WindowId::Main))
             windows::restoreAndShow(main);
+    });
+}
+
+void searchEverywhere(const QString& text) {
+    runAction([&] {
+        auto* window = windows::get<SearchEverythingWindow>(WindowId::SearchEverything);
+        if (!window)
+            return;
+        window->searchFromOutside(text);
+        windows::restoreAndShow(window);
     });
 }
 

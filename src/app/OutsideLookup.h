@@ -30,4 +30,7 @@ bool isIdiom(const QString& text);
 // the main window forward.
 void lookupFromOutside(const QString& text);
 
+// Opens the search over every dictionary (查全部) in front, with the text.
+void searchEverywhere(const QString& text);
+
 } // namespace mozhi

@@ -22,10 +22,22 @@ QByteArray SingleInstance::activateRequest() {
     return QByteArrayLiteral("activate\n");
 }
 
-QByteArray SingleInstance::lookupRequest(const QString& text) {
+namespace {
+
+QByteArray request(const QByteArray& verb, const QString& text) {
     QString oneLine = text;
     oneLine.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return QByteArrayLiteral("lookup\t") + oneLine.toUtf8() + '\n';
+    return verb + '\t' + oneLine.toUtf8() + '\n';
+}
+
+} // namespace
+
+QByteArray SingleInstance::lookupRequest(const QString& text) {
+    return request(QByteArrayLiteral("lookup"), text);
+}
+
+QByteArray SingleInstance::searchRequest(const QString& text) {
+    return request(QByteArrayLiteral("search"), text);
 }
 
 bool SingleInstance::handOver(const QString& socketPath, const QByteArray& request, int timeoutMs) {
@@ -84,6 +96,8 @@ void SingleInstance::serve() {
                 emit activateRequested();
             else if (line.startsWith(QLatin1String("lookup\t")))
                 emit lookupRequested(line.mid(7));
+            else if (line.startsWith(QLatin1String("search\t")))
+                emit searchRequested(line.mid(7));
         });
     }
 }

@@ -45,6 +45,7 @@ namespace mozhi {
     X(LiteratureLibrary, LiteratureLibraryWindow)                                                                      \
     X(History, HistoryWindow)                                                                                          \
     X(Notebook, NotebookWindow)                                                                                        \
+    X(SearchEverything, SearchEverythingWindow)                                                                        \
     X(Exit, ExitDialog)
 
 enum class WindowId {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace mozhi {
 
@@ -27,5 +28,13 @@ inline QString forView(const QString& text) {
     QString t = text;
     return t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
+
+// A heading alone on its line ("【sù】", "【英文释义】（据 CC-CEDICT）"): it names a section and
+// says nothing of the meaning.
+bool isHeading(const QString& line);
+
+// The lines of an entry's meaning that say something, each made one line, at most count of
+// them; read line by line, as a long entry is only read as far as needed.
+QStringList meaningLines(const QString& text, int count);
 
 } // namespace mozhi

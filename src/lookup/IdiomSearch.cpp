@@ -31,6 +31,15 @@ QString typeAheadStatement(const QString& text) {
            QStringLiteral(" limit 400");
 }
 
+std::optional<QString> keyStatement(const forms::Pinyin& typed) {
+    const std::optional<forms::KeyQuery> key = forms::keyQuery(typed, QStringLiteral("cypy"));
+    if (!key)
+        return std::nullopt;
+    return QStringLiteral(
+               "select chengyu.id as id,chengyu.chengyu as chengyu,chengyu.py2 as py2 from cypy,chengyu where ") +
+           key->where + QStringLiteral(" and chengyu.id=cypy.id order by ") + key->order + QStringLiteral(" limit 400");
+}
+
 int effectiveMode(int chosenMode, const QString& text) {
     return gbk::containsDoubleByte(text) ? chosenMode : Pinyin;
 }

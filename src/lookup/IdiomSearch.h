@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/InputForms.h"
 #include "store/RowTable.h"
 
 #include <QString>
@@ -12,6 +13,10 @@ namespace mozhi::idioms {
 // pinyin key, and also the abbreviated pinyin from two letters on; Chinese by the idiom's
 // beginning, at most 400 rows. Empty for an empty text.
 QString typeAheadStatement(const QString& text);
+
+// The type-ahead statement for pinyin in any form (forms::pinyin) on the pinyin table that newer
+// files have: the idioms whose whole pinyin begins with it (forms::keyQuery), at most 400.
+std::optional<QString> keyStatement(const forms::Pinyin& typed);
 
 enum Mode { Fuzzy, Exact, Start, End, Pinyin, Explanation, Source, Example };
 constexpr int ModeCount = 8;

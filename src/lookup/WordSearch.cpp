@@ -36,6 +36,14 @@ std::optional<QString> typeAheadStatement(const QString& typed) {
     return quickStatement(QuickMode::Start, text);
 }
 
+std::optional<QString> pinyinStatement(const forms::Pinyin& typed) {
+    const std::optional<forms::KeyQuery> key = forms::keyQuery(typed, QStringLiteral("cipy"));
+    if (!key)
+        return std::nullopt;
+    return QStringLiteral("SELECT ciyu.id as id,ci as 词语 FROM cipy,ciyu WHERE ") + key->where +
+           QStringLiteral(" AND ciyu.id=cipy.id ORDER BY ") + key->order + QStringLiteral(",ci LIMIT 400");
+}
+
 QString quickSearchProblem(QuickMode mode, const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty())

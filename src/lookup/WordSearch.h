@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookup/InputForms.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,6 +17,12 @@ QString allWordsStatement();
 // the words that begin with it for a text with a Chinese character; nothing (the list stays as
 // it is) while only Latin letters or digits have been typed.
 std::optional<QString> typeAheadStatement(const QString& typed);
+
+// The type-ahead statement for pinyin in any form (forms::pinyin), on the pinyin table that newer
+// files have: the words whose pinyin begins with the syllables typed, those whose tones agree with
+// the tones typed first, then the shorter, in pinyin order; initials find the words with exactly
+// those initials. Nothing for fewer than two letters.
+std::optional<QString> pinyinStatement(const forms::Pinyin& typed);
 
 enum class QuickMode { Start, End, Middle, Meaning };
 

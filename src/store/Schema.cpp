@@ -64,6 +64,8 @@ QStringList requiredTables(const QString& fileName) {
         {QStringLiteral("kangxi.db"),
          {QStringLiteral("kxzi"), QStringLiteral("kxwen"), QStringLiteral("kxzw"), QStringLiteral("kxty")}},
         {QStringLiteral("hanzi.edt"), {QStringLiteral("ziti")}},
+        {QStringLiteral("ciyu.edt"), {QStringLiteral("cipy")}},
+        {QStringLiteral("chengyu.edt"), {QStringLiteral("cypy")}},
     };
     QStringList out = tables(fileName);
     for (const QString& table : added.value(fileName))

@@ -58,6 +58,8 @@ private slots:
                    "11|言之有理|yan|yán zhī yǒu lǐ|yzyl", "12|自食其力|zi|zì shí qí lì|zsql",
                    "13|心心相印|xin|xīn xīn xiāng yìn|xxxy"})
             .rows("chengyu.edt", "xx", "id|chengyu|py2|ts", {"13|心心相印|xin|AABC"})
+            .rows("chengyu.edt", "cypy", "id|py|tpy|sp|fr",
+                  {"1|yixinyiyi|yi1xin1yi1yi4|yxyy|0", "2|yimadangxian|yi1ma3dang1xian1|ymdx|0"})
             .rows("chengyu.dbf", "chengyu", "id|diangu|chuchu|lizi|jinyi|fanyi|oth",
                   {"1|形容做事专心。|宋·朱熹《朱子语类》|他做事总是“一心一意”——从不分心。|全心全意|三心二意|\\N",
                    "2|作战时策马冲在前面。|\\N|\\N|\\N|\\N|\\N", "3|形容精神振奋。|\\N|\\N|\\N|\\N|\\N",
@@ -84,6 +86,12 @@ private slots:
         QTest::newRow("y: pinyin key") << "y" << QStringList{"一心一意", "一马当先", "意气风发", "言之有理"};
         QTest::newRow("yz: key or abbreviation") << "yz" << QStringList{"言之有理"};
         QTest::newRow("一: beginning") << "一" << QStringList{"一心一意", "一马当先"};
+        // Other forms of input, mapped onto the searches above or onto the whole pinyin.
+        QTest::newRow("tone numbers") << "yi1xin1yi1yi4" << QStringList{"一心一意"};
+        QTest::newRow("tone marks, begun") << "yīxīn" << QStringList{"一心一意"};
+        QTest::newRow("blanks between syllables") << "yi ma dang" << QStringList{"一马当先"};
+        QTest::newRow("full width") << "ＹＺ" << QStringList{"言之有理"};
+        QTest::newRow("traditional") << "一馬當先" << QStringList{"一马当先"};
     }
     void typeAhead() {
         QFETCH(QString, text);

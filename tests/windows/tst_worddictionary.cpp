@@ -179,6 +179,44 @@ private slots:
         QVERIFY(m_fx->doubles().messages->shown.isEmpty());
     }
 
+    // Files with the pinyin table: pinyin in any form, traditional characters and full-width
+    // letters find words too. (The fixture above has no pinyin rows: letters there keep the list.)
+    void otherFormsOfInput() {
+        m_fx.emplace();
+        m_fx->kit()
+            .allFiles()
+            .rows("ciyu.edt", "ciyu", "id|ci", {"1|中国", "2|中过", "3|中国人", "4|祖国", "5|天下"})
+            .rows("ciyu.edt", "cipy", "id|py|tpy|sp|fr",
+                  {"1|zhongguo|zhong1guo2|zg|0", "2|zhongguo|zhong4guo4|zg|1", "3|zhongguoren|zhong1guo2ren2|zgr|0",
+                   "4|zuguo|zu3guo2|zg|0", "5|tianxia|tian1xia4|tx|0"})
+            .rows("ciyu.dbf", "ciyu", "id|py|py1|nr",
+                  {"1|zhōng guó|zhongguo|我国。", "2|zhòng guò|zhongguo|考中过。", "3|zhōng guó rén|zhongguoren|国人。",
+                   "4|zǔ guó|zuguo|祖先的国家。", "5|tiān xià|tianxia|指全国。"})
+            .write();
+        m_w = m_fx->window<WordDictionaryWindow>(WindowId::WordDictionary);
+        QVERIFY(m_w);
+        const QList<std::pair<QString, QStringList>> cases = {
+            {u"zhong1guo2"_qs, {u"中国"_qs, u"中国人"_qs, u"中过"_qs}},
+            {u"zhong4guo4"_qs, {u"中过"_qs, u"中国"_qs, u"中国人"_qs}},
+            {u"zhōngguó"_qs, {u"中国"_qs, u"中国人"_qs, u"中过"_qs}},
+            {u"Zhōng Guó"_qs, {u"中国"_qs, u"中国人"_qs, u"中过"_qs}},
+            {u"zhongg"_qs, {u"中国"_qs, u"中国人"_qs, u"中过"_qs}}, // the common first
+            {u"zg"_qs, {u"中国"_qs, u"祖国"_qs, u"中过"_qs}},
+            {u"中國"_qs, {u"中国"_qs, u"中国人"_qs}},
+            {u"ｔｉａｎ"_qs, {u"天下"_qs}},
+            {u"tian'xia"_qs, {u"天下"_qs}},
+        };
+        for (const auto& [typed, expected] : cases) {
+            edit1()->setText(typed);
+            QCOMPARE(words(), expected);
+            QCOMPARE(m_w->currentHeadword(), expected.first());
+        }
+        // Letters that are no word's pinyin leave the list as it is.
+        edit1()->setText(u"qqq"_qs);
+        QCOMPARE(words(), QStringList{u"天下"_qs});
+        QVERIFY(m_fx->doubles().messages->shown.isEmpty());
+    }
+
     void typeAheadWithoutMatchEmptiesTheListQuietly() {
         const QString entry = rc()->toPlainText();
         edit1()->setText(QStringLiteral("无"));

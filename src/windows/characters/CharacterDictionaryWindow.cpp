@@ -10,6 +10,7 @@
 #include "common/Widgets.h"
 #include "common/Windows.h"
 #include "lookup/EntryText.h"
+#include "lookup/InputForms.h"
 #include "settings/ContentCounts.h"
 #include "settings/SiteSettings.h"
 #include "speech/ReadAloud.h"
@@ -326,8 +327,15 @@ void CharacterDictionaryWindow::buildMenus() {
 }
 
 void CharacterDictionaryWindow::quickSearch(const QString& text) {
-    if (const std::optional<ListSearch> s = characters::quickSearch(text))
-        fillList(s->statement, s->columnMode, s->notFound);
+    const std::optional<ListSearch> s = characters::quickSearch(text);
+    if (!s || fillList(s->statement, s->columnMode, s->notFound) || s->notFound != NotFound::Quiet)
+        return;
+    // Pinyin with tones or ü, full-width letters and digits: the forms the list searches take.
+    for (const QString& form : forms::alternatives(text)) {
+        const std::optional<ListSearch> f = characters::quickSearch(form);
+        if (f && f->notFound == NotFound::Quiet && fillList(f->statement, f->columnMode, f->notFound))
+            return;
+    }
 }
 
 void CharacterDictionaryWindow::setQuickSearch(const QString& text) {

@@ -9,6 +9,7 @@
 #include "common/WebView.h"
 #include "common/Widgets.h"
 #include "common/Windows.h"
+#include "lookup/InputForms.h"
 #include "settings/ContentCounts.h"
 #include "settings/UserFolders.h"
 #include "speech/ReadAloud.h"
@@ -176,9 +177,14 @@ QString EnglishDictionaryWindow::detailAddress() const {
 
 void EnglishDictionaryWindow::typeAhead(const QString& text) {
     const QString statement = english::typeAheadStatement(text);
-    if (statement.isEmpty())
+    if (statement.isEmpty() || searchText(statement, text.trimmed(), NotFound::Quiet))
         return;
-    searchText(statement, text.trimmed(), NotFound::Quiet);
+    // Full-width letters and traditional characters, in the forms the files hold.
+    for (const QString& form : forms::alternatives(text)) {
+        const QString s = english::typeAheadStatement(form);
+        if (!s.isEmpty() && searchText(s, form.trimmed(), NotFound::Quiet))
+            return;
+    }
 }
 
 void EnglishDictionaryWindow::search() {
@@ -219,12 +225,9 @@ void EnglishDictionaryWindow::search() {
     searchText(statement, text, NotFound::Warn);
 }
 
-void EnglishDictionaryWindow::searchText(const QString& statement, const QString& text, NotFound mode) {
+bool EnglishDictionaryWindow::searchText(const QString& statement, const QString& text, NotFound mode) {
     m_searchWord = text;
-    if (english::needsFullFile(text))
-        showxx2(statement, mode);
-    else
-        showxx(statement, mode);
+    return fill(statement, mode, !english::needsFullFile(text));
 }
 
 void EnglishDictionaryWindow::showxx(const QString& statement, NotFound mode) {
@@ -235,10 +238,12 @@ void EnglishDictionaryWindow::showxx2(const QString& statement, NotFound mode) {
     fill(statement, mode, false);
 }
 
-void EnglishDictionaryWindow::fill(const QString& statement, NotFound mode, bool twoFiles) {
+bool EnglishDictionaryWindow::fill(const QString& statement, NotFound mode, bool twoFiles) {
     m_background->cancel(); // this search is the newest
     m_list->unsetCursor();
-    showFound(english::fillList(&Catalogue::query, statement, m_searchWord, twoFiles), mode);
+    const english::ListFill found = english::fillList(&Catalogue::query, statement, m_searchWord, twoFiles);
+    showFound(found, mode);
+    return !found.rows.isEmpty();
 }
 
 void EnglishDictionaryWindow::showFound(const english::ListFill& found, NotFound mode) {

@@ -50,10 +50,10 @@ private:
     void buildSearchFrames(QHBoxLayout* top);
     void buildEntryMenu();
     void typeAhead(const QString& text);
-    void fill(const QString& statement, NotFound mode, bool twoFiles);
+    bool fill(const QString& statement, NotFound mode, bool twoFiles);
     void showFound(const english::ListFill& found, NotFound mode);
     // Searches a trimmed text with the fill its script and length call for.
-    void searchText(const QString& statement, const QString& text, NotFound mode);
+    bool searchText(const QString& statement, const QString& text, NotFound mode);
     void showRow(int row, bool clicked);
     void copyEntry();
     // Writes the page file whole; false (after the error box) when it cannot be created.

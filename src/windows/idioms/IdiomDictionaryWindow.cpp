@@ -10,6 +10,7 @@
 #include "common/Windows.h"
 #include "lookup/EntryText.h"
 #include "lookup/IdiomSearch.h"
+#include "lookup/InputForms.h"
 #include "settings/ContentCounts.h"
 #include "settings/SiteSettings.h"
 #include "speech/ReadAloud.h"
@@ -176,8 +177,24 @@ QString IdiomDictionaryWindow::entryText() const {
 
 void IdiomDictionaryWindow::typeAhead(const QString& text) {
     const QString statement = idioms::typeAheadStatement(text);
-    if (!statement.isEmpty())
-        showxx(statement, NotFound::Quiet);
+    if (statement.isEmpty())
+        return;
+    if (fill(statement, NotFound::Quiet))
+        return;
+    // Input in another form: traditional characters, full-width letters, pinyin with tones, then
+    // an idiom's whole pinyin.
+    for (const QString& form : forms::alternatives(text))
+        if (const QString s = idioms::typeAheadStatement(form); !s.isEmpty() && fill(s, NotFound::Quiet))
+            return;
+    const std::optional<forms::Pinyin> pinyin = forms::pinyin(text);
+    const std::optional<QString> whole = pinyin ? idioms::keyStatement(*pinyin) : std::nullopt;
+    if (!whole)
+        return;
+    try {
+        fill(*whole, NotFound::Quiet);
+    } catch (const DatabaseError&) {
+        // an idiom file from before the pinyin table
+    }
 }
 
 void IdiomDictionaryWindow::search() {
@@ -203,16 +220,21 @@ void IdiomDictionaryWindow::search() {
 }
 
 void IdiomDictionaryWindow::showxx(const QString& statement, NotFound mode) {
+    fill(statement, mode);
+}
+
+bool IdiomDictionaryWindow::fill(const QString& statement, NotFound mode) {
     const RowTable rows = Catalogue::query(kIndex, statement);
     if (rows.isEmpty()) {
         showno(mode);
-        return;
+        return false;
     }
     const QString firstId = rows.valueAt(0, QStringLiteral("id"));
     m_model->fill(kColumns, rows);
     m_list->setColumnHidden(0, true);
     m_list->setCurrentIndex(m_model->index(0, 1));
     showFull(firstId);
+    return true;
 }
 
 void IdiomDictionaryWindow::showFull(const QString& id) {

@@ -10,6 +10,7 @@
 #include "common/Widgets.h"
 #include "common/Windows.h"
 #include "lookup/EntryText.h"
+#include "lookup/InputForms.h"
 #include "lookup/PoetrySearch.h"
 #include "settings/ContentCounts.h"
 #include "speech/ReadAloud.h"
@@ -326,8 +327,19 @@ void PoetryWindow::searchFromOutside(const QString& text) {
 void PoetryWindow::typeAhead(const QString& text) {
     m_highlight.clear();
     const QString statement = poetry::typeAheadStatement(text);
-    if (!statement.isEmpty())
-        showxx(statement, NotFound::Quiet);
+    if (statement.isEmpty())
+        return;
+    showxx(statement, NotFound::Quiet);
+    // Traditional characters and full-width letters, in the forms the file holds.
+    const QStringList tries = m_uq4->isEmpty() ? forms::alternatives(text) : QStringList();
+    for (const QString& form : tries) {
+        const QString s = poetry::typeAheadStatement(form);
+        if (s.isEmpty())
+            continue;
+        showxx(s, NotFound::Quiet);
+        if (!m_uq4->isEmpty())
+            return;
+    }
 }
 
 void PoetryWindow::advancedSearch() {

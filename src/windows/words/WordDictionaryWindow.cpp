@@ -10,6 +10,7 @@
 #include "common/RedMark.h"
 #include "common/Widgets.h"
 #include "lookup/EntryText.h"
+#include "lookup/InputForms.h"
 #include "settings/ContentCounts.h"
 #include "speech/ReadAloud.h"
 #include "store/BoundQuery.h"
@@ -174,8 +175,29 @@ void WordDictionaryWindow::firstActivation() {
 
 void WordDictionaryWindow::typeAhead(const QString& text) {
     m_highlight = false;
-    if (const std::optional<QString> statement = words::typeAheadStatement(text))
-        showxx(*statement, NotFound::Quiet);
+    const auto shown = [this](const QString& statement) {
+        if (!m_list->reopen(statement, kWidths))
+            return false;
+        shownr(words::wordEntryStatement(m_list->key(0)));
+        return true;
+    };
+    if (const std::optional<QString> statement = words::typeAheadStatement(text); statement && shown(*statement))
+        return;
+    // Input in another form: traditional characters, full-width letters, pinyin of any kind.
+    for (const QString& form : forms::alternatives(text))
+        if (const std::optional<QString> statement = words::typeAheadStatement(form); statement && shown(*statement))
+            return;
+    const std::optional<forms::Pinyin> pinyin = forms::pinyin(text);
+    const std::optional<QString> statement = pinyin ? words::pinyinStatement(*pinyin) : std::nullopt;
+    if (!statement)
+        return;
+    try {
+        // Letters that are no word's pinyin leave the list as it is, as letters always did.
+        if (!m_index.query(*statement).isEmpty())
+            shown(*statement);
+    } catch (const DatabaseError&) {
+        // a word file from before the pinyin table: pinyin finds nothing
+    }
 }
 
 words::QuickMode WordDictionaryWindow::mode() const {

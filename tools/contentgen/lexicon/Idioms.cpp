@@ -212,6 +212,8 @@ void buildChengyu(const Paths& paths, Report& report) {
     auto& index =
         edt.table(QStringLiteral("chengyu"), {QStringLiteral("id"), QStringLiteral("chengyu"), QStringLiteral("py2"),
                                               QStringLiteral("pingyin"), QStringLiteral("sp")});
+    auto& keys = edt.table(QStringLiteral("cypy"), {QStringLiteral("id"), QStringLiteral("py"), QStringLiteral("tpy"),
+                                                    QStringLiteral("sp"), QStringLiteral("fr")});
     auto& types = edt.table(QStringLiteral("xx"), {QStringLiteral("id"), QStringLiteral("chengyu"),
                                                    QStringLiteral("py2"), QStringLiteral("ts")});
     auto& detail =
@@ -226,6 +228,8 @@ void buildChengyu(const Paths& paths, Report& report) {
         const Idiom& i = r.idiom;
         const QString py2 = pinyin::firstToneless(r.syllables);
         index.add({id, i.text, py2, r.syllables.join(QLatin1Char(' ')), pinyin::initials(r.syllables)});
+        keys.add({id, pinyin::joinedToneless(r.syllables), pinyin::joinedNumbered(r.syllables),
+                  pinyin::initials(r.syllables), 0});
         detail.add(
             {id, i.explanation, i.source, exampleWithIdiom(i.example, i.text), i.synonyms, QString(), QString()});
         const QString type = reduplicationType(i.text);

@@ -68,6 +68,16 @@ QString joinedToneless(const QStringList& syllables) {
     return out;
 }
 
+QString joinedNumbered(const QStringList& syllables) {
+    QString out;
+    for (const QString& s : syllables) {
+        const QString p = plain(s);
+        if (!p.isEmpty())
+            out += p + QString::number(toneOf(s));
+    }
+    return out;
+}
+
 int toneOf(const QString& syllable) {
     const QString d = syllable.normalized(QString::NormalizationForm_D);
     for (int tone = 0; tone < 4; ++tone)

@@ -21,6 +21,9 @@ QString firstToneless(const QStringList& syllables);
 // All syllables toneless and run together ("yixinyiyi").
 QString joinedToneless(const QStringList& syllables);
 
+// All syllables toneless, each followed by its tone number, run together ("zhong1guo2", "ma5").
+QString joinedNumbered(const QStringList& syllables);
+
 // Tone of a syllable with tone marks: 1 to 4, or 5 for an unmarked (neutral) syllable.
 int toneOf(const QString& syllable);
 

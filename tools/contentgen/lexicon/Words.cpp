@@ -139,9 +139,11 @@ void buildCiyu(const Paths& paths, Report& report) {
     QHash<QString, QList<formats::CedictEntry>> cedict;
     for (const formats::CedictEntry& e : formats::readCedict(paths.inputs + QStringLiteral("/json/cedict_ts.u8")))
         cedict[e.simplified] << e;
-    const QStringList glossed = words::wordsToGloss(
-        formats::readJson(paths.inputs + QStringLiteral("/npm/@pinyin-pro/data/json/modern.json")).object().keys(),
-        explained, cedict);
+    const QStringList modern =
+        formats::readJson(paths.inputs + QStringLiteral("/npm/@pinyin-pro/data/json/modern.json")).object().keys();
+    const QStringList glossed = words::wordsToGloss(modern, explained, cedict);
+    // The common modern words come first among words of the same pinyin.
+    const QSet<QString> common(modern.begin(), modern.end());
     for (const QString& w : glossed)
         add(w, formats::cedictGloss(cedict.value(w)));
     std::sort(list.begin(), list.end(),
@@ -153,10 +155,14 @@ void buildCiyu(const Paths& paths, Report& report) {
     auto& detail = dbf.table(QStringLiteral("ciyu"),
                              {QStringLiteral("id"), QStringLiteral("py"), QStringLiteral("py1"), QStringLiteral("nr")})
                        .mendPairs({QStringLiteral("nr")});
+    auto& keys = edt.table(QStringLiteral("cipy"), {QStringLiteral("id"), QStringLiteral("py"), QStringLiteral("tpy"),
+                                                    QStringLiteral("sp"), QStringLiteral("fr")});
     int id = 0;
     for (const Word& w : std::as_const(list)) {
         ++id;
         index.add({id, w.ci});
+        keys.add({id, pinyin::joinedToneless(w.syllables), pinyin::joinedNumbered(w.syllables),
+                  pinyin::initials(w.syllables), common.contains(w.ci) ? 0 : 1});
         detail.add({id, w.syllables.join(QLatin1Char(' ')), pinyin::joinedToneless(w.syllables), w.meaning});
     }
     edt.finish();
