@@ -1,8 +1,11 @@
 #include "lookup/EnglishSearch.h"
 
+#include "lookup/TextSearch.h"
+#include "store/Database.h"
 #include "store/Gbk.h"
 #include "store/Sql.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace mozhi::english {
@@ -11,6 +14,9 @@ namespace {
 
 // Rows of the full file that follow a short first result.
 constexpr int kSecondPassBelow = 150;
+// The most rows of the first file, and of the full file after a short first result.
+constexpr int kFirstRows = 800;
+constexpr int kSecondRows = 400;
 
 QString limited(const QString& statement, int rows) {
     return statement + QStringLiteral(" limit ") + QString::number(rows);
@@ -63,8 +69,36 @@ QString listWord(const QString& title) {
 }
 
 ListFill fillList(const Query& query, const QString& statement, const QString& searchWord, bool twoFiles) {
+    return fillRows([&](const QString& file, int limit) { return query(file, limited(statement, limit)); }, searchWord,
+                    twoFiles);
+}
+
+std::optional<ListFill> fuzzyFill(const Connection& connection, const QString& text, bool twoFiles) {
+    const textsearch::Contains where{QStringLiteral("enci"), {QStringLiteral("title")}, text};
+    QHash<QString, QList<qint64>> found;
+    for (const QString& file : twoFiles ? QStringList{kIndexFile, kFullFile} : QStringList{kFullFile}) {
+        std::optional<QList<qint64>> ids = textsearch::throughIndex(connection(file), where, kFirstRows);
+        if (!ids)
+            return std::nullopt;
+        found.insert(file, *ids);
+    }
+    return fillRows(
+        [&](const QString& file, int limit) {
+            const QList<qint64> ids = found.value(file).mid(0, limit);
+            if (ids.isEmpty())
+                return RowTable();
+            QStringList numbers;
+            for (const qint64 id : ids)
+                numbers << QString::number(id);
+            return connection(file).query(QStringLiteral("select id,title from enci where id in (") +
+                                          numbers.join(QLatin1Char(',')) + QStringLiteral(") order by id asc"));
+        },
+        text, twoFiles);
+}
+
+ListFill fillRows(const Rows& rows, const QString& searchWord, bool twoFiles) {
     ListFill fill;
-    const RowTable first = query(twoFiles ? kIndexFile : kFullFile, limited(statement, 800));
+    const RowTable first = rows(twoFiles ? kIndexFile : kFullFile, kFirstRows);
     if (first.isEmpty())
         return fill;
     const int id = first.columnIndex(QStringLiteral("id"));
@@ -79,7 +113,7 @@ ListFill fillList(const Query& query, const QString& statement, const QString& s
     if (fill.pick.isEmpty())
         fill.pick = fill.rows.first().id;
     if (twoFiles && first.rowCount() < kSecondPassBelow) {
-        const RowTable more = query(kFullFile, limited(statement, 400));
+        const RowTable more = rows(kFullFile, kSecondRows);
         const int moreId = more.isEmpty() ? 0 : more.columnIndex(QStringLiteral("id"));
         const int moreTitle = more.isEmpty() ? 0 : more.columnIndex(QStringLiteral("title"));
         // The full file holds the index file's headwords too, under the same ids: one row each.

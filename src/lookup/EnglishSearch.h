@@ -5,6 +5,11 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
+
+namespace mozhi {
+class Database;
+}
 
 namespace mozhi::english {
 
@@ -47,6 +52,14 @@ using Query = std::function<RowTable(const QString& file, const QString& sql)>;
 // and may repeat rows). Without (showxx2) the full file alone answers, up to 800 rows. Nothing
 // (no rows) when the file searched first finds nothing.
 ListFill fillList(const Query& query, const QString& statement, const QString& searchWord, bool twoFiles);
+// The same fill from rows handed over by file and limit (the statement's first rows).
+using Rows = std::function<RowTable(const QString& file, int limit)>;
+ListFill fillRows(const Rows& rows, const QString& searchWord, bool twoFiles);
+// The fuzzy mode's fill through the text index of the files it reads (their connections given by
+// name): the fill fillList makes of quickStatement(Fuzzy, text). None where a file's index cannot
+// answer (no index, one character): the fill then scans.
+using Connection = std::function<Database&(const QString& file)>;
+std::optional<ListFill> fuzzyFill(const Connection& connection, const QString& text, bool twoFiles);
 
 // The entry page of a headword: the page head, the word and the body, with the body's
 // shorthand expanded over the whole page.

@@ -73,6 +73,13 @@ QString modeStatement(int mode, const QString& text) {
     return {};
 }
 
+textsearch::Contains detailSearch(int mode, const QString& text) {
+    const QString column = mode == Explanation ? QStringLiteral("diangu")
+                           : mode == Source    ? QStringLiteral("chuchu")
+                                               : QStringLiteral("lizi");
+    return {QStringLiteral("chengyu"), {column}, text};
+}
+
 QString detailListStatement() {
     return QStringLiteral("select chengyu.id as id,chengyu.chengyu as chengyu,chengyu.py2 as py2 from chengyu ,yy "
                           "where yy.id=chengyu.id");

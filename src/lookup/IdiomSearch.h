@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/InputForms.h"
+#include "lookup/TextSearch.h"
 #include "store/RowTable.h"
 
 #include <QString>
@@ -27,6 +28,9 @@ bool isDetailMode(int mode);
 // The statement of a mode search on the escaped, trimmed text: for modes 0 to 4 the list
 // statement on the index file; for 5 to 7 the id statement on the detail file.
 QString modeStatement(int mode, const QString& text);
+// A detail mode's search as the text index answers it (lookup/TextSearch: the same rows as the
+// mode's statement, in order).
+textsearch::Contains detailSearch(int mode, const QString& text);
 // The list statement after a detail search has filled yy.
 QString detailListStatement();
 

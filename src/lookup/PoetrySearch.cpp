@@ -73,6 +73,10 @@ QString contentStatement(const QString& text) {
     return QStringLiteral("SELECT id FROM sici where nr like '%") + l.text + QStringLiteral("%'") + l.escape;
 }
 
+textsearch::Contains contentSearch(const QString& text) {
+    return {QStringLiteral("sici"), {QStringLiteral("nr")}, text};
+}
+
 QString contentListStatement() {
     return QStringLiteral(
         "select sici.id as id,sici.tm as 作品,sici.zz as 作者 from sici ,tmpid where tmpid.id=sici.id");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookup/TextSearch.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,8 @@ QString quickStatement(Field field, const QString& text);
 bool contentLongEnough(const QString& text);
 // The numbers of the poems whose text holds the text (run on sici.dbf).
 QString contentStatement(const QString& text);
+// The same search as the text index answers it (lookup/TextSearch: the same rows, in order).
+textsearch::Contains contentSearch(const QString& text);
 // The list over the work table the content search filled.
 QString contentListStatement();
 // The type-ahead title search: a prefix match in stored order, or nothing (empty) while the text

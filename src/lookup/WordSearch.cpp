@@ -78,6 +78,10 @@ QString meaningStatement(const QString& text) {
     return QStringLiteral("SELECT * FROM ciyu where nr like '%") + l.text + QStringLiteral("%'") + l.escape;
 }
 
+textsearch::Contains meaningSearch(const QString& text) {
+    return {QStringLiteral("ciyu"), {QStringLiteral("nr")}, text};
+}
+
 QString meaningListStatement() {
     return QStringLiteral("select ciyu.id as id,ci as 词语 from ciyu ,tmpid where tmpid.id=ciyu.id");
 }

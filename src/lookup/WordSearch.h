@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/InputForms.h"
+#include "lookup/TextSearch.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,8 @@ QString quickSearchProblem(QuickMode mode, const QString& typed);
 QString quickStatement(QuickMode mode, const QString& text);
 // The meaning search: the statement on the meanings, and the list joined through tmpid.
 QString meaningStatement(const QString& text);
+// The same search as the text index answers it (lookup/TextSearch: the same rows, in order).
+textsearch::Contains meaningSearch(const QString& text);
 QString meaningListStatement();
 
 // One word's entry statement, in either file.

@@ -201,6 +201,17 @@ void EnglishDictionaryWindow::search() {
         mode = english::QuickMode::Fuzzy;
     else if (m_exact->isChecked())
         mode = english::QuickMode::Exact;
+    if (mode == english::QuickMode::Fuzzy) {
+        // Through the text index where it answers, at once; else the scan below, on the worker.
+        const std::optional<english::ListFill> found =
+            english::fuzzyFill(&Catalogue::direct, text, !english::needsFullFile(text));
+        if (found) {
+            m_background->cancel();
+            m_list->unsetCursor();
+            showFound(*found, NotFound::Warn);
+            return;
+        }
+    }
     const QString statement = english::quickStatement(mode, text);
     if (mode == english::QuickMode::End || mode == english::QuickMode::Fuzzy) {
         // A pattern that starts with "%" reads every headword of the file: on a worker, the

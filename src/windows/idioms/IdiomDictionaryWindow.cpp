@@ -206,10 +206,8 @@ void IdiomDictionaryWindow::search() {
     const int mode = idioms::effectiveMode(m_mode->currentIndex(), m_soedit->text());
     QString statement = idioms::modeStatement(mode, typed);
     if (idioms::isDetailMode(mode)) {
-        const RowTable found = Catalogue::query(kDetail, statement);
-        QList<qint64> ids;
-        for (int r = 0; r < found.rowCount(); ++r)
-            ids << found.valueAt(r, 0).toLongLong();
+        const QList<qint64> ids =
+            textsearch::find(Catalogue::direct(kDetail), idioms::detailSearch(mode, typed), statement).ids;
         fillWorkTable(Catalogue::direct(kIndex),
                       {QStringLiteral("delete from yy"), QStringLiteral("replace INTO yy(id) VALUES ("),
                        QStringLiteral(");"), true, QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("COMMIT")},

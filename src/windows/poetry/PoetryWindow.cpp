@@ -300,15 +300,12 @@ void PoetryWindow::searchContent(const QString& text) {
         return;
     }
     m_highlight = text;
-    const RowTable found = m_texts.query(poetry::contentStatement(text));
-    if (found.isEmpty()) {
+    const QList<qint64> ids =
+        textsearch::find(m_texts, poetry::contentSearch(text), poetry::contentStatement(text)).ids;
+    if (ids.isEmpty()) {
         warnNoResult(this);
         return;
     }
-    QList<qint64> ids;
-    ids.reserve(found.rowCount());
-    for (int r = 0; r < found.rowCount(); ++r)
-        ids << found.valueAt(r, 0).toLongLong();
     // The results list may still be reading the work table it is about to lose.
     m_uq4->close();
     // One transaction for the whole fill: committed row by row, a common word's thousands of

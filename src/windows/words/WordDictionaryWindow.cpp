@@ -224,13 +224,7 @@ void WordDictionaryWindow::search() {
 
 void WordDictionaryWindow::meaningSearch(const QString& text) {
     m_highlight = true;
-    QList<qint64> ids;
-    {
-        Statement found = m_detail.prepare(words::meaningStatement(text));
-        const int id = found.columnNames().indexOf(QStringLiteral("id"));
-        while (found.step())
-            ids << found.integer(id);
-    }
+    const QList<qint64> ids = textsearch::find(m_detail, words::meaningSearch(text), words::meaningStatement(text)).ids;
     if (ids.isEmpty()) {
         warnNoResult(this);
         return;

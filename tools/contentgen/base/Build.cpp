@@ -157,6 +157,16 @@ int runContent(const QList<Builder>& builders, const QList<HalfCheck>& halves, c
                    .arg(cleaned)
                    .arg(where.isEmpty() ? QString() : QStringLiteral(" (") + where.join(QStringLiteral("; ")) + ")"));
 
+    // The text indexes, with what they hold and what they took.
+    for (const textindex::BuildFigures& f : ContentWriter::textIndexes())
+        report.add(QStringLiteral("text index: %1 %2.%3: %4 rows, %5 bigrams, %6 postings, %7 MB, %8 s")
+                       .arg(f.file, f.table, f.column)
+                       .arg(f.rows)
+                       .arg(f.grams)
+                       .arg(f.postings)
+                       .arg(double(f.bytes) / 1e6, 0, 'f', 1)
+                       .arg(double(f.ms) / 1000.0, 0, 'f', 1));
+
     // Check every file as the program opens it, then report coverage.
     QStringList problems;
     for (const QString& file : std::as_const(covered)) {

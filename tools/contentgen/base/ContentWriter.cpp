@@ -65,6 +65,17 @@ const QMap<QString, qint64>& ContentWriter::markupCleaned() {
     return cleanedTally();
 }
 
+namespace {
+QList<textindex::BuildFigures>& indexTally() {
+    static QList<textindex::BuildFigures> tally;
+    return tally;
+}
+} // namespace
+
+const QList<textindex::BuildFigures>& ContentWriter::textIndexes() {
+    return indexTally();
+}
+
 ContentWriter::Table& ContentWriter::Table::keepMarkup(const QStringList& columns) {
     for (const QString& c : columns) {
         const qsizetype at = m_columnNames.indexOf(c);
@@ -122,6 +133,8 @@ void ContentWriter::Table::add(const QVariantList& values) {
 
 void ContentWriter::finish() {
     m_tables.clear();
+    for (const textindex::Column& c : textindex::columnsOf(m_fileName))
+        indexTally() << textindex::build(m_db, c.table, c.column);
     m_db.execute(QStringLiteral("COMMIT"));
     m_db.executeScript(QStringLiteral("ANALYZE; VACUUM;"));
     m_finished = true;

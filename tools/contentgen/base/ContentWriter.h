@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Database.h"
+#include "store/TextIndex.h"
 
 #include <QHash>
 #include <QMap>
@@ -59,13 +60,15 @@ public:
     Table& table(const QString& name, const QStringList& columns);
     Database& db() { return m_db; }
     const QString& fileName() const { return m_fileName; }
-    // Commits, refreshes the planner's statistics and compacts the file, which stays under its
-    // temporary name.
+    // Builds the text indexes of the file's columns (store/TextIndex), commits, refreshes the
+    // planner's statistics and compacts the file, which stays under its temporary name.
     void finish();
     // The texts mendPairs changed, by "table.column", for every column it was asked to mend.
     const QMap<QString, qint64>& mended() const { return m_mended; }
     // The texts of the whole run that lost web markup, by "file table.column".
     static const QMap<QString, qint64>& markupCleaned();
+    // The text indexes the whole run built, in order.
+    static const QList<textindex::BuildFigures>& textIndexes();
 
 private:
     QString m_fileName;
