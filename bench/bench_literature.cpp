@@ -219,6 +219,27 @@ int main(int argc, char* argv[]) {
                "links");
         report(QStringLiteral("  the window: search to the results tree"), measure(scans, search("modeTexts", text)),
                "nodes", mb);
+        {
+            // The first book in the results tree: the tree fills as the scan finds them.
+            QTreeWidget* results = tree(&w, "TreeView2");
+            QElapsedTimer clock;
+            double first = -1;
+            const QMetaObject::Connection watch = QObject::connect(
+                results->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex& parent, int row, int) {
+                    const QString title = results->model()->index(row, 0, parent).data().toString();
+                    if (first < 0 && !parent.isValid() && !title.endsWith(QStringLiteral("...")))
+                        first = double(clock.nsecsElapsed()) / 1e6;
+                });
+            std::vector<double> ms;
+            for (int i = 0; i < scans; ++i) {
+                first = -1;
+                clock.start();
+                search("modeTexts", text)();
+                ms.push_back(first);
+            }
+            QObject::disconnect(watch);
+            report(QStringLiteral("  the window: first book in the results tree"), figureOf(ms, 1), "books");
+        }
     }
 
     // What the entry view cannot show: characters of the texts that no installed face has (Qt

@@ -135,6 +135,8 @@ ScanResult scanTexts(Database& texts, const ByteNeedle& needle, const ScanHooks&
             result.links.insert(id);
             if (hooks.onHit)
                 hooks.onHit(id);
+            if (hooks.onLinks)
+                hooks.onLinks(result.links);
         }
         if (id % 10000 == 0 && hooks.onProgress)
             hooks.onProgress(id);

@@ -64,13 +64,15 @@ private:
 
 // One pass over "SELECT id,nr,pid,lbid FROM wenxue": the link numbers (book and text) of every
 // volume whose text holds the needle, sorted and without duplicates. onHit runs after every hit,
-// onProgress at every 10000th text number, both with the text number; breathe after every
+// onProgress at every 10000th text number, both with the text number; onLinks after every hit
+// with the links found so far (for a results list that fills as they come); breathe after every
 // kBreatheEvery texts, for the interface to handle its events in between.
 struct ScanHooks {
     static constexpr qint64 kBreatheEvery = 256;
     std::function<void()> started;
     std::function<void()> breathe;
     std::function<void(qint64 id)> onHit;
+    std::function<void(const std::set<qint64>& links)> onLinks;
     std::function<void(qint64 id)> onProgress;
 };
 struct ScanResult {

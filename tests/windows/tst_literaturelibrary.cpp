@@ -262,7 +262,10 @@ private slots:
                             shown << results()->model()->index(r, 0).data().toString();
                 });
         searchFor("modeTexts", QStringLiteral("君子"));
-        QCOMPARE(shown.mid(0, 3), (QStringList{"正在检索稍等...", "已经检索10000卷...", "正在生成数据..."}));
+        // The book is shown at the first hit, long before the scan's end, and again with the whole
+        // result at the end.
+        QCOMPARE(shown, (QStringList{"正在检索稍等...", "周易", "正在检索稍等...", "已经检索10000卷...",
+                                     "正在生成数据...", "周易"}));
         QCOMPARE(titles(results()), QStringList{"周易"});
         QCOMPARE(m_w->highlightWord(), QStringLiteral("君子"));
 

@@ -89,6 +89,16 @@ QTreeWidget* makeTree(const char* name, QWidget* parent) {
     return tree;
 }
 
+// The links a full-text search found, in the catalogue's work table.
+WorkTableFill tmpidFill() {
+    return {QStringLiteral("delete from tmpid"),
+            QStringLiteral("replace INTO tmpid(id) VALUES ("),
+            QStringLiteral(");"),
+            true,
+            QStringLiteral("begin;"),
+            QStringLiteral("Commit;")};
+}
+
 // The window's one way of letting the window repaint and take input in the middle of an action.
 void letEventsRun() {
     QCoreApplication::processEvents();
@@ -478,6 +488,17 @@ void LiteratureLibraryWindow::fullTextSearch(const QString& text) {
         letEventsRun();
     };
     hooks.onHit = [](qint64) { letEventsRun(); };
+    // The books found so far are shown while the scan goes on: at the first hit, then each time
+    // the links found have doubled, so a common word's first screen stands long before its last
+    // hit, and the whole result is put together a few times only.
+    std::size_t shownLinks = 0;
+    hooks.onLinks = [&](const std::set<qint64>& links) {
+        if (links.size() < 2 * shownLinks)
+            return;
+        shownLinks = links.size();
+        showFullTextResult(QList<qint64>(links.begin(), links.end()));
+        addMessage(QStringLiteral("正在检索稍等..."));
+    };
     hooks.breathe = [] { letEventsRun(); }; // a long needle or a slow disk: the window still answers
     hooks.onProgress = [this](qint64 id) {
         addMessage(QStringLiteral("已经检索") + QString::number(id) + QStringLiteral("卷..."));
@@ -488,16 +509,18 @@ void LiteratureLibraryWindow::fullTextSearch(const QString& text) {
     addMessage(QStringLiteral("正在生成数据..."));
     letEventsRun();
     const QList<qint64> links(found.links.begin(), found.links.end());
-    fillWorkTable(m_catalogue,
-                  {QStringLiteral("delete from tmpid"), QStringLiteral("replace INTO tmpid(id) VALUES ("),
-                   QStringLiteral(");"), true, QStringLiteral("begin;"), QStringLiteral("Commit;")},
-                  links);
     if (links.isEmpty()) {
+        fillWorkTable(m_catalogue, tmpidFill(), links);
         // tmplb keeps the previous result: the next activation shows it again.
         m_results->clear();
         addMessage(QStringLiteral("无检索结果..."));
         return;
     }
+    showFullTextResult(links);
+}
+
+void LiteratureLibraryWindow::showFullTextResult(const QList<qint64>& links) {
+    fillWorkTable(m_catalogue, tmpidFill(), links);
     letEventsRun();
     m_catalogue.execute(QStringLiteral("delete from tmplb"));
     m_catalogue.execute(fullTextResultStatement());

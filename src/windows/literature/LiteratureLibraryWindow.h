@@ -61,6 +61,8 @@ private:
     void resultClicked(QTreeWidgetItem* item);
     void catalogueSearch(literature::SearchMode mode, const QString& text);
     void fullTextSearch(const QString& text);
+    // Puts the links of a full-text search into the work tables and shows their books.
+    void showFullTextResult(const QList<qint64>& links);
     void setSearchControlsEnabled(bool enabled);
     literature::SearchMode selectedMode() const;
     void readFromCaret();
