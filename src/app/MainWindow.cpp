@@ -216,6 +216,9 @@ void MainWindow::buildMenus() {
         memoryMenu, "查询历史", [] { showIfPresent(WindowId::History); }, WindowId::History);
     windowItem(
         memoryMenu, "生词本", [] { showIfPresent(WindowId::Notebook); }, WindowId::Notebook);
+    memoryMenu->addSeparator();
+    windowItem(
+        memoryMenu, "中文阅读器", [] { showIfPresent(WindowId::Reader); }, WindowId::Reader);
 
     QMenu* settings = bar->addMenu(QStringLiteral("软件设置"));
     windowItem(
@@ -319,6 +322,7 @@ void MainWindow::buildTray() {
     m_trayMenu->addSeparator();
     m_openers.append({item("查询历史", [] { showIfPresent(WindowId::History); }), WindowId::History});
     m_openers.append({item("生词本", [] { showIfPresent(WindowId::Notebook); }), WindowId::Notebook});
+    m_openers.append({item("中文阅读器", [] { showIfPresent(WindowId::Reader); }), WindowId::Reader});
     m_trayMenu->addSeparator();
     m_openers.append({item("语音设置", [] { showIfPresent(WindowId::SpeechSettings); }), WindowId::SpeechSettings});
     m_trayMenu->addSeparator();

@@ -28,6 +28,7 @@
 #include "windows/memory/HistoryWindow.h"
 #include "windows/memory/NotebookWindow.h"
 #include "windows/poetry/PoetryWindow.h"
+#include "windows/reader/ReaderWindow.h"
 #include "windows/search/SearchEverythingWindow.h"
 #include "windows/settings/SpeechSettingsWindow.h"
 #include "windows/tools/LanguageToolsWindow.h"

@@ -53,6 +53,7 @@ constexpr std::array<WindowEntry, std::size_t(count)> kTable{{
     {LiteratureLibrary, "classical literature library", "Tfgdwx", kRestored, {"literature", "古典文学", "中国古典文学", "中国古典文学"}, false},
     {History, "lookup history (added)", "TfHistory", kBeside},
     {Notebook, "vocabulary notebook (added)", "TfNotebook", kBeside},
+    {Reader, "Chinese text reader (added)", "TfReader", kBeside},
     {SearchEverything, "search over every dictionary (added)", "TfSearchAll", kBeside},
     {Exit, "exit question", "Tfqueren"},
 }};

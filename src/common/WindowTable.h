@@ -45,6 +45,7 @@ namespace mozhi {
     X(LiteratureLibrary, LiteratureLibraryWindow)                                                                      \
     X(History, HistoryWindow)                                                                                          \
     X(Notebook, NotebookWindow)                                                                                        \
+    X(Reader, ReaderWindow)                                                                                            \
     X(SearchEverything, SearchEverythingWindow)                                                                        \
     X(Exit, ExitDialog)
 

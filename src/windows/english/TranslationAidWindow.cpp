@@ -1,6 +1,8 @@
 #include "windows/english/TranslationAidWindow.h"
 
 #include "common/Action.h"
+#include "common/Platform.h"
+#include "common/TextReader.h"
 #include "common/WebView.h"
 #include "common/Windows.h"
 #include "settings/SiteSettings.h"
@@ -29,6 +31,17 @@ TranslationAidWindow::TranslationAidWindow(QWidget* parent) : QWidget(parent) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("webMenu"));
     addEditingItems(menu, m_web, this, true);
+    menu->addSeparator();
+    // The selected text, cut into words with pinyin over them, in the reader.
+    QAction* reader = menu->addAction(QStringLiteral("在阅读器中阅读所选"));
+    reader->setObjectName(QStringLiteral("readSelectionInReader"));
+    onAction(reader, &QAction::triggered, this, [this] {
+        const QString text = m_web->selectedText().trimmed();
+        if (text.isEmpty())
+            inform(this, QStringLiteral("请先选中要阅读的文字。"));
+        else
+            readInReader(text, QStringLiteral("英汉互译中选中的文字"));
+    });
     m_web->replaceContextMenu(menu);
 
     setFixedSize(716, 525);
