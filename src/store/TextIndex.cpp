@@ -125,23 +125,13 @@ const QList<Column>& columns() {
         };
         add("ciyu.dbf", "ciyu", "nr");           // the word dictionary's meaning search
         add("sici.dbf", "sici", "nr");           // the poetry collection's content search
-        add("enci.edt", "enci", "title");        // the English dictionary's end and fuzzy modes
+        add("enci.edt", "enci", "title");        // the English dictionary's fuzzy mode
         add("enci.dbf", "enci", "title");        // the same on the full file
         add("chengyu.dbf", "chengyu", "diangu"); // the idiom dictionary's explanation, source, example
         add("chengyu.dbf", "chengyu", "chuchu");
         add("chengyu.dbf", "chengyu", "lizi");
-        add("riched.dll", "my", "b"); // the collections' content searches
-        add("riched.dll", "yanyu", "b");
-        add("riched.dll", "xhy", "a");
-        add("riched.dll", "xhy", "b");
-        add("riched.dll", "miyu", "a");
-        add("riched.dll", "miyu", "b");
-        add("riched.dll", "miyu", "c");
-        add("riched.dll", "meng", "a");
-        add("riched.dll", "meng", "b");
-        add("riched.dll", "naojin", "a");
-        add("riched.dll", "rkouling", "b");
-        add("riched.dll", "xiaohua", "a");
+        // Not the collections: their searches fill live lists that read only as far as the first
+        // screen, a few milliseconds (bench_poetry).
         return c;
     }();
     return all;
