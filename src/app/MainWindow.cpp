@@ -3,6 +3,7 @@
 #include "app/FirstRun.h"
 #include "app/OnlineServices.h"
 #include "app/Program.h"
+#include "app/SelectionWatcher.h"
 #include "app/Skins.h"
 #include "app/Suite.h"
 #include "app/WebClient.h"
@@ -15,6 +16,7 @@
 #include "settings/TtsIni.h"
 #include "windows/search/SearchEverythingWindow.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -228,6 +230,7 @@ void MainWindow::buildMenus() {
     m_bigBarItems << item(bars, "大工具条", [this] { showbar(1); });
     m_smallBarItems << item(bars, "小工具条", [this] { showbar(2); });
     addSkinItems(settings->addMenu(QStringLiteral("更换皮肤")));
+    settings->addMenu(popupMenu());
     settings->addSeparator();
     QAction* splash = settings->addAction(QStringLiteral("启动时显示启动画面"));
     splash->setObjectName(QStringLiteral("menuSplash"));
@@ -319,6 +322,7 @@ void MainWindow::buildTray() {
     opener("成语词典", WindowId::IdiomDictionary);
     opener("新华字典", WindowId::CharacterDictionary);
     m_openers.append({item("查全部", [] { showIfPresent(WindowId::SearchEverything); }), WindowId::SearchEverything});
+    m_trayMenu->addMenu(popupMenu());
     m_trayMenu->addSeparator();
     m_openers.append({item("查询历史", [] { showIfPresent(WindowId::History); }), WindowId::History});
     m_openers.append({item("生词本", [] { showIfPresent(WindowId::Notebook); }), WindowId::Notebook});
@@ -337,6 +341,62 @@ void MainWindow::buildTray() {
             showOnly(this);
     });
     m_tray->show();
+}
+
+SelectionWatcher* MainWindow::selectionWatcher() {
+    popupMenu();
+    return m_watcher;
+}
+
+QMenu* MainWindow::popupMenu() {
+    if (m_popupMenu)
+        return m_popupMenu;
+    m_watcher = new SelectionWatcher(this);
+    m_popupMenu = new QMenu(QStringLiteral("取词"), this);
+    m_popupMenu->setObjectName(QStringLiteral("popupMenu"));
+    m_popupMenu->setToolTipsVisible(true);
+    auto add = [this](const char* caption, const char* name, QActionGroup* group = nullptr) {
+        QAction* a = m_popupMenu->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        if (group)
+            group->addAction(a);
+        return a;
+    };
+    QAction* on = add("开启取词", "popupOn");
+    m_popupMenu->addSeparator();
+    auto* sources = new QActionGroup(m_popupMenu);
+    QAction* selection = add("选中文字即取词", "popupSelection", sources);
+    QAction* clipboard = add("复制文字时取词", "popupClipboard", sources);
+    if (!SelectionWatcher::selectionWatchable()) {
+        selection->setEnabled(false);
+        selection->setToolTip(SelectionWatcher::whyNoSelection());
+    }
+    m_popupMenu->addSeparator();
+    auto* keys = new QActionGroup(m_popupMenu);
+    const QList<std::pair<QAction*, Qt::KeyboardModifier>> modifiers = {
+        {add("无需按键", "popupNoKey", keys), Qt::NoModifier},
+        {add("须按住 Ctrl 键", "popupCtrl", keys), Qt::ControlModifier},
+        {add("须按住 Alt 键", "popupAlt", keys), Qt::AltModifier},
+        {add("须按住 Shift 键", "popupShift", keys), Qt::ShiftModifier},
+    };
+    const PopupSettings& s = m_watcher->settings();
+    on->setChecked(s.enabled);
+    (s.source == PopupSettings::Source::Selection ? selection : clipboard)->setChecked(true);
+    for (const auto& [action, modifier] : modifiers)
+        action->setChecked(modifier == s.modifier);
+    auto apply = [this, on, clipboard, modifiers] {
+        PopupSettings chosen;
+        chosen.enabled = on->isChecked();
+        chosen.source = clipboard->isChecked() ? PopupSettings::Source::Clipboard : PopupSettings::Source::Selection;
+        for (const auto& [action, modifier] : modifiers)
+            if (action->isChecked())
+                chosen.modifier = modifier;
+        m_watcher->setSettings(chosen);
+    };
+    for (QAction* a : m_popupMenu->actions())
+        onAction(a, &QAction::triggered, this, apply);
+    return m_popupMenu;
 }
 
 void MainWindow::buildSearchBox() {

@@ -14,6 +14,8 @@ class QToolButton;
 
 namespace mozhi {
 
+class SelectionWatcher;
+
 struct SiteSettings;
 
 // The main window: a narrow strip at the top of the screen with the menu bar and one of two tool
@@ -65,6 +67,9 @@ public:
 
     QMenu* settingsMenu() const { return m_settingsMenu; }
     QMenu* trayMenu() const { return m_trayMenu; }
+    // 取词: its settings as a menu (in the tray's menu and under 软件设置), and its watcher.
+    QMenu* popupMenu();
+    SelectionWatcher* selectionWatcher();
     QSystemTrayIcon* trayIcon() const { return m_tray; }
 
 signals:
@@ -112,6 +117,8 @@ private:
     QMenu* m_trayMenu = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QLineEdit* m_searchBox = nullptr;
+    QMenu* m_popupMenu = nullptr;
+    SelectionWatcher* m_watcher = nullptr;
     QList<std::pair<QObject*, WindowId>> m_openers; // buttons and items that open a window
 };
 
