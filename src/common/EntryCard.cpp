@@ -3,6 +3,7 @@
 #include "common/Action.h"
 #include "common/Memory.h"
 #include "common/Windows.h"
+#include "lookup/InputForms.h"
 #include "speech/ReadAloud.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ namespace mozhi {
 namespace {
 
 std::function<QString(const QString&)>& simplifier() {
-    static std::function<QString(const QString&)> simplify = [](const QString& text) { return text; };
+    static std::function<QString(const QString&)> simplify = forms::simplified;
     return simplify;
 }
 
@@ -66,7 +67,7 @@ QString cardText(const finder::Found& f) {
 } // namespace
 
 void EntryCard::setSimplifier(std::function<QString(const QString&)> simplify) {
-    simplifier() = simplify ? std::move(simplify) : [](const QString& text) { return text; };
+    simplifier() = simplify ? std::move(simplify) : forms::simplified;
 }
 
 EntryCard::EntryCard(QWidget* parent) : QFrame(parent), m_finder(std::make_unique<finder::Finder>()) {

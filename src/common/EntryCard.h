@@ -46,8 +46,8 @@ public:
     // there is no entry or its window is not part of the build.
     bool openInDictionary();
 
-    // How traditional text is made simplified; unchanged until set (the input forms' conversion
-    // where the program has it; tests set their own).
+    // How traditional text is made simplified: the input forms' conversion (OpenCC) unless set;
+    // an empty function goes back to it.
     static void setSimplifier(std::function<QString(const QString&)> simplify);
 
 signals:

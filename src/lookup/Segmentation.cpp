@@ -1,5 +1,6 @@
 #include "lookup/Segmentation.h"
 
+#include "lookup/InputForms.h"
 #include "store/DatabaseError.h"
 
 #include <QHash>
@@ -294,15 +295,27 @@ Headwords Headwords::load(const Sources& from) {
             [&](const Statement& st) { words.add(st.text(1), wordPinyin.value(st.integer(0))); });
     wordPinyin.clear();
     // A character reads as the first of its readings.
+    QStringList characters;
     eachRow(from, "hanzi.edt", QStringLiteral("SELECT zi, py FROM azi ORDER BY id"), [&](const Statement& st) {
         const QString py = st.text(1);
-        words.add(st.text(0), QStringView(py).left(py.indexOf(QLatin1Char(','))));
+        characters << st.text(0);
+        words.add(characters.back(), QStringView(py).left(py.indexOf(QLatin1Char(','))));
     });
+    // The traditional characters GBK holds have entries of their own; the words are written
+    // simplified. Each character converted alone, on a line of its own, is its fold.
+    const QStringList simplified = forms::simplified(characters.join(QLatin1Char('\n'))).split(QLatin1Char('\n'));
+    if (simplified.size() == characters.size())
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            const QList<uint> form = characters[i].toUcs4();
+            const QList<uint> to = simplified[i].toUcs4();
+            if (form.size() == 1 && to.size() == 1 && form[0] != to[0])
+                words.addFold(form[0], to[0]);
+        }
     eachRow(from, "hanzi.edt", QStringLiteral("SELECT ti, zi FROM ziti"), [&](const Statement& st) {
-        const QList<uint> from = st.text(0).toUcs4();
+        const QList<uint> form = st.text(0).toUcs4();
         const QList<uint> to = st.text(1).toUcs4();
-        if (from.size() == 1 && to.size() == 1)
-            words.addFold(from[0], to[0]);
+        if (form.size() == 1 && to.size() == 1)
+            words.addFold(form[0], to[0]);
     });
     return words;
 }

@@ -16,7 +16,8 @@ namespace mozhi::segment {
 // The Chinese headwords of the dictionaries, each with the pinyin its dictionary gives, as a
 // hash set that a text is matched against code point by code point: every headword and every
 // beginning of one is a key, so a match stops at the first text no headword begins with.
-// Traditional forms are matched through their simplified form (fold).
+// Traditional forms are matched through their simplified form (fold): the character table's
+// traditional characters as OpenCC makes each simplified, and the forms of its ziti table.
 class Headwords {
 public:
     Headwords();

@@ -125,6 +125,8 @@ private slots:
 
     // Traditional text the dictionaries lack as written is looked up as simplified.
     void traditionalThroughItsSimplifiedForm() {
+        QVERIFY(m_card->showWord(QStringLiteral("漢語"))); // OpenCC's conversion, as the program has it
+        QCOMPARE(m_card->headword(), QStringLiteral("汉语"));
         QStringList asked;
         EntryCard::setSimplifier([&](const QString& t) {
             asked << t;

@@ -182,7 +182,8 @@ private slots:
     }
 
     // The dictionaries' files: an idiom's pinyin, a word's from its meaning file by number, a
-    // character's first reading, the forms of the character table as folds.
+    // character's first reading; the folds of traditional characters with entries of their own
+    // (from OpenCC) and of the forms the character table lists.
     void loadedFromTheDictionaries() {
         ProgramFolder folder;
         folder.kit()
@@ -191,19 +192,21 @@ private slots:
             .rows("ciyu.dbf", "ciyu", "id|py|py1|nr",
                   {"5|guó jiā|guojia|国家。", "6|yī xīn|yixin|专心。", "9| |x|人民。"})
             .rows("hanzi.edt", "azi", "id|zi|py|bs|wu86|wu98|bhs|ucode|bishun|swf",
-                  {"1|国|guó||||8|56FD||", "2|行|xíng,háng||||6|884C||"})
-            .rows("hanzi.edt", "ziti", "ti|zi", {QString::fromUcs4(U"\U00020BB7|吉"), "國|国"})
+                  {"1|国|guó||||8|56FD||", "2|行|xíng,háng||||6|884C||", "3|國|guó||||11|570B||"})
+            .rows("hanzi.edt", "ziti", "ti|zi", {QString::fromUcs4(U"\U00020BB7|吉")})
             .write();
         Catalogue::setFolder(folder.path());
         forgetShared();
         const std::shared_ptr<const Headwords> words = shared();
-        QCOMPARE(words->count(), 6);
+        QCOMPARE(words->count(), 7);
         QCOMPARE(words->pinyinOf(u"一心一意"), QStringLiteral("yī xīn yī yì"));
         QCOMPARE(words->pinyinOf(u"国家"), QStringLiteral("guó jiā"));
         QCOMPARE(words->pinyinOf(u"一心"), QStringLiteral("yī xīn"));
         QCOMPARE(words->pinyinOf(u"人民"), QString()); // blank pinyin
         QCOMPARE(words->pinyinOf(u"行"), QStringLiteral("xíng"));
-        QCOMPARE(words->fold(U'國'), char32_t(U'国'));
+        QCOMPARE(words->fold(U'國'), char32_t(U'国'));         // a GBK character: OpenCC's form
+        QCOMPARE(words->fold(U'\U00020BB7'), char32_t(U'吉')); // outside GBK: the table's
+        QCOMPARE(words->fold(U'国'), char32_t(U'国'));
         QCOMPARE(piecesText("國家一心一意行", segment::segment(u"國家一心一意行", *words)),
                  QStringLiteral("F:國家 W:一心一意 W:行"));
         QCOMPARE(shared(), words); // read once per folder
