@@ -40,7 +40,7 @@ constexpr int kDefaultPoints = 18;
 // The first piece of a text is cut small so that the first screen shows at once; the rest in
 // larger pieces, each a few milliseconds of the interface thread's layout.
 constexpr qsizetype kFirstChunk = 3000;
-constexpr qsizetype kChunk = 40000;
+constexpr qsizetype kChunk = 20000;
 
 // Where a chunk that starts at from should end: after a line break near its size, else before
 // the first character that is not an ideograph (a chunk never cuts a word), else the text's end.
