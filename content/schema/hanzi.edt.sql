@@ -87,3 +87,11 @@ CREATE TABLE IF NOT EXISTS ziti (
 );
 -- ti = 'x' (character search of a form)
 CREATE INDEX IF NOT EXISTS ziti_ti ON ziti (ti);
+
+-- How common a character is (added later: older files lack it, and the search over every
+-- dictionary then lists a syllable's characters by their strokes): the number of common modern
+-- words it is part of. Characters in none have no row.
+CREATE TABLE IF NOT EXISTS zifr (
+    zi TEXT PRIMARY KEY,  -- the character
+    fr INTEGER            -- common modern words with it
+);

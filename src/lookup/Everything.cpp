@@ -211,19 +211,43 @@ GroupHits Searcher::characters(const Query& q) {
     }
     if (q.pinyin.isEmpty() || q.initials || !forms::isSyllable(q.pinyin))
         return g;
-    // A syllable: its characters, which match it exactly, the commonest first (the dictionary's
-    // first thousands are the common characters).
-    const RowTable rows = ask(kCharacters,
-                              QStringLiteral("SELECT azi.id AS id,azi.zi AS zi,azi.py AS py FROM zipy,azi "
-                                             "WHERE zipy.py = ? AND azi.zi = zipy.zi ORDER BY azi.id LIMIT ?"),
-                              {q.pinyin, m_perGroup + 1});
-    for (int r = 0; r < rows.rowCount(); ++r)
+    // A syllable: its characters, which match it exactly; those read so first, then the common
+    // (in the most common words), then the simpler.
+    const QString columns = QStringLiteral("SELECT azi.id AS id,azi.zi AS zi,azi.py AS py,azi.bhs AS bhs");
+    const QString joined = QStringLiteral(" FROM zipy JOIN azi ON azi.zi = zipy.zi");
+    RowTable rows;
+    try {
+        rows = ask(kCharacters,
+                   columns + QStringLiteral(",zifr.fr AS fr") + joined +
+                       QStringLiteral(" LEFT JOIN zifr ON zifr.zi = azi.zi WHERE zipy.py = ?"),
+                   {q.pinyin});
+    } catch (const DatabaseError&) {
+        rows = ask(kCharacters, columns + QStringLiteral(",0 AS fr") + joined + QStringLiteral(" WHERE zipy.py = ?"),
+                   {q.pinyin}); // a file from before the counts
+    }
+    struct Candidate {
+        int row;
+        bool firstReading;
+        int common;
+        int strokes;
+    };
+    std::vector<Candidate> order;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const std::optional<forms::Pinyin> first =
+            forms::pinyin(rows.valueAt(r, QStringLiteral("py")).section(QLatin1Char(','), 0, 0));
+        order.push_back({r, first && first->plain == q.pinyin, rows.valueAt(r, QStringLiteral("fr")).toInt(),
+                         rows.valueAt(r, QStringLiteral("bhs")).toInt()});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Candidate& a, const Candidate& b) {
+        return std::tuple(!a.firstReading, -a.common, a.strokes) < std::tuple(!b.firstReading, -b.common, b.strokes);
+    });
+    for (const Candidate& c : order)
         if (!f.add({Group::Characters,
                     Match::Exact,
-                    rows.valueAt(r, QStringLiteral("zi")),
-                    r < m_perGroup
-                        ? glossOf(rows.valueAt(r, QStringLiteral("id")), rows.valueAt(r, QStringLiteral("py")))
-                        : QString(),
+                    rows.valueAt(c.row, QStringLiteral("zi")),
+                    f.full()
+                        ? QString()
+                        : glossOf(rows.valueAt(c.row, QStringLiteral("id")), rows.valueAt(c.row, QStringLiteral("py"))),
                     QStringLiteral("characters"),
                     {}}))
             break;
@@ -389,16 +413,17 @@ GroupHits Searcher::poetry(const Query& q) {
                    first.isEmpty() ? author : author + QStringLiteral("  ") + first, QStringLiteral("poetry"), id});
         }
     };
+    // Titles through their index (a prefix); the title itself first, then the shorter.
     const LikeText l = likeText(q.chinese);
     const QVariant limit = m_perGroup + 1;
-    take(ask(kPoems, QStringLiteral("SELECT id,tm,zz FROM sici WHERE tm = ? ORDER BY id LIMIT ?"), {q.chinese, limit}),
-         Match::Exact);
-    if (!f.full())
-        take(ask(kPoems,
-                 QStringLiteral("SELECT id,tm,zz FROM sici WHERE tm LIKE '") + l.text + QStringLiteral("%'") +
-                     l.escape + QStringLiteral(" ORDER BY id LIMIT ?"),
-                 {limit}),
-             Match::Prefix);
+    const RowTable titled = ask(kPoems,
+                                QStringLiteral("SELECT id,tm,zz FROM sici WHERE tm LIKE '") + l.text +
+                                    QStringLiteral("%'") + l.escape + QStringLiteral(" ORDER BY length(tm),id LIMIT ?"),
+                                {limit});
+    take(titled, Match::Prefix);
+    for (Hit& h : g.hits)
+        if (h.headword == q.chinese)
+            h.match = Match::Exact;
     // The poems of an author named.
     if (!f.full())
         take(ask(kPoems, QStringLiteral("SELECT id,tm,zz FROM sici WHERE zz = ? ORDER BY id LIMIT ?"),
@@ -449,27 +474,65 @@ GroupHits Searcher::kangxi(const Query& q) {
     return g;
 }
 
+std::vector<const Searcher::Title*> Searcher::beginning(const Titles& titles, const QString& prefix) {
+    const auto below = [](const Title& t, const QString& p) { return t.text < p; };
+    const auto from = std::lower_bound(titles.begin(), titles.end(), prefix, below);
+    const auto to = std::lower_bound(from, titles.end(), prefix + QChar(0xFFFF), below);
+    std::vector<const Title*> out;
+    for (auto it = from; it != to; ++it)
+        if (it->text.startsWith(prefix))
+            out.push_back(&*it);
+    std::sort(out.begin(), out.end(),
+              [](const Title* a, const Title* b) { return std::tie(a->source, a->id) < std::tie(b->source, b->id); });
+    return out;
+}
+
+void Searcher::prepare() {
+    const auto sorted = [](Titles& t) {
+        std::sort(t.begin(), t.end(), [](const Title& a, const Title& b) { return a.text < b.text; });
+    };
+    if (!m_library) {
+        Titles t;
+        try {
+            const RowTable rows = ask(kLiterature, QStringLiteral("SELECT t,yid,zz FROM lb WHERE cnt <= 0"));
+            t.reserve(rows.rowCount());
+            for (int r = 0; r < rows.rowCount(); ++r)
+                t.push_back(
+                    {rows.valueAt(r, 0).trimmed(), rows.valueAt(r, 1).toLongLong(), 0, rows.valueAt(r, 2).trimmed()});
+        } catch (const DatabaseError&) {
+            // no library: no titles
+        }
+        sorted(t);
+        m_library = std::move(t);
+    }
+    if (!m_collections) {
+        Titles t;
+        for (int c = 0; c < int(std::size(kCollectionTables)); ++c) {
+            try {
+                const RowTable rows = ask(kCollections, QStringLiteral("SELECT id,%1 FROM %2")
+                                                            .arg(QString::fromLatin1(kCollectionTables[c].field),
+                                                                 QString::fromLatin1(kCollectionTables[c].table)));
+                for (int r = 0; r < rows.rowCount(); ++r)
+                    t.push_back({rows.valueAt(r, 1).simplified().left(40), rows.valueAt(r, 0).toLongLong(), c, {}});
+            } catch (const DatabaseError&) {
+                // a collection the file lacks
+            }
+        }
+        sorted(t);
+        m_collections = std::move(t);
+    }
+}
+
 GroupHits Searcher::literature(const Query& q) {
     GroupHits g{Group::Literature, {}, false};
     Filler f{g, m_perGroup, {}};
     if (q.chinese.isEmpty())
         return g;
-    // The texts (leaves of the catalogue) whose title begins with the text, then hold it.
-    const LikeText l = likeText(q.chinese);
-    const auto take = [&](const QString& pattern, Match match) {
-        const RowTable rows = ask(kLiterature,
-                                  QStringLiteral("SELECT t,yid,zz FROM lb WHERE cnt <= 0 AND t LIKE '") + pattern +
-                                      QStringLiteral("'") + l.escape + QStringLiteral(" ORDER BY id LIMIT ?"),
-                                  {m_perGroup + 1});
-        for (int r = 0; r < rows.rowCount(); ++r)
-            if (!f.add({Group::Literature, match, rows.valueAt(r, QStringLiteral("t")).trimmed(),
-                        rows.valueAt(r, QStringLiteral("zz")).trimmed(), QStringLiteral("literature"),
-                        rows.valueAt(r, QStringLiteral("yid"))}))
-                return;
-    };
-    take(l.text + QLatin1Char('%'), Match::Prefix);
-    if (!f.full() && q.chinese.size() >= 2)
-        take(QLatin1Char('%') + l.text + QLatin1Char('%'), Match::Other);
+    prepare();
+    for (const Title* t : beginning(*m_library, q.chinese))
+        if (!f.add({Group::Literature, t->text == q.chinese ? Match::Exact : Match::Prefix, t->text, t->extra,
+                    QStringLiteral("literature"), QString::number(t->id)}))
+            break;
     return g;
 }
 
@@ -478,22 +541,21 @@ GroupHits Searcher::collections(const Query& q) {
     Filler f{g, m_perGroup, {}};
     if (q.chinese.isEmpty())
         return g;
-    const LikeText l = likeText(q.chinese);
-    for (const Collection& c : kCollectionTables) {
-        const QString field = QString::fromLatin1(c.field);
-        const QString other = field == QLatin1String("a") ? QStringLiteral("b") : QStringLiteral("a");
-        const RowTable rows = ask(kCollections,
-                                  QStringLiteral("SELECT id,%1 AS head,%2 AS rest FROM %3 WHERE %1 LIKE '")
-                                          .arg(field, other, QString::fromLatin1(c.table)) +
-                                      l.text + QStringLiteral("%'") + l.escape + QStringLiteral(" ORDER BY id LIMIT ?"),
-                                  {m_perGroup + 1});
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const QString headword = rows.valueAt(r, QStringLiteral("head")).simplified();
-            if (!f.add({Group::Collections, headword == q.chinese ? Match::Exact : Match::Prefix, headword.left(40),
-                        oneLine(rows.valueAt(r, QStringLiteral("rest"))), QString::fromLatin1(c.key),
-                        QStringLiteral("%1:%2").arg(c.list).arg(rows.valueAt(r, QStringLiteral("id")))}))
-                return g;
+    prepare();
+    for (const Title* t : beginning(*m_collections, q.chinese)) {
+        const Collection& c = kCollectionTables[t->source];
+        QString rest;
+        if (!f.full()) {
+            const QString other =
+                QLatin1String(c.field) == QLatin1String("a") ? QStringLiteral("b") : QStringLiteral("a");
+            rest = textOf(ask(kCollections,
+                              QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(other, QString::fromLatin1(c.table)),
+                              {t->id}),
+                          other);
         }
+        if (!f.add({Group::Collections, t->text == q.chinese ? Match::Exact : Match::Prefix, t->text, oneLine(rest),
+                    QString::fromLatin1(c.key), QStringLiteral("%1:%2").arg(c.list).arg(t->id)}))
+            break;
     }
     return g;
 }

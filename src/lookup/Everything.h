@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 #include <map>
+#include <optional>
+#include <vector>
 
 // One search over every dictionary: what the user typed, in any form (forms::), looked up as a
 // headword or title in each, the best few of each, grouped.
@@ -59,8 +61,22 @@ public:
     // then the rest, each in the order of Group.
     QList<GroupHits> search(const QString& typed);
     int perGroup() const { return m_perGroup; }
+    // Reads the titles of the literature library and the first fields of the collections, which
+    // have no index to find a beginning by (some 100,000 short texts, read once); the first
+    // search does it otherwise.
+    void prepare();
 
 private:
+    // A title or first field held to find the ones that begin with a text.
+    struct Title {
+        QString text;
+        qint64 id = 0;
+        int source = 0; // the collection it is from; 0 for the library
+        QString extra;  // the compiler of a book of the library
+    };
+    using Titles = std::vector<Title>;
+    // The entries whose text begins with prefix, in the order of their sources and ids.
+    static std::vector<const Title*> beginning(const Titles& titles, const QString& prefix);
     RowTable ask(const QString& file, const QString& sql, const QVariantList& params = {});
     GroupHits characters(const Query& q);
     GroupHits idioms(const Query& q);
@@ -73,6 +89,8 @@ private:
 
     int m_perGroup;
     std::map<QString, Database> m_bound;
+    std::optional<Titles> m_library;
+    std::optional<Titles> m_collections;
 };
 
 } // namespace mozhi::everything

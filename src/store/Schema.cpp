@@ -63,7 +63,7 @@ QStringList requiredTables(const QString& fileName) {
     static const QHash<QString, QStringList> added = {
         {QStringLiteral("kangxi.db"),
          {QStringLiteral("kxzi"), QStringLiteral("kxwen"), QStringLiteral("kxzw"), QStringLiteral("kxty")}},
-        {QStringLiteral("hanzi.edt"), {QStringLiteral("ziti")}},
+        {QStringLiteral("hanzi.edt"), {QStringLiteral("ziti"), QStringLiteral("zifr")}},
         {QStringLiteral("ciyu.edt"), {QStringLiteral("cipy")}},
         {QStringLiteral("chengyu.edt"), {QStringLiteral("cypy")}},
     };

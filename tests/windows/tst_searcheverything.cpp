@@ -58,6 +58,8 @@ class TestSearchEverything : public QObject {
                    "5|末|mò|木|GSI|GSI|5|672B|11234|1"})
             .rows("hanzi.edt", "zipy", "py|zi|ucode|bhs",
                   {"yi|一|4E00|1", "zhong|中|4E2D|4", "guo|国|56FD|8", "mo|墨|58A8|15", "mo|末|672B|5"})
+            // 墨 in more common words than 末: listed first for "mo", though it has more strokes.
+            .rows("hanzi.edt", "zifr", "zi|fr", {"墨|45", "末|42", "中|300"})
             .rows("hanzi.dbf", "bzi", "id|jbjs|xxjs",
                   {"1|【yī】\n数目。|", "2|【zhōng】\n中间。|", "3|国家。|", "4|【mò】\n写字绘画用的黑色颜料。|",
                    "5|树梢。|"})
@@ -178,7 +180,7 @@ private slots:
         QCOMPARE(headwords(found, everything::Group::Poetry), u"静夜思 将进酒"_qs); // the author's poems
         QCOMPARE(found.first().hits.first().gloss, u"李白  床前明月光，疑是地上霜。"_qs);
         found = searcher.search(u"静"_qs);
-        QCOMPARE(headwords(found, everything::Group::Poetry), u"静夜思 静女"_qs);
+        QCOMPARE(headwords(found, everything::Group::Poetry), u"静女 静夜思"_qs); // the shorter first
         found = searcher.search(u"墨"_qs);
         QCOMPARE(headwords(found, everything::Group::Literature), u"墨子"_qs);
         QCOMPARE(headwords(found, everything::Group::Collections), u"墨斗放线 墨汁"_qs);

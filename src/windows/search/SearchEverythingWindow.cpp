@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -64,6 +65,15 @@ SearchEverythingWindow::SearchEverythingWindow(QWidget* parent)
 }
 
 SearchEverythingWindow::~SearchEverythingWindow() = default;
+
+void SearchEverythingWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The titles without an index are read as the window first opens, not at the first key.
+    if (!m_prepared) {
+        m_prepared = true;
+        QTimer::singleShot(0, this, [this] { m_searcher->prepare(); });
+    }
+}
 
 void SearchEverythingWindow::searchFromOutside(const QString& text) {
     if (m_edit->text() == text)

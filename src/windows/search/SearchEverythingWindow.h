@@ -38,6 +38,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool open(QTreeWidgetItem* item);
@@ -48,6 +49,7 @@ private:
     QLabel* m_status = nullptr;
     std::unique_ptr<everything::Searcher> m_searcher;
     QString m_text; // the text the list shows
+    bool m_prepared = false;
 };
 
 // Keys typed into a search box that move and open the rows of the search window (Up, Down,
