@@ -3,9 +3,11 @@
 // size in each file, and a differential run: random and picked queries through both paths, which
 // must give the same rows in the same order. Exits 1 on the first difference.
 //
-//   bench_textindex [--folder DIR] [--runs N] [--queries N] [--build]
+//   bench_textindex [--folder DIR] [--runs N] [--queries N] [--build [--also FILE:TABLE:COLUMN]...]
 //
-// --build builds every index again in copies of the files (in a temporary folder) and times it.
+// --build builds every index again in copies of the files (in a temporary folder) and times it;
+// --also indexes another column there too and times both paths on it, for a column that is not
+// indexed yet (gdwx.dbf:wenxue:nr, the literature's texts).
 
 #include "Figures.h"
 #include "lookup/EnglishSearch.h"
@@ -25,6 +27,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -147,7 +150,11 @@ int main(int argc, char* argv[]) {
     QCommandLineOption queries(QStringLiteral("queries"), QStringLiteral("Differential queries per search."),
                                QStringLiteral("n"), QStringLiteral("1000"));
     QCommandLineOption build(QStringLiteral("build"), QStringLiteral("Time building the indexes, in copies."));
-    parser.addOptions({folder, runs, queries, build});
+    QCommandLineOption also(QStringLiteral("also"),
+                            QStringLiteral("With --build, index this column too (file:table:column) and time both "
+                                           "paths on it."),
+                            QStringLiteral("column"));
+    parser.addOptions({folder, runs, queries, build, also});
     parser.process(app);
     Catalogue::setFolder(QFileInfo(parser.value(folder)).absoluteFilePath());
     const int n = parser.value(runs).toInt();
@@ -230,8 +237,14 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(build)) {
         QTemporaryDir dir;
         std::printf("\nbuilding the indexes again, in copies\n");
+        QList<textindex::Column> columns = textindex::columns();
+        for (const QString& spec : parser.values(also)) {
+            const QStringList p = spec.split(QLatin1Char(':'));
+            if (p.size() == 3)
+                columns.append({p[0], p[1], p[2]});
+        }
         QStringList files;
-        for (const textindex::Column& c : textindex::columns())
+        for (const textindex::Column& c : std::as_const(columns))
             if (!files.contains(c.file))
                 files << c.file;
         for (const QString& file : files) {
@@ -239,15 +252,37 @@ int main(int argc, char* argv[]) {
             QFile::copy(Catalogue::path(file), copy);
             const CatalogueEntry& entry = Catalogue::entry(file);
             Database db = Database::open(copy, file, Catalogue::keyFor(entry, entry.access), entry.encoding);
+            db.execute(QStringLiteral("PRAGMA mmap_size=1073741824")); // as the literature library reads its texts
             Transaction t(db);
-            for (const textindex::Column& c : textindex::columnsOf(file)) {
+            QList<textindex::Column> built;
+            for (const textindex::Column& c : std::as_const(columns)) {
+                if (c.file != file)
+                    continue;
                 const textindex::BuildFigures f = textindex::build(db, c.table, c.column);
                 std::printf("  %-12s %-10s %-7s %8lld rows %9lld bigrams %11lld postings %7.1f MB %6.2f s\n",
                             qPrintable(file), qPrintable(c.table), qPrintable(c.column), static_cast<long long>(f.rows),
                             static_cast<long long>(f.grams), static_cast<long long>(f.postings), double(f.bytes) / 1e6,
                             double(f.ms) / 1000.0);
+                built << c;
             }
             t.commit();
+            for (const textindex::Column& c : std::as_const(built)) {
+                const QList<textindex::Column> shipped = textindex::columnsOf(file);
+                if (std::any_of(shipped.begin(), shipped.end(), [&c](const textindex::Column& k) {
+                        return k.table == c.table && k.column == c.column;
+                    }))
+                    continue; // the searches above time it
+                for (const char* word : {"天下", "之所以", "鲲鹏"}) {
+                    const QString q = QString::fromUtf8(word);
+                    const textsearch::Contains where{c.table, {c.column}, q};
+                    const QString scan = QStringLiteral("SELECT id FROM ") + c.table + QStringLiteral(" WHERE ") +
+                                         textsearch::condition(where);
+                    report(QStringLiteral("  %1.%2 \"%3\" scan").arg(c.table, c.column, q),
+                           measure(std::max(3, n / 4), [&] { return textsearch::byScan(db, scan).size(); }));
+                    report(QStringLiteral("  %1.%2 \"%3\" index").arg(c.table, c.column, q),
+                           measure(std::max(3, n / 4), [&] { return textsearch::throughIndex(db, where)->size(); }));
+                }
+            }
             QFile::remove(copy);
         }
     }
