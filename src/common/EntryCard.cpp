@@ -97,6 +97,7 @@ EntryCard::EntryCard(QWidget* parent) : QFrame(parent), m_finder(std::make_uniqu
     m_star->setObjectName(QStringLiteral("cardStar"));
     m_star->setAutoRaise(true);
     m_star->setCheckable(true);
+    m_star->setStyleSheet(QStringLiteral("QToolButton { color: #d4a000; font-size: 18px; }"));
     onAction(m_star, &QToolButton::clicked, this, [this] { toggleStar(); });
 
     m_source = new QLabel(this);
@@ -145,8 +146,13 @@ void EntryCard::clear() {
     m_source->clear();
     m_text->clear();
     m_read->setEnabled(false);
+    m_read->hide();
     m_open->setEnabled(false);
     showStar();
+}
+
+void EntryCard::setPlaceholder(const QString& text) {
+    m_text->setPlaceholderText(text);
 }
 
 bool EntryCard::showWord(const QString& text) {
@@ -167,11 +173,13 @@ bool EntryCard::showWord(const QString& text) {
         m_source->setText(nameOf(m_found->in));
         m_text->setPlainText(cardText(*m_found));
         m_read->setEnabled(true);
+        m_read->show();
         m_open->setEnabled(windows::find(*dictionaryWindow()) != nullptr);
     } else if (!asked.isEmpty()) {
         m_headword->setText(asked);
         m_text->setPlainText(QStringLiteral("词典中没有此词。"));
         m_read->setEnabled(true);
+        m_read->show();
     }
     showStar();
     emit entryShown(headword());

@@ -30,8 +30,10 @@ public:
     // and traditional text through its simplified form where the dictionaries lack it as
     // written; shows what it finds, or that no dictionary has it. Whether one had it.
     bool showWord(const QString& text);
-    // Shows nothing.
+    // Shows nothing (the placeholder, where one is set).
     void clear();
+    // What the card says while it shows no entry.
+    void setPlaceholder(const QString& text);
 
     // The entry shown: its headword as the dictionary has it (empty when none), its pinyin, and
     // what was asked for.

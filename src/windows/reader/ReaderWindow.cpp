@@ -76,6 +76,7 @@ ReaderWindow::ReaderWindow(QWidget* parent) : QWidget(parent) {
     m_view->setPointSize(ttsini::readInt(kSection, QStringLiteral("FontSize"), kDefaultPoints));
     m_card = new EntryCard(this);
     m_card->setMinimumWidth(260);
+    m_card->setPlaceholder(QStringLiteral("单击文中的词语，这里显示它的释义；双击在词典中打开。"));
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("readerSplit"));
@@ -411,6 +412,8 @@ void ReaderWindow::collectUnknownWords() {
         return;
     }
     fillUnknownList();
+    if (!m_unknown->isVisible()) // over the reader, not wherever the window manager puts it
+        m_unknown->move(geometry().center() - QPoint(m_unknown->width() / 2, m_unknown->height() / 2));
     m_unknown->show();
     m_unknown->raise();
 }
