@@ -60,6 +60,14 @@ QString resultBooksStatement() {
     return QStringLiteral("select * from tmplb where id<1450 ");
 }
 
+QString foundBooksStatement(const std::set<qint64>& books) {
+    QStringList links;
+    for (const qint64 link : books)
+        links << QString::number(link);
+    return QStringLiteral("select id,t,pid,yid,cnt from lb where id>42 and id<1450 and yid in (") +
+           links.join(QLatin1Char(',')) + QStringLiteral(") order by id asc");
+}
+
 QString resultVolumesStatement(qint64 bookLink) {
     return QStringLiteral("select * from tmplb where pid=") + QString::number(bookLink);
 }
@@ -135,8 +143,9 @@ ScanResult scanTexts(Database& texts, const ByteNeedle& needle, const ScanHooks&
             result.links.insert(id);
             if (hooks.onHit)
                 hooks.onHit(id);
-            if (hooks.onLinks)
-                hooks.onLinks(result.links);
+            result.books.insert(rows.integer(2));
+            if (hooks.onFound)
+                hooks.onFound(result);
         }
         if (id % 10000 == 0 && hooks.onProgress)
             hooks.onProgress(id);

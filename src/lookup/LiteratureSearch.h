@@ -35,6 +35,9 @@ QString catalogueStatementFor(const QString& textStatement);
 
 // The results tree: the books of the last result, and one book's volumes.
 QString resultBooksStatement();
+// The books of a full-text search's hits so far, read from the catalogue alone: the rows
+// resultBooksStatement() lists once the work tables hold the whole result of those hits.
+QString foundBooksStatement(const std::set<qint64>& books);
 QString resultVolumesStatement(qint64 bookLink);
 // One level of the browse tree.
 QString browseLevelStatement(qint64 link);
@@ -63,22 +66,23 @@ private:
 };
 
 // One pass over "SELECT id,nr,pid,lbid FROM wenxue": the link numbers (book and text) of every
-// volume whose text holds the needle, sorted and without duplicates. onHit runs after every hit,
-// onProgress at every 10000th text number, both with the text number; onLinks after every hit
-// with the links found so far (for a results list that fills as they come); breathe after every
-// kBreatheEvery texts, for the interface to handle its events in between.
+// volume whose text holds the needle, sorted and without duplicates, and the books among them.
+// onHit runs after every hit, onProgress at every 10000th text number, both with the text number;
+// onFound after every hit with what was found so far (for a results list that fills as the scan
+// goes); breathe after every kBreatheEvery texts, for the interface to handle its events in between.
+struct ScanResult {
+    std::set<qint64> links;
+    std::set<qint64> books; // the book link (pid) of every hit
+    qint64 rows = 0;
+    qint64 bytes = 0;
+};
 struct ScanHooks {
     static constexpr qint64 kBreatheEvery = 256;
     std::function<void()> started;
     std::function<void()> breathe;
     std::function<void(qint64 id)> onHit;
-    std::function<void(const std::set<qint64>& links)> onLinks;
+    std::function<void(const ScanResult& soFar)> onFound;
     std::function<void(qint64 id)> onProgress;
-};
-struct ScanResult {
-    std::set<qint64> links;
-    qint64 rows = 0;
-    qint64 bytes = 0;
 };
 ScanResult scanTexts(Database& texts, const ByteNeedle& needle, const ScanHooks& hooks = {});
 

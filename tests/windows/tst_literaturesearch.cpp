@@ -192,12 +192,16 @@ private slots:
         ScanHooks hooks;
         hooks.started = [&] { ++started; };
         hooks.onHit = [&](qint64 id) { hits << id; };
+        QList<int> booksSoFar; // the books found, as each hit hands them over
+        hooks.onFound = [&](const ScanResult& soFar) { booksSoFar << int(soFar.books.size()); };
         hooks.onProgress = [&](qint64 id) { progress << id; };
         const ScanResult r = scanTexts(texts, ByteNeedle(QStringLiteral("天下")), hooks);
         QCOMPARE(started, 1);
         QCOMPARE(hits, (QList<qint64>{1451, 1452, 10001}));
         QCOMPARE(progress, (QList<qint64>{10000}));
         QCOMPARE(QList<qint64>(r.links.begin(), r.links.end()), (QList<qint64>{43, 46, 1451, 1452, 10001}));
+        QCOMPARE(QList<qint64>(r.books.begin(), r.books.end()), (QList<qint64>{43, 46}));
+        QCOMPARE(booksSoFar, (QList<int>{1, 1, 2}));
         QCOMPARE(r.rows, 7);
     }
 };

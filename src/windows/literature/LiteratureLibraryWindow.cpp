@@ -304,9 +304,12 @@ void LiteratureLibraryWindow::loadsj() {
 }
 
 void LiteratureLibraryWindow::loadsj2() {
+    showBooks(m_catalogue.query(resultBooksStatement()));
+}
+
+void LiteratureLibraryWindow::showBooks(const RowTable& books) {
     m_results->setUpdatesEnabled(false);
     m_results->clear();
-    const RowTable books = m_catalogue.query(resultBooksStatement());
     if (books.isEmpty())
         addMessage(QStringLiteral("无检索结果..."));
     for (int r = 0; r < books.rowCount(); ++r) {
@@ -488,15 +491,16 @@ void LiteratureLibraryWindow::fullTextSearch(const QString& text) {
         letEventsRun();
     };
     hooks.onHit = [](qint64) { letEventsRun(); };
-    // The books found so far are shown while the scan goes on: at the first hit, then each time
-    // the links found have doubled, so a common word's first screen stands long before its last
-    // hit, and the whole result is put together a few times only.
-    std::size_t shownLinks = 0;
-    hooks.onLinks = [&](const std::set<qint64>& links) {
-        if (links.size() < 2 * shownLinks)
+    // The books found so far are shown while the scan goes on, from the catalogue alone (the work
+    // tables take the whole result at the end): at the first hit, then each time the books found
+    // have doubled, so the first screen stands long before a common word's last hit and the tree
+    // is made again a few times only.
+    std::size_t shownBooks = 0;
+    hooks.onFound = [&](const ScanResult& soFar) {
+        if (soFar.books.size() < std::max<std::size_t>(1, 2 * shownBooks))
             return;
-        shownLinks = links.size();
-        showFullTextResult(QList<qint64>(links.begin(), links.end()));
+        shownBooks = soFar.books.size();
+        showBooks(m_catalogue.query(foundBooksStatement(soFar.books)));
         addMessage(QStringLiteral("正在检索稍等..."));
     };
     hooks.breathe = [] { letEventsRun(); }; // a long needle or a slow disk: the window still answers

@@ -63,6 +63,8 @@ private:
     void fullTextSearch(const QString& text);
     // Puts the links of a full-text search into the work tables and shows their books.
     void showFullTextResult(const QList<qint64>& links);
+    // Makes the results tree the list of these books, the current book first.
+    void showBooks(const RowTable& books);
     void setSearchControlsEnabled(bool enabled);
     literature::SearchMode selectedMode() const;
     void readFromCaret();
