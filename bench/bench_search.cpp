@@ -34,19 +34,39 @@ QStringList keystrokes(const QStringList& texts) {
     return out;
 }
 
+// Each input timed runs times; the slowest inputs by their medians are told after the figure.
+QString g_slowest;
+
 Figure overAll(const QStringList& inputs, int runs, const std::function<qint64(const QString&)>& one) {
     std::vector<double> ms;
+    std::vector<std::pair<double, QString>> byInput;
     qint64 count = 0;
     for (const QString& in : inputs)
         one(in); // warm-up: page cache, statements, the converter
+    std::vector<std::vector<double>> each(inputs.size());
     for (int r = 0; r < runs; ++r)
-        for (const QString& in : inputs) {
+        for (int i = 0; i < inputs.size(); ++i) {
             QElapsedTimer t;
             t.start();
-            count += one(in);
-            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            count += one(inputs[i]);
+            const double took = double(t.nsecsElapsed()) / 1e6;
+            ms.push_back(took);
+            each[i].push_back(took);
         }
+    for (int i = 0; i < inputs.size(); ++i) {
+        std::sort(each[i].begin(), each[i].end());
+        byInput.push_back({each[i][each[i].size() / 2], inputs[i].left(12)});
+    }
+    std::sort(byInput.rbegin(), byInput.rend());
+    g_slowest.clear();
+    for (size_t i = 0; i < std::min<size_t>(3, byInput.size()); ++i)
+        g_slowest += QStringLiteral("%1 %2 ms  ").arg(byInput[i].second).arg(byInput[i].first, 0, 'f', 1);
     return figureOf(std::move(ms), count / std::max(1, runs));
+}
+
+void reportWithSlowest(const QString& what, const Figure& f, const char* unit) {
+    report(what, f, unit);
+    std::printf("    slowest (median): %s\n", qPrintable(g_slowest));
 }
 
 } // namespace
@@ -84,9 +104,11 @@ int main(int argc, char* argv[]) {
     const QStringList chinese = keystrokes(
         {u"中华人民共和国"_qs, u"墨守成规"_qs, u"天下"_qs, u"明月"_qs, u"李白"_qs, u"一心一意"_qs, u"國家"_qs});
     const QStringList english = keystrokes({u"hello"_qs, u"nation"_qs, u"moderate"_qs, u"tion"_qs});
-    report(QStringLiteral("pinyin (%1 keystrokes)").arg(pinyin.size()), overAll(pinyin, n, typeIn), "rows");
-    report(QStringLiteral("Chinese (%1 keystrokes)").arg(chinese.size()), overAll(chinese, n, typeIn), "rows");
-    report(QStringLiteral("English (%1 keystrokes)").arg(english.size()), overAll(english, n, typeIn), "rows");
+    reportWithSlowest(QStringLiteral("pinyin (%1 keystrokes)").arg(pinyin.size()), overAll(pinyin, n, typeIn), "rows");
+    reportWithSlowest(QStringLiteral("Chinese (%1 keystrokes)").arg(chinese.size()), overAll(chinese, n, typeIn),
+                      "rows");
+    reportWithSlowest(QStringLiteral("English (%1 keystrokes)").arg(english.size()), overAll(english, n, typeIn),
+                      "rows");
     report(QStringLiteral("all of them"), overAll(pinyin + chinese + english, n, typeIn), "rows");
     window.search(u"mo"_qs);
     std::printf("  mo: %s\n", qPrintable(window.rows().mid(0, 24).join(QStringLiteral(" | "))));
@@ -116,8 +138,8 @@ int main(int argc, char* argv[]) {
         shown += ok;
         return qint64(ok);
     };
-    report(QStringLiteral("selection -> pop-up (%1 kinds)").arg(selections.size()), overAll(selections, n * 3, select),
-           "shown");
+    reportWithSlowest(QStringLiteral("selection -> pop-up (%1 kinds)").arg(selections.size()),
+                      overAll(selections, n * 3, select), "shown");
     std::printf("  pop-ups shown: %d\n", shown);
     memory::close();
     return 0;

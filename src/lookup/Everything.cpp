@@ -388,7 +388,7 @@ GroupHits Searcher::english(const Query& q) {
     if (!f.full())
         take(ask(file,
                  QStringLiteral("SELECT id,title FROM enci WHERE title LIKE '") + l.text + QStringLiteral("%'") +
-                     l.escape + QStringLiteral(" ORDER BY length(title),id LIMIT ?"),
+                     l.escape + QStringLiteral(" ORDER BY title COLLATE NOCASE LIMIT ?"),
                  {m_perGroup + 2}),
              Match::Prefix);
     return g;

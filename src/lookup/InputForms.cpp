@@ -248,6 +248,10 @@ std::optional<KeyQuery> keyQuery(const Pinyin& typed, const QString& table) {
     KeyQuery q{t + QStringLiteral("py>='") + typed.plain + QStringLiteral("' AND ") + t + QStringLiteral("py<'") +
                    typed.plain + QStringLiteral("{'"),
                t + QStringLiteral("fr,length(") + t + QStringLiteral("py),") + t + QStringLiteral("py")};
+    // Letters that are no syllable yet ("zh") begin thousands of rows: those are taken in the
+    // index's order, which needs no sorting.
+    if (typed.syllables.isEmpty())
+        q.order = t + QStringLiteral("py");
     if (!typed.toned.isEmpty()) {
         // A syllable typed without its tone takes any tone: one character of the pattern. A
         // syllable only begun ends the pattern as it was typed.

@@ -41,7 +41,8 @@ std::optional<Pinyin> pinyin(const QString& text);
 // number, sp: their initials, all ASCII with ü as v; fr: 0 for the common entries) asked for
 // pinyin typed: the rows whose py begins with the letters typed, those whose tones agree with the
 // tones typed first, then the common, then the shorter, in pinyin order; initials ask for exactly
-// those initials, the common first. Only letters and tone digits
+// those initials, the common first. Letters that are not yet a syllable ("zh") take the rows in
+// pinyin order alone. Only letters and tone digits
 // go into the text. Nothing for fewer than two letters.
 struct KeyQuery {
     QString where; // "cipy.py>='zhongguo' AND cipy.py<'zhongguo{'"

@@ -131,6 +131,7 @@ private slots:
                                           << u"(k.tpy LIKE 'zhong1g%') DESC,k.fr,length(k.py),k.py"_qs;
         QTest::newRow("initials") << u"zg"_qs << u"k.sp='zg'"_qs << u"k.fr,k.py"_qs;
         QTest::newRow("one letter") << u"z"_qs << QString() << QString();
+        QTest::newRow("no syllable yet: index order") << u"zh"_qs << u"k.py>='zh' AND k.py<'zh{'"_qs << u"k.py"_qs;
     }
     void keyQueries() {
         QFETCH(QString, typed);
