@@ -48,7 +48,8 @@ std::vector<qint64> decode(QByteArrayView list) {
         int shift = 0;
         while (p < end) {
             const Byte b = *p++;
-            delta |= quint64(b & 0x7f) << shift;
+            if (shift < 64) // a damaged list gives wrong numbers, which LIKE then turns away
+                delta |= quint64(b & 0x7f) << shift;
             shift += 7;
             if (!(b & 0x80))
                 break;
@@ -71,7 +72,8 @@ void keepCommon(std::vector<qint64>& ids, QByteArrayView list) {
         int shift = 0;
         while (p < end) {
             const Byte b = *p++;
-            delta |= quint64(b & 0x7f) << shift;
+            if (shift < 64) // a damaged list gives wrong numbers, which LIKE then turns away
+                delta |= quint64(b & 0x7f) << shift;
             shift += 7;
             if (!(b & 0x80))
                 break;

@@ -178,6 +178,7 @@ private slots:
             QCOMPARE(textsearch::find(db, words::meaningSearch(query), scan, 3).ids, expected.mid(0, 3));
             found += !expected.isEmpty();
         }
+        qInfo("%lld queries, %d of them finding rows", static_cast<long long>(queries.size()), found);
         QVERIFY2(found > queries.size() / 3, qPrintable(QString::number(found))); // hits are no rarity
         QVERIFY(queries.size() > 1200);
     }
