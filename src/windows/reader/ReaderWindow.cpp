@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -134,10 +135,15 @@ void ReaderWindow::buildTools() {
     };
     add(QStringLiteral("粘贴文本"), "readerPaste", QKeySequence::Paste, [this] { pasteText(); });
     add(QStringLiteral("打开文件"), "readerOpen", QKeySequence::Open, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开文本文件"), QString(),
+        // The folder of the last file opened, else the user's documents (not the program folder).
+        if (m_folder.isEmpty())
+            m_folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开文本文件"), m_folder,
                                                           QStringLiteral("文本文件 (*.txt *.text *.md);;所有文件 (*)"));
-        if (!path.isEmpty())
-            openFile(path);
+        if (path.isEmpty())
+            return;
+        m_folder = QFileInfo(path).absolutePath();
+        openFile(path);
     });
     tools->addSeparator();
 

@@ -82,6 +82,7 @@ private:
     QThreadPool m_pool;
     bool m_segmenting = false;
     QString m_title;
+    QString m_folder; // where the file dialog opens
     QSet<QString> m_notebookWords;
     ReaderView* m_view = nullptr;
     EntryCard* m_card = nullptr;
