@@ -352,7 +352,7 @@ private slots:
         QCOMPARE(m_w->addToNotebook({QStringLiteral("汉语")}), 0);
     }
 
-    // The ways in: the main window's menu and the literature library's text.
+    // The ways in: the main window's menu, the literature library's text, the translation window.
     void openedFromTheMainWindowAndTheLibrary() {
         m_w->hide();
         auto* main = m_fx->suite().mainWindow();
@@ -369,6 +369,12 @@ private slots:
         QTRY_VERIFY(!m_w->isSegmenting());
         QVERIFY(m_w->view()->text().contains(QStringLiteral("人民学习汉语。")));
         QVERIFY(words().contains(QStringLiteral("学习")));
+
+        // The translation window hands over what is selected on its page; nothing selected says so.
+        auto* fanyi = m_fx->suite().window(WindowId::TranslationAid);
+        trigger(findAction(fanyi, QStringLiteral("在阅读器中阅读所选")));
+        QCOMPARE(m_fx->doubles().messages->texts(), QStringList{"请先选中要阅读的文字。"});
+        QVERIFY(m_w->view()->text().contains(QStringLiteral("人民学习汉语。")));
     }
 };
 
