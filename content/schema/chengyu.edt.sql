@@ -53,7 +53,8 @@ CREATE TABLE IF NOT EXISTS cypy (
     py  TEXT,                 -- toneless syllables run together: yixinyiyi
     tpy TEXT,                 -- each syllable with its tone number: yi1xin1yi1yi4
     sp  TEXT,                 -- the syllables' first letters: yxyy
-    fr  INTEGER               -- 0 for a common idiom, 1 for the others (all 0 for now: no source ranks them)
+    fr  INTEGER               -- how common the idiom is: 10 x -log10 of its frequency in pinyin-pro's
+                              -- word list (中国 69), 1000 where the list lacks it; commoner first
 );
 -- py >= 'x' and py < 'x{' (a pinyin prefix), sp = 'x' (initials)
 CREATE INDEX IF NOT EXISTS cypy_py ON cypy (py);

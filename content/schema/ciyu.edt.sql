@@ -34,7 +34,8 @@ CREATE TABLE IF NOT EXISTS cipy (
     py  TEXT,                 -- toneless syllables run together: zhongguo
     tpy TEXT,                 -- each syllable with its tone number, 5 for the neutral tone: zhong1guo2
     sp  TEXT,                 -- the syllables' first letters: zg
-    fr  INTEGER               -- 0 for a common word, 1 for the others: the common come first
+    fr  INTEGER               -- how common the word is: 10 x -log10 of its frequency in pinyin-pro's
+                              -- word list (中国 69), 1000 where the list lacks it; commoner first
 );
 -- py >= 'x' and py < 'x{' (a pinyin prefix), sp = 'x' (initials)
 CREATE INDEX IF NOT EXISTS cipy_py ON cipy (py);

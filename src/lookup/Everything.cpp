@@ -211,24 +211,24 @@ GroupHits Searcher::characters(const Query& q) {
     }
     if (q.pinyin.isEmpty() || q.initials || !forms::isSyllable(q.pinyin))
         return g;
-    // A syllable: its characters, which match it exactly; those read so first, then the common
-    // (in the most common words), then the simpler.
+    // A syllable: its characters, which match it exactly; those read so first, then the commoner
+    // (zifr: a rank, smaller for commoner; 1000 for a character it lacks), then the simpler.
     const QString columns = QStringLiteral("SELECT azi.id AS id,azi.zi AS zi,azi.py AS py,azi.bhs AS bhs");
     const QString joined = QStringLiteral(" FROM zipy JOIN azi ON azi.zi = zipy.zi");
     RowTable rows;
     try {
         rows = ask(kCharacters,
-                   columns + QStringLiteral(",zifr.fr AS fr") + joined +
+                   columns + QStringLiteral(",ifnull(zifr.fr,1000) AS fr") + joined +
                        QStringLiteral(" LEFT JOIN zifr ON zifr.zi = azi.zi WHERE zipy.py = ?"),
                    {q.pinyin});
     } catch (const DatabaseError&) {
-        rows = ask(kCharacters, columns + QStringLiteral(",0 AS fr") + joined + QStringLiteral(" WHERE zipy.py = ?"),
-                   {q.pinyin}); // a file from before the counts
+        rows = ask(kCharacters, columns + QStringLiteral(",1000 AS fr") + joined + QStringLiteral(" WHERE zipy.py = ?"),
+                   {q.pinyin}); // a file from before the ranks
     }
     struct Candidate {
         int row;
         bool firstReading;
-        int common;
+        int rank;
         int strokes;
     };
     std::vector<Candidate> order;
@@ -239,7 +239,7 @@ GroupHits Searcher::characters(const Query& q) {
                          rows.valueAt(r, QStringLiteral("bhs")).toInt()});
     }
     std::stable_sort(order.begin(), order.end(), [](const Candidate& a, const Candidate& b) {
-        return std::tuple(!a.firstReading, -a.common, a.strokes) < std::tuple(!b.firstReading, -b.common, b.strokes);
+        return std::tuple(!a.firstReading, a.rank, a.strokes) < std::tuple(!b.firstReading, b.rank, b.strokes);
     });
     for (const Candidate& c : order)
         if (!f.add({Group::Characters,

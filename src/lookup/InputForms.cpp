@@ -247,7 +247,8 @@ std::optional<KeyQuery> keyQuery(const Pinyin& typed, const QString& table) {
                         t + QStringLiteral("fr,") + t + QStringLiteral("py")};
     KeyQuery q{t + QStringLiteral("py>='") + typed.plain + QStringLiteral("' AND ") + t + QStringLiteral("py<'") +
                    typed.plain + QStringLiteral("{'"),
-               t + QStringLiteral("fr,length(") + t + QStringLiteral("py),") + t + QStringLiteral("py")};
+               QStringLiteral("length(") + t + QStringLiteral("py),") + t + QStringLiteral("fr,") + t +
+                   QStringLiteral("py")};
     // Letters that are no syllable yet ("zh") begin thousands of rows: those are taken in the
     // index's order, which needs no sorting.
     if (typed.syllables.isEmpty())

@@ -38,15 +38,15 @@ struct Pinyin {
 std::optional<Pinyin> pinyin(const QString& text);
 
 // A pinyin key table (columns py: toneless syllables run together, tpy: each with its tone
-// number, sp: their initials, all ASCII with ü as v; fr: 0 for the common entries) asked for
-// pinyin typed: the rows whose py begins with the letters typed, those whose tones agree with the
-// tones typed first, then the common, then the shorter, in pinyin order; initials ask for exactly
-// those initials, the common first. Letters that are not yet a syllable ("zh") take the rows in
-// pinyin order alone. Only letters and tone digits
-// go into the text. Nothing for fewer than two letters.
+// number, sp: their initials, all ASCII with ü as v; fr: how common, smaller for commoner) asked
+// for pinyin typed: the rows whose py begins with the letters typed, those whose tones agree with
+// the tones typed first, then the shorter (the pinyin typed whole before longer words), then the
+// commoner, in pinyin order; initials ask for exactly those initials, the commoner first. Letters that are not yet a
+// syllable ("zh") take the rows in pinyin order alone. Only letters and tone digits go into the text. Nothing for fewer
+// than two letters.
 struct KeyQuery {
     QString where; // "cipy.py>='zhongguo' AND cipy.py<'zhongguo{'"
-    QString order; // "(cipy.tpy LIKE 'zhong1guo2%') DESC,cipy.fr,length(cipy.py),cipy.py"
+    QString order; // "(cipy.tpy LIKE 'zhong1guo2%') DESC,length(cipy.py),cipy.fr,cipy.py"
 };
 std::optional<KeyQuery> keyQuery(const Pinyin& typed, const QString& table);
 

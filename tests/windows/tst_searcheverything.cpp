@@ -58,8 +58,8 @@ class TestSearchEverything : public QObject {
                    "5|末|mò|木|GSI|GSI|5|672B|11234|1"})
             .rows("hanzi.edt", "zipy", "py|zi|ucode|bhs",
                   {"yi|一|4E00|1", "zhong|中|4E2D|4", "guo|国|56FD|8", "mo|墨|58A8|15", "mo|末|672B|5"})
-            // 墨 in more common words than 末: listed first for "mo", though it has more strokes.
-            .rows("hanzi.edt", "zifr", "zi|fr", {"墨|45", "末|42", "中|300"})
+            // 墨 commoner than 末: listed first for "mo", though it has more strokes.
+            .rows("hanzi.edt", "zifr", "zi|fr", {"墨|87", "末|90", "中|69"})
             .rows("hanzi.dbf", "bzi", "id|jbjs|xxjs",
                   {"1|【yī】\n数目。|", "2|【zhōng】\n中间。|", "3|国家。|", "4|【mò】\n写字绘画用的黑色颜料。|",
                    "5|树梢。|"})

@@ -200,7 +200,7 @@ private slots:
             {u"zhong4guo4"_qs, {u"中过"_qs, u"中国"_qs, u"中国人"_qs}},
             {u"zhōngguó"_qs, {u"中国"_qs, u"中国人"_qs, u"中过"_qs}},
             {u"Zhōng Guó"_qs, {u"中国"_qs, u"中国人"_qs, u"中过"_qs}},
-            {u"zhongg"_qs, {u"中国"_qs, u"中国人"_qs, u"中过"_qs}}, // the common first
+            {u"zhongg"_qs, {u"中国"_qs, u"中过"_qs, u"中国人"_qs}}, // the shorter, then the commoner
             {u"zg"_qs, {u"中国"_qs, u"祖国"_qs, u"中过"_qs}},
             {u"中國"_qs, {u"中国"_qs, u"中国人"_qs}},
             {u"ｔｉａｎ"_qs, {u"天下"_qs}},

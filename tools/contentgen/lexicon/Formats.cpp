@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <cmath>
 #include <stdexcept>
 
 namespace mozhi::contentgen::formats {
@@ -293,6 +296,18 @@ QString readableSense(const QString& sense) {
         last = m.capturedEnd();
     }
     return out + text.mid(last);
+}
+
+QHash<QString, int> readFrequencyRanks(const QString& completeJson) {
+    const QJsonObject words = readJson(completeJson).object();
+    QHash<QString, int> ranks;
+    ranks.reserve(words.size());
+    for (auto it = words.begin(); it != words.end(); ++it) {
+        const double frequency = it.value().toArray().at(1).toDouble();
+        if (frequency > 0)
+            ranks.insert(it.key(), qBound(0, qRound(-10.0 * std::log10(frequency)), kUnranked - 1));
+    }
+    return ranks;
 }
 
 } // namespace mozhi::contentgen::formats

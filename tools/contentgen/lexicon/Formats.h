@@ -67,6 +67,12 @@ bool parseCedictLine(const QString& line, CedictEntry& entry);
 QString cedictGloss(const QList<CedictEntry>& entries);
 // Every entry of a CC-CEDICT file, in file order.
 QList<CedictEntry> readCedict(const QString& path);
+
+// How common each word and character of pinyin-pro's complete list is, as a rank: 10 times the
+// negative logarithm of its frequency, rounded ("中国", 1.29e-07 → 69), so a smaller rank is a
+// commoner word. kUnranked for what the list lacks.
+inline constexpr int kUnranked = 1000;
+QHash<QString, int> readFrequencyRanks(const QString& completeJson);
 // A sense as readers want it: a reference "塊|块[kuai4]" becomes "块[kuài]", pinyin in
 // brackets gets tone marks, the measure-word label "CL:" becomes "量词：".
 QString readableSense(const QString& sense);

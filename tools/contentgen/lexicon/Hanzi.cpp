@@ -605,17 +605,9 @@ void buildHanzi(const Paths& paths, Report& report) {
                                                     QStringLiteral("bhs")});
     auto& ziti = edt.table(QStringLiteral("ziti"), {QStringLiteral("ti"), QStringLiteral("zi")});
     auto& zifr = edt.table(QStringLiteral("zifr"), {QStringLiteral("zi"), QStringLiteral("fr")});
-    // How common a character is: the common modern words it is part of (pinyin-pro's list).
-    QHash<QString, int> inWords;
-    for (const QString& word :
-         formats::readJson(paths.inputs + QStringLiteral("/npm/@pinyin-pro/data/json/modern.json")).object().keys()) {
-        QSet<char32_t> seen;
-        for (const char32_t c : word.toUcs4())
-            if (!seen.contains(c)) {
-                seen.insert(c);
-                ++inWords[charText(c)];
-            }
-    }
+    // How common a character is, as a word of pinyin-pro's complete list (formats::readFrequencyRanks).
+    const QHash<QString, int> ranks =
+        formats::readFrequencyRanks(paths.inputs + QStringLiteral("/npm/@pinyin-pro/data/json/complete.json"));
     auto& bzi = dbf.table(QStringLiteral("bzi"), {QStringLiteral("id"), QStringLiteral("jbjs"), QStringLiteral("xxjs")})
                     .mendPairs({QStringLiteral("jbjs"), QStringLiteral("xxjs")});
 
@@ -626,8 +618,8 @@ void buildHanzi(const Paths& paths, Report& report) {
         const Record r = recordOf(cp, src);
         ++id;
         azi.add({id, r.zi, r.readings.join(QLatin1Char(',')), r.bs, r.wu86, r.wu98, r.bhs, r.ucode, r.bishun, r.swf});
-        if (const int n = inWords.value(r.zi))
-            zifr.add({r.zi, n});
+        if (const auto rank = ranks.constFind(r.zi); rank != ranks.cend())
+            zifr.add({r.zi, *rank});
         bzi.add({id, r.text.basic, r.text.detailed});
         // One pinyin index row per toneless reading.
         QStringList plain;

@@ -212,6 +212,8 @@ void buildChengyu(const Paths& paths, Report& report) {
     auto& index =
         edt.table(QStringLiteral("chengyu"), {QStringLiteral("id"), QStringLiteral("chengyu"), QStringLiteral("py2"),
                                               QStringLiteral("pingyin"), QStringLiteral("sp")});
+    const QHash<QString, int> ranks =
+        formats::readFrequencyRanks(paths.inputs + QStringLiteral("/npm/@pinyin-pro/data/json/complete.json"));
     auto& keys = edt.table(QStringLiteral("cypy"), {QStringLiteral("id"), QStringLiteral("py"), QStringLiteral("tpy"),
                                                     QStringLiteral("sp"), QStringLiteral("fr")});
     auto& types = edt.table(QStringLiteral("xx"), {QStringLiteral("id"), QStringLiteral("chengyu"),
@@ -229,7 +231,7 @@ void buildChengyu(const Paths& paths, Report& report) {
         const QString py2 = pinyin::firstToneless(r.syllables);
         index.add({id, i.text, py2, r.syllables.join(QLatin1Char(' ')), pinyin::initials(r.syllables)});
         keys.add({id, pinyin::joinedToneless(r.syllables), pinyin::joinedNumbered(r.syllables),
-                  pinyin::initials(r.syllables), 0});
+                  pinyin::initials(r.syllables), ranks.value(i.text, formats::kUnranked)});
         detail.add(
             {id, i.explanation, i.source, exampleWithIdiom(i.example, i.text), i.synonyms, QString(), QString()});
         const QString type = reduplicationType(i.text);

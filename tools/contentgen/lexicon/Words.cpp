@@ -142,8 +142,9 @@ void buildCiyu(const Paths& paths, Report& report) {
     const QStringList modern =
         formats::readJson(paths.inputs + QStringLiteral("/npm/@pinyin-pro/data/json/modern.json")).object().keys();
     const QStringList glossed = words::wordsToGloss(modern, explained, cedict);
-    // The common modern words come first among words of the same pinyin.
-    const QSet<QString> common(modern.begin(), modern.end());
+    // Commoner words come first among words of the same pinyin.
+    const QHash<QString, int> ranks =
+        formats::readFrequencyRanks(paths.inputs + QStringLiteral("/npm/@pinyin-pro/data/json/complete.json"));
     for (const QString& w : glossed)
         add(w, formats::cedictGloss(cedict.value(w)));
     std::sort(list.begin(), list.end(),
@@ -162,7 +163,7 @@ void buildCiyu(const Paths& paths, Report& report) {
         ++id;
         index.add({id, w.ci});
         keys.add({id, pinyin::joinedToneless(w.syllables), pinyin::joinedNumbered(w.syllables),
-                  pinyin::initials(w.syllables), common.contains(w.ci) ? 0 : 1});
+                  pinyin::initials(w.syllables), ranks.value(w.ci, formats::kUnranked)});
         detail.add({id, w.syllables.join(QLatin1Char(' ')), pinyin::joinedToneless(w.syllables), w.meaning});
     }
     edt.finish();
