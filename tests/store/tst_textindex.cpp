@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "lookup/EnglishSearch.h"
 #include "lookup/PoetrySearch.h"
 #include "lookup/TextSearch.h"
 #include "lookup/WordSearch.h"
@@ -209,6 +210,59 @@ private slots:
             else
                 QCOMPARE(*got, textsearch::byScan(db, scan));
         }
+    }
+
+    // The English dictionary's fuzzy fill through the index of both files is the fill of the
+    // scan: the first file's 800 rows, the full file's 400 after a short first result, the pick.
+    void englishFuzzyFill() {
+        QRandomGenerator rng(m_seed + 3);
+        Database edt = open(QStringLiteral("enci.edt"));
+        Database dbf = open(QStringLiteral("enci.dbf"));
+        const QStringList letters = {"a", "b", "A", "t", "i", "o", "n", " ", "天", "下"};
+        {
+            Transaction te(edt), td(dbf);
+            for (int id = 1; id <= 3000; ++id) {
+                // Half begin with "ab": a fill that reaches the first file's 800 rows.
+                const QString title = (rng.bounded(2) ? QString() : QStringLiteral("ab")) +
+                                      randomText(rng, letters, 1 + int(rng.bounded(5)));
+                dbf.execute(QStringLiteral("INSERT INTO enci (id, title) VALUES (?, ?)"), {id, title});
+                if (gbk::byteLength(title) <= 6)
+                    edt.execute(QStringLiteral("INSERT INTO enci (id, title) VALUES (?, ?)"), {id, title});
+            }
+            for (Database* db : {&edt, &dbf})
+                textindex::build(*db, QStringLiteral("enci"), QStringLiteral("title"));
+            te.commit();
+            td.commit();
+        }
+        const auto connection = [&](const QString& file) -> Database& {
+            return file == english::kIndexFile ? edt : dbf;
+        };
+        const english::Query query = [&](const QString& file, const QString& sql) {
+            return connection(file).query(sql);
+        };
+        QStringList words = {"ab", "AB", "tion", "天下", "a b", "ba", "nn", "天a"};
+        while (words.size() < 70) // two characters or more: what the index answers
+            if (const QString w = randomText(rng, letters, 4); gbk::charCount(w) >= 2)
+                words << w;
+        int long_ = 0, second = 0;
+        for (const QString& word : std::as_const(words)) {
+            const bool twoFiles = !english::needsFullFile(word);
+            const english::ListFill scanned =
+                english::fillList(query, english::quickStatement(english::QuickMode::Fuzzy, word), word, twoFiles);
+            const std::optional<english::ListFill> indexed = english::fuzzyFill(connection, word, twoFiles);
+            QVERIFY2(indexed, qPrintable(word));
+            QCOMPARE(indexed->pick, scanned.pick);
+            QCOMPARE(indexed->rows.size(), scanned.rows.size());
+            for (qsizetype r = 0; r < scanned.rows.size(); ++r) {
+                QCOMPARE(indexed->rows[r].id, scanned.rows[r].id);
+                QCOMPARE(indexed->rows[r].word, scanned.rows[r].word);
+            }
+            long_ += scanned.rows.size() >= 800;
+            second += twoFiles && scanned.rows.size() > 0 && scanned.rows.size() < 800;
+        }
+        QVERIFY(long_ > 0);  // a first file's 800 rows were compared
+        QVERIFY(second > 0); // and short first results with the full file's rows after them
+        QVERIFY(!english::fuzzyFill(connection, QStringLiteral("a"), true)); // one letter: the scan
     }
 
     // Where the index cannot answer, the designed scan does.
