@@ -4,8 +4,8 @@
 #include "store/Database.h"
 #include "store/Gbk.h"
 #include "store/Sql.h"
+#include "store/TextIndex.h"
 
-#include <QHash>
 #include <QSet>
 
 namespace mozhi::english {
@@ -75,20 +75,22 @@ ListFill fillList(const Query& query, const QString& statement, const QString& s
 
 std::optional<ListFill> fuzzyFill(const Connection& connection, const QString& text, bool twoFiles) {
     const textsearch::Contains where{QStringLiteral("enci"), {QStringLiteral("title")}, text};
-    QHash<QString, QList<qint64>> found;
-    for (const QString& file : twoFiles ? QStringList{kIndexFile, kFullFile} : QStringList{kFullFile}) {
-        std::optional<QList<qint64>> ids = textsearch::throughIndex(connection(file), where, kFirstRows);
-        if (!ids)
-            return std::nullopt;
-        found.insert(file, *ids);
-    }
+    const QString firstFile = twoFiles ? kIndexFile : kFullFile;
+    const std::optional<QList<qint64>> first = textsearch::throughIndex(connection(firstFile), where, kFirstRows);
+    // The full file after a short first result is read only when it is needed; that it has an
+    // index at all is known at once.
+    if (!first || (twoFiles && textindex::indexedRows(connection(kFullFile), where.table, where.columns.first()) == 0))
+        return std::nullopt;
     return fillRows(
         [&](const QString& file, int limit) {
-            const QList<qint64> ids = found.value(file).mid(0, limit);
-            if (ids.isEmpty())
+            std::optional<QList<qint64>> ids =
+                file == firstFile ? first : textsearch::throughIndex(connection(file), where, limit);
+            if (!ids) // an index of other rows than the file holds now: its own statement answers
+                return connection(file).query(limited(quickStatement(QuickMode::Fuzzy, text), limit));
+            if (ids->isEmpty())
                 return RowTable();
             QStringList numbers;
-            for (const qint64 id : ids)
+            for (const qint64 id : ids->mid(0, limit))
                 numbers << QString::number(id);
             return connection(file).query(QStringLiteral("select id,title from enci where id in (") +
                                           numbers.join(QLatin1Char(',')) + QStringLiteral(") order by id asc"));
