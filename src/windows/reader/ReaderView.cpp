@@ -85,6 +85,9 @@ void ReaderView::fontsChanged() {
 void ReaderView::setText(const QString& text) {
     m_text = text;
     m_boxes.clear();
+    m_pinyins.clear();
+    m_pinyinIndex.clear();
+    m_foldedKeys.clear();
     m_lines.clear();
     m_x = 0;
     m_selected = -1;
@@ -95,13 +98,21 @@ void ReaderView::setText(const QString& text) {
 
 void ReaderView::appendChunk(reader::Chunk chunk) {
     const std::size_t first = m_boxes.size();
-    m_boxes.reserve(first + chunk.pieces.size());
     for (std::size_t i = 0; i < chunk.pieces.size(); ++i) {
         Box b;
         b.piece = chunk.pieces[i];
-        b.pinyin = chunk.pinyin.value(qsizetype(i));
-        b.key = chunk.keys.value(qsizetype(i));
-        m_boxes.push_back(std::move(b));
+        const QString pinyin = chunk.pinyin.value(qsizetype(i));
+        if (!pinyin.isEmpty()) {
+            auto it = m_pinyinIndex.constFind(pinyin);
+            if (it == m_pinyinIndex.constEnd()) {
+                it = m_pinyinIndex.insert(pinyin, int(m_pinyins.size()));
+                m_pinyins.append(pinyin);
+            }
+            b.pinyin = *it;
+        }
+        if (b.piece.folded)
+            m_foldedKeys.insert(int(m_boxes.size()), chunk.keys.value(qsizetype(i)));
+        m_boxes.push_back(b);
     }
     layoutFrom(first);
     updateScrollBar();
@@ -142,15 +153,21 @@ QString ReaderView::pieceText(int index) const {
 }
 
 QString ReaderView::lookupKey(int index) const {
-    const Box& b = m_boxes[std::size_t(index)];
-    return b.key.isEmpty() ? pieceText(index) : b.key;
+    if (m_boxes[std::size_t(index)].piece.folded)
+        return m_foldedKeys.value(index);
+    return pieceText(index);
+}
+
+QString ReaderView::pinyinOf(int index) const {
+    const int at = m_boxes[std::size_t(index)].pinyin;
+    return at < 0 ? QString() : m_pinyins[at];
 }
 
 bool ReaderView::rubyShown(int index) const {
     const Box& b = m_boxes[std::size_t(index)];
-    if (b.pinyin.isEmpty() || m_ruby == Ruby::None)
+    if (b.pinyin < 0 || m_ruby == Ruby::None)
         return false;
-    return m_ruby == Ruby::All || !m_notebook.contains(b.key);
+    return m_ruby == Ruby::All || !m_notebook.contains(lookupKey(index));
 }
 
 bool ReaderView::clickable(const Box& box) const {
@@ -220,7 +237,7 @@ void ReaderView::layoutFrom(std::size_t first) {
         case segment::Kind::Word:
             b.width = textWidth(part);
             if (rubyShown(int(i)))
-                b.width = std::max(b.width, rubyWidth(b.pinyin));
+                b.width = std::max(b.width, rubyWidth(m_pinyins[b.pinyin]));
             b.width += gap;
             break;
         default:
@@ -286,13 +303,14 @@ void ReaderView::paintEvent(QPaintEvent* event) {
             if (int(i) == m_selected)
                 p.fillRect(QRect(b.x - 1, y, inner + 2, m_lineHeight - 2), QColor(0xff, 0xe8, 0x8c));
             const bool ruby = rubyShown(int(i));
-            const QStringList syllables = (ruby || m_toneColours) && !b.pinyin.isEmpty()
-                                              ? b.pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts)
+            const QString pinyin = pinyinOf(int(i));
+            const QStringList syllables = (ruby || m_toneColours) && !pinyin.isEmpty()
+                                              ? pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts)
                                               : QStringList();
             const bool perSyllable = m_toneColours && syllables.size() == codePoints(part);
             if (ruby) {
                 p.setFont(m_rubyFont);
-                const int w = rubyWidth(b.pinyin);
+                const int w = rubyWidth(pinyin);
                 int x = b.x + (inner - w) / 2;
                 const int base = y + rm.ascent();
                 if (perSyllable) {
@@ -303,7 +321,7 @@ void ReaderView::paintEvent(QPaintEvent* event) {
                     }
                 } else {
                     p.setPen(QColor(0x60, 0x60, 0x60));
-                    p.drawText(x, base, b.pinyin);
+                    p.drawText(x, base, pinyin);
                 }
             }
             p.setFont(m_font);

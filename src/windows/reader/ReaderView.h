@@ -21,7 +21,7 @@ int toneOf(QStringView syllable);
 struct Chunk {
     std::vector<segment::Piece> pieces;
     QStringList pinyin; // one per piece
-    QStringList keys;   // the headword each word piece is looked up by; empty for others
+    QStringList keys;   // the headword of each word matched through folds; empty for others
 };
 
 } // namespace reader
@@ -57,7 +57,7 @@ public:
     // The headword a word is looked up by (its simplified form for a traditional one); the text
     // as it stands for other pieces.
     QString lookupKey(int index) const;
-    QString pinyinOf(int index) const { return m_boxes[std::size_t(index)].pinyin; }
+    QString pinyinOf(int index) const;
     // Whether the piece's pinyin is drawn over it.
     bool rubyShown(int index) const;
     // The piece under a point of the viewport that a click can look up; -1 for none.
@@ -86,10 +86,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // A text of millions of characters has a box for each piece: no strings of its own.
     struct Box {
         segment::Piece piece;
-        QString pinyin;
-        QString key;
+        int pinyin = -1; // into m_pinyins
         int x = 0;
         int width = 0;
         int line = 0;
@@ -110,6 +110,9 @@ private:
 
     QString m_text;
     std::vector<Box> m_boxes;
+    QStringList m_pinyins; // each pinyin once
+    QHash<QString, int> m_pinyinIndex;
+    QHash<int, QString> m_foldedKeys; // the headwords of words matched through their simplified form
     std::vector<Line> m_lines;
     int m_x = 0; // where the next box goes on the last line
     Ruby m_ruby = Ruby::All;

@@ -260,10 +260,13 @@ void ReaderWindow::startSegmenting() {
             chunk.keys.reserve(qsizetype(chunk.pieces.size()));
             for (segment::Piece& p : chunk.pieces) {
                 p.start += int(at);
-                if (p.kind == segment::Kind::Word) {
+                if (p.kind == segment::Kind::Word && p.folded) {
                     const QString key = segment::keyOf(text, p, *words);
                     chunk.pinyin.append(words->pinyinOf(key));
                     chunk.keys.append(key);
+                } else if (p.kind == segment::Kind::Word) {
+                    chunk.pinyin.append(words->pinyinOf(text.mid(p.start, p.length)));
+                    chunk.keys.append(QString());
                 } else {
                     chunk.pinyin.append(QString());
                     chunk.keys.append(QString());
