@@ -89,8 +89,9 @@ CREATE TABLE IF NOT EXISTS ziti (
 CREATE INDEX IF NOT EXISTS ziti_ti ON ziti (ti);
 
 -- How common a character is (added later: older files lack it, and the search over every
--- dictionary then lists a syllable's characters by their strokes): 10 x -log10 of its frequency
--- in pinyin-pro's word list (墨 89); smaller is commoner. Characters the list lacks have no row.
+-- dictionary then lists a syllable's characters by their strokes): 1000 less the number of
+-- pinyin-pro's modern words it is part of (墨 955); smaller is commoner. Characters in none have
+-- no row.
 CREATE TABLE IF NOT EXISTS zifr (
     zi TEXT PRIMARY KEY,  -- the character
     fr INTEGER            -- the rank; commoner first

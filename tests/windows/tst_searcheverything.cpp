@@ -253,6 +253,7 @@ private slots:
         QTRY_VERIFY(w->isVisible());
         QCOMPARE(w->rows().mid(0, 2), (QStringList{u"成语"_qs, u"  一心一意\tyī xīn yī yì  形容做事专心。"_qs}));
         QCOMPARE(box->text(), u"yxyy"_qs);
+        QCOMPARE(w->findChild<QLineEdit*>(u"Edit1"_qs)->text(), u"yxyy"_qs); // its own box says what it shows
         QTest::keyClick(box, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
     }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -84,6 +85,11 @@ void SearchEverythingWindow::searchFromOutside(const QString& text) {
 
 void SearchEverythingWindow::search(const QString& text) {
     m_text = text;
+    // The box shows what the list is for, typed here or in the main window's box.
+    if (m_edit->text() != text) {
+        const QSignalBlocker quiet(m_edit);
+        m_edit->setText(text);
+    }
     m_list->clear();
     const QList<everything::GroupHits> groups = m_searcher->search(text);
     const everything::Query query = everything::read(text);

@@ -605,9 +605,19 @@ void buildHanzi(const Paths& paths, Report& report) {
                                                     QStringLiteral("bhs")});
     auto& ziti = edt.table(QStringLiteral("ziti"), {QStringLiteral("ti"), QStringLiteral("zi")});
     auto& zifr = edt.table(QStringLiteral("zifr"), {QStringLiteral("zi"), QStringLiteral("fr")});
-    // How common a character is, as a word of pinyin-pro's complete list (formats::readFrequencyRanks).
-    const QHash<QString, int> ranks =
-        formats::readFrequencyRanks(paths.inputs + QStringLiteral("/npm/@pinyin-pro/data/json/complete.json"));
+    // How common a character is: the more of pinyin-pro's modern words it is part of, the
+    // commoner (its frequency as a word alone says little: 模 and 墨 are rarely words on their own,
+    // and text garbled in encoding makes 銆 look common).
+    QHash<QString, int> inWords;
+    for (const QString& word :
+         formats::readJson(paths.inputs + QStringLiteral("/npm/@pinyin-pro/data/json/modern.json")).object().keys()) {
+        QSet<char32_t> seen;
+        for (const char32_t c : word.toUcs4())
+            if (!seen.contains(c)) {
+                seen.insert(c);
+                ++inWords[charText(c)];
+            }
+    }
     auto& bzi = dbf.table(QStringLiteral("bzi"), {QStringLiteral("id"), QStringLiteral("jbjs"), QStringLiteral("xxjs")})
                     .mendPairs({QStringLiteral("jbjs"), QStringLiteral("xxjs")});
 
@@ -618,8 +628,8 @@ void buildHanzi(const Paths& paths, Report& report) {
         const Record r = recordOf(cp, src);
         ++id;
         azi.add({id, r.zi, r.readings.join(QLatin1Char(',')), r.bs, r.wu86, r.wu98, r.bhs, r.ucode, r.bishun, r.swf});
-        if (const auto rank = ranks.constFind(r.zi); rank != ranks.cend())
-            zifr.add({r.zi, *rank});
+        if (const int words = inWords.value(r.zi))
+            zifr.add({r.zi, formats::kUnranked - qMin(words, formats::kUnranked - 1)});
         bzi.add({id, r.text.basic, r.text.detailed});
         // One pinyin index row per toneless reading.
         QStringList plain;
