@@ -56,6 +56,7 @@ CREATE TABLE IF NOT EXISTS cypy (
     fr  INTEGER               -- how common the idiom is: 10 x -log10 of its frequency in pinyin-pro's
                               -- word list (中国 69), 1000 where the list lacks it; commoner first
 );
--- py >= 'x' and py < 'x{' (a pinyin prefix), sp = 'x' (initials)
-CREATE INDEX IF NOT EXISTS cypy_py ON cypy (py);
+-- py >= 'x' and py < 'x{' (a pinyin prefix), sp = 'x' (initials); the prefix's index holds what
+-- it is sorted by, so that thousands of rows are sorted without reading the table
+CREATE INDEX IF NOT EXISTS cypy_py ON cypy (py, fr, tpy);
 CREATE INDEX IF NOT EXISTS cypy_sp ON cypy (sp);
