@@ -350,11 +350,19 @@ GroupHits Searcher::words(const Query& q) {
     const std::optional<forms::KeyQuery> key = p ? forms::keyQuery(*p, QStringLiteral("cipy")) : std::nullopt;
     if (!key)
         return g;
-    take(ask(kWords,
-             QStringLiteral("SELECT ciyu.id AS id,ciyu.ci AS ci FROM cipy,ciyu WHERE ") + key->where +
-                 QStringLiteral(" AND ciyu.id=cipy.id ORDER BY ") + key->order + QStringLiteral(" LIMIT ?"),
-             {limit}),
-         q.initials ? Match::Other : Match::Prefix);
+    // A short syllable begins tens of thousands of words, and the shorter come first: those of a
+    // few more letters are sorted first, and all only when they are not enough.
+    const auto words = [&](const QString& shorter) {
+        return ask(kWords,
+                   QStringLiteral("SELECT ciyu.id AS id,ciyu.ci AS ci FROM cipy,ciyu WHERE ") + key->where + shorter +
+                       QStringLiteral(" AND ciyu.id=cipy.id ORDER BY ") + key->order + QStringLiteral(" LIMIT ?"),
+                   {limit});
+    };
+    RowTable rows =
+        q.initials ? RowTable() : words(QStringLiteral(" AND length(cipy.py)<=%1").arg(q.pinyin.size() + 6));
+    if (rows.rowCount() <= m_perGroup)
+        rows = words({});
+    take(rows, q.initials ? Match::Other : Match::Prefix);
     return g;
 }
 
