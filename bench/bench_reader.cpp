@@ -13,8 +13,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 
 using namespace mozhi;
@@ -102,6 +105,54 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     std::printf("%-58s %9.2f ms after the first screen, %d lines\n", "the rest of it laid out",
                 double(whole.nsecsElapsed()) / 1e6, view->lineCount());
+
+    // A file of 5 MB (modern prose in UTF-8): opened, not refused. How long until the first screen
+    // and the last piece, and the longest the interface thread went without handling its events
+    // meanwhile (a timer that fires as often as it can notes the gaps).
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("5mb.txt"));
+        QFile file(path);
+        QByteArray bytes;
+        while (bytes.size() < 5 * 1024 * 1024)
+            bytes += prose.toUtf8();
+        bytes.truncate(5 * 1024 * 1024);
+        while (!bytes.isEmpty() && (static_cast<unsigned char>(bytes.back()) & 0xC0) == 0x80)
+            bytes.chop(1); // no character cut in two
+        if (bytes.size() > 0 && static_cast<unsigned char>(bytes.back()) >= 0xC0)
+            bytes.chop(1);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        file.close();
+        QElapsedTimer t;
+        qint64 last = 0, longest = 0, firstScreen = -1;
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            const qint64 now = t.nsecsElapsed();
+            if (last > 0) // from the first beat after the file is read: reading is timed apart
+                longest = std::max(longest, now - last);
+            last = now;
+        });
+        t.start();
+        beat.start(1);
+        reader.openFile(path);
+        const qint64 opened = t.nsecsElapsed();
+        while (reader.isSegmenting()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (firstScreen < 0 && view->lineCount() * view->lineHeight() >= view->viewport()->height())
+                firstScreen = t.nsecsElapsed();
+        }
+        const qint64 all = t.nsecsElapsed();
+        beat.stop();
+        std::printf("%-58s %9.2f ms read %9.2f ms first screen %9.2f ms all %7.2f ms longest stall after "
+                    "reading, %d characters\n",
+                    "a file of 5 MB", double(opened) / 1e6, double(firstScreen) / 1e6, double(all) / 1e6,
+                    double(longest) / 1e6, int(reader.view()->text().size()));
+    }
+    reader.readText(book, title);
+    while (reader.isSegmenting())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
     // Clicks on words all over the text: from the press to the entry drawn beside it.
     std::vector<int> targets;

@@ -85,6 +85,10 @@ void ReaderView::fontsChanged() {
 void ReaderView::setText(const QString& text) {
     m_text = text;
     m_boxes.clear();
+    // Room for the pieces a text of this length usually has (fewer than two characters each on
+    // average), so that a long text does not copy its boxes again and again as they come.
+    m_boxes.shrink_to_fit();
+    m_boxes.reserve(std::size_t(text.size()) * 2 / 3 + 16);
     m_pinyins.clear();
     m_pinyinIndex.clear();
     m_foldedKeys.clear();

@@ -28,9 +28,12 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 namespace mozhi {
 
@@ -42,6 +45,7 @@ constexpr int kDefaultPoints = 18;
 // larger pieces, each a few milliseconds of the interface thread's layout.
 constexpr qsizetype kFirstChunk = 3000;
 constexpr qsizetype kChunk = 20000;
+constexpr qsizetype kCountedText = 300000;
 
 // Where a chunk that starts at from should end: after a line break near its size, else before
 // the first character that is not an ideograph (a chunk never cuts a word), else the text's end.
@@ -65,6 +69,11 @@ qsizetype chunkEnd(QStringView text, qsizetype from, qsizetype size) {
 struct ReaderWindow::Job {
     std::atomic<bool> cancelled = false;
     QString text;
+    // The chunks cut and not yet shown. The window takes one per turn of its event loop, so that
+    // chunks that came together never hold it for longer than one takes.
+    std::mutex mutex;
+    std::deque<reader::Chunk> ready;
+    bool last = false; // the last chunk is among them
 };
 
 ReaderWindow::ReaderWindow(QWidget* parent) : QWidget(parent) {
@@ -273,21 +282,45 @@ void ReaderWindow::startSegmenting() {
                 }
             }
             const bool done = end >= text.size();
-            QMetaObject::invokeMethod(
-                this,
-                [this, job, chunk = std::move(chunk), done]() mutable {
-                    if (job != m_job)
-                        return;
-                    m_view->appendChunk(std::move(chunk));
-                    if (done)
-                        segmentingDone();
-                },
-                Qt::QueuedConnection);
+            bool wake = false;
+            {
+                std::lock_guard lock(job->mutex);
+                wake = job->ready.empty();
+                job->ready.push_back(std::move(chunk));
+                job->last = done;
+            }
+            if (wake)
+                QMetaObject::invokeMethod(
+                    this, [this, job] { showChunks(job); }, Qt::QueuedConnection);
             if (done)
                 break;
             at = end;
         }
     });
+}
+
+void ReaderWindow::showChunks(const std::shared_ptr<Job>& job) {
+    if (job != m_job)
+        return;
+    reader::Chunk chunk;
+    bool more = false;
+    bool done = false;
+    {
+        std::lock_guard lock(job->mutex);
+        if (job->ready.empty())
+            return;
+        chunk = std::move(job->ready.front());
+        job->ready.pop_front();
+        more = !job->ready.empty();
+        done = !more && job->last;
+    }
+    m_view->appendChunk(std::move(chunk));
+    if (done)
+        segmentingDone();
+    else
+        showStatus();
+    if (more) // the next after the events that waited meanwhile
+        QTimer::singleShot(0, this, [this, job] { showChunks(job); });
 }
 
 void ReaderWindow::segmentingDone() {
@@ -312,11 +345,12 @@ void ReaderWindow::showStatus() {
     int words = 0;
     for (int i = 0; i < m_view->pieceCount(); ++i)
         words += m_view->piece(i).kind == segment::Kind::Word;
-    m_status->setText(QStringLiteral("%1：%2 字，%3 个词语，生词本以外的词语 %4 个")
-                          .arg(m_title)
-                          .arg(m_view->text().size())
-                          .arg(words)
-                          .arg(unknownWords(false).size()));
+    QString status = QStringLiteral("%1：%2 字，%3 个词语").arg(m_title).arg(m_view->text().size()).arg(words);
+    // Counting the words not in the notebook reads every word of the text: for a book's volume it
+    // is a few milliseconds, for a file of megabytes it would hold the window; "收集生词" counts them.
+    if (m_view->text().size() <= kCountedText)
+        status += QStringLiteral("，生词本以外的词语 %1 个").arg(unknownWords(false).size());
+    m_status->setText(status);
 }
 
 void ReaderWindow::showPiece(int index) {

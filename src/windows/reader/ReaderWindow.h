@@ -71,6 +71,7 @@ private:
     struct Job;
     void buildTools();
     void startSegmenting();
+    void showChunks(const std::shared_ptr<Job>& job);
     void segmentingDone();
     void showPiece(int index);
     void openPiece(int index);
