@@ -134,8 +134,9 @@ private slots:
         QStringList items;
         for (QAction* a : child<QMenu>(m_w.get(), "entryMenu")->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items, (QStringList{"复制选中", "全选", "-", "朗读所选内容", "停止朗读", "-", "选中查全库", "-",
-                                     "选中查字典", "选中查词典", "选中查英语", "-", "复制全文", "-", "关于墨知..."}));
+        QCOMPARE(items,
+                 (QStringList{"复制选中", "全选", "-", "朗读所选内容", "停止朗读", "-", "选中查全库", "-", "选中查字典",
+                              "选中查词典", "选中查英语", "-", "复制全文", "在阅读器中打开", "-", "关于墨知..."}));
         QCOMPARE(m_w->findChild<QAction*>("readAll")->toolTip(), QStringLiteral("全文朗读"));
         QCOMPARE(m_w->findChild<QAction*>("stopReading")->toolTip(), QStringLiteral("暂停朗读"));
         QCOMPARE(m_w->findChild<QAction*>("copyAll")->toolTip(), QStringLiteral("复制全文"));

@@ -8,6 +8,7 @@
 #include "common/PlaceholderBox.h"
 #include "common/Platform.h"
 #include "common/RedMark.h"
+#include "common/TextReader.h"
 #include "common/Widgets.h"
 #include "common/Windows.h"
 #include "lookup/EntryText.h"
@@ -220,6 +221,7 @@ void LiteratureLibraryWindow::buildEntryMenu() {
     b.lookup(QStringLiteral("选中查英语"), LookupDictionary::English, LookupRule::English);
     b.separator();
     b.add(QStringLiteral("复制全文"), [this] { copyAll(false); });
+    b.add(QStringLiteral("在阅读器中打开"), [this] { readInReader(m_rc->toPlainText(), currentHeadword()); });
     b.separator();
     b.about();
     b.install();
