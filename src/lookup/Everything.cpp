@@ -355,7 +355,8 @@ GroupHits Searcher::words(const Query& q) {
     const auto words = [&](const QString& shorter) {
         return ask(kWords,
                    QStringLiteral("SELECT ciyu.id AS id,ciyu.ci AS ci FROM cipy,ciyu WHERE ") + key->where + shorter +
-                       QStringLiteral(" AND ciyu.id=cipy.id ORDER BY ") + key->order + QStringLiteral(" LIMIT ?"),
+                       QStringLiteral(" AND ciyu.id=cipy.id ORDER BY ") + key->order +
+                       QStringLiteral(",ciyu.ci LIMIT ?"),
                    {limit});
     };
     RowTable rows =

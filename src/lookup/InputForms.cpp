@@ -247,7 +247,7 @@ std::optional<KeyQuery> keyQuery(const Pinyin& typed, const QString& table) {
                         t + QStringLiteral("fr,") + t + QStringLiteral("py")};
     KeyQuery q{t + QStringLiteral("py>='") + typed.plain + QStringLiteral("' AND ") + t + QStringLiteral("py<'") +
                    typed.plain + QStringLiteral("{'"),
-               QStringLiteral("length(") + t + QStringLiteral("py),") + t + QStringLiteral("fr,") + t +
+               QStringLiteral("(") + t + QStringLiteral("fr+10*length(") + t + QStringLiteral("py)),") + t +
                    QStringLiteral("py")};
     // Letters that are no syllable yet ("zh") begin thousands of rows: those are taken in the
     // index's order, which needs no sorting.

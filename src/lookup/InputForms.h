@@ -40,13 +40,14 @@ std::optional<Pinyin> pinyin(const QString& text);
 // A pinyin key table (columns py: toneless syllables run together, tpy: each with its tone
 // number, sp: their initials, all ASCII with ü as v; fr: how common, smaller for commoner) asked
 // for pinyin typed: the rows whose py begins with the letters typed, those whose tones agree with
-// the tones typed first, then the shorter (the pinyin typed whole before longer words), then the
-// commoner, in pinyin order; initials ask for exactly those initials, the commoner first. Letters that are not yet a
+// the tones typed first, then by how common and how short they are together (each letter beyond
+// weighs as much as a tenfold rarer word: 中国 before 中国画, 模糊 before a rare 馍), in pinyin
+// order; initials ask for exactly those initials, the commoner first. Letters that are not yet a
 // syllable ("zh") take the rows in pinyin order alone. Only letters and tone digits go into the text. Nothing for fewer
 // than two letters.
 struct KeyQuery {
     QString where; // "cipy.py>='zhongguo' AND cipy.py<'zhongguo{'"
-    QString order; // "(cipy.tpy LIKE 'zhong1guo2%') DESC,length(cipy.py),cipy.fr,cipy.py"
+    QString order; // "(cipy.tpy LIKE 'zhong1guo2%') DESC,(cipy.fr+10*length(cipy.py)),cipy.py"
 };
 std::optional<KeyQuery> keyQuery(const Pinyin& typed, const QString& table);
 

@@ -121,14 +121,14 @@ private slots:
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("order");
         QTest::newRow("prefix") << u"zhongguo"_qs << u"k.py>='zhongguo' AND k.py<'zhongguo{'"_qs
-                                << u"length(k.py),k.fr,k.py"_qs;
+                                << u"(k.fr+10*length(k.py)),k.py"_qs;
         QTest::newRow("tones first") << u"zhong1guo2"_qs << u"k.py>='zhongguo' AND k.py<'zhongguo{'"_qs
-                                     << u"(k.tpy LIKE 'zhong1guo2%') DESC,length(k.py),k.fr,k.py"_qs;
+                                     << u"(k.tpy LIKE 'zhong1guo2%') DESC,(k.fr+10*length(k.py)),k.py"_qs;
         QTest::newRow("a syllable without tone takes any")
             << u"zhongguo2"_qs << u"k.py>='zhongguo' AND k.py<'zhongguo{'"_qs
-            << u"(k.tpy LIKE 'zhong_guo2%') DESC,length(k.py),k.fr,k.py"_qs;
+            << u"(k.tpy LIKE 'zhong_guo2%') DESC,(k.fr+10*length(k.py)),k.py"_qs;
         QTest::newRow("a syllable begun") << u"zhōngg"_qs << u"k.py>='zhongg' AND k.py<'zhongg{'"_qs
-                                          << u"(k.tpy LIKE 'zhong1g%') DESC,length(k.py),k.fr,k.py"_qs;
+                                          << u"(k.tpy LIKE 'zhong1g%') DESC,(k.fr+10*length(k.py)),k.py"_qs;
         QTest::newRow("initials") << u"zg"_qs << u"k.sp='zg'"_qs << u"k.fr,k.py"_qs;
         QTest::newRow("one letter") << u"z"_qs << QString() << QString();
         QTest::newRow("no syllable yet: index order") << u"zh"_qs << u"k.py>='zh' AND k.py<'zh{'"_qs << u"k.py"_qs;

@@ -7,6 +7,7 @@
 #include "lookup/Segmentation.h"
 #include "store/DatabaseError.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +26,11 @@ constexpr int kMostWords = 40;
 constexpr int kSegmentedLength = 300;
 // How long the mouse may be away before the pop-up closes.
 constexpr int kCloseDelayMs = 500;
+// The mouse farther than this from the pop-up for kAwayTicks looks of kAwayTickMs means the user
+// has gone on with something else.
+constexpr int kAwayMargin = 80;
+constexpr int kAwayTickMs = 250;
+constexpr int kAwayTicks = 6;
 
 } // namespace
 
@@ -55,6 +61,9 @@ SelectionPopup::SelectionPopup(QWidget* parent)
     m_closing->setSingleShot(true);
     m_closing->setInterval(kCloseDelayMs);
     connect(m_closing, &QTimer::timeout, this, &QWidget::hide);
+    m_away = new QTimer(this);
+    m_away->setInterval(kAwayTickMs);
+    connect(m_away, &QTimer::timeout, this, &SelectionPopup::watchMouse);
     onAction(m_words, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             m_card->showWord(m_words->item(row)->data(Qt::UserRole).toString());
@@ -90,6 +99,8 @@ bool SelectionPopup::showFor(const QString& text, const QPoint& pos) {
     placeAt(pos);
     show();
     raise();
+    m_awayTicks = 0;
+    m_away->start();
     return true;
 }
 
@@ -143,6 +154,18 @@ void SelectionPopup::placeAt(const QPoint& pos) {
     if (at.y() + height() > area.bottom())
         at.setY(qMax(area.top(), pos.y() - height() - 16));
     move(at);
+}
+
+void SelectionPopup::watchMouse() {
+    if (!isVisible()) {
+        m_away->stop();
+        return;
+    }
+    const bool near =
+        frameGeometry().marginsAdded({kAwayMargin, kAwayMargin, kAwayMargin, kAwayMargin}).contains(QCursor::pos());
+    m_awayTicks = near ? 0 : m_awayTicks + 1;
+    if (m_awayTicks >= kAwayTicks)
+        hide();
 }
 
 void SelectionPopup::keyPressEvent(QKeyEvent* event) {

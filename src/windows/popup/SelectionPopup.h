@@ -41,6 +41,8 @@ protected:
 private:
     void fillWords(const QString& text);
     void placeAt(const QPoint& pos);
+    // Closes the pop-up once the mouse has stayed away from it a while, entered or not.
+    void watchMouse();
 
     selection::Route m_route;
     std::unique_ptr<finder::Finder> m_finder;
@@ -48,6 +50,8 @@ private:
     QListWidget* m_words = nullptr;
     EntryCard* m_card = nullptr;
     QTimer* m_closing = nullptr;
+    QTimer* m_away = nullptr; // watches the mouse while the pop-up is up
+    int m_awayTicks = 0;
 };
 
 } // namespace mozhi
