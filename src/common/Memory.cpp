@@ -171,6 +171,7 @@ bool reopen(const QString& key, const QString& headword, const QString& ref) {
     auto* reference = dynamic_cast<ReferenceWindow*>(window);
     if (!reference)
         return false;
+    reference->entryAskedFor();
     if (!ref.isEmpty() && reference->showEntryByRef(ref)) {
         windows::restoreAndShow(window);
         return true;

@@ -45,6 +45,13 @@ protected:
     void addCompanion(WindowId id) { m_companions << id; }
     // Runs once, the first time the window is activated.
     virtual void firstActivation() {}
+
+public:
+    // An entry asked for from elsewhere (the history, 查全部, an entry card) is what the window
+    // shows when it first comes up: its first activation then leaves the entry in place.
+    void entryAskedFor() { m_activated = true; }
+
+protected:
     // Puts back, forward and the star at the end of a tool bar.
     void addMemoryTools(QToolBar* tools);
 

@@ -8,6 +8,8 @@
 #include "windows/search/SearchEverythingWindow.h"
 #include "windows/words/WordDictionaryWindow.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
@@ -199,6 +201,10 @@ private slots:
         auto* cidan = m_fx->window<WordDictionaryWindow>(WindowId::WordDictionary);
         QTRY_VERIFY(cidan->isVisible());
         QCOMPARE(cidan->currentHeadword(), u"中国"_qs);
+        // Its first activation leaves the entry asked for in place of the opening text.
+        QApplication::setActiveWindow(cidan);
+        QVERIFY(QTest::qWaitForWindowActive(cidan));
+        QCOMPARE(cidan->findChild<QGroupBox*>(u"entryFrame"_qs)->title(), u"词语: 中国"_qs);
 
         // Down moves over the group heading to the next group's rows.
         box()->setText(u"墨"_qs);
