@@ -92,7 +92,25 @@ struct Filler {
         return true;
     }
     bool full() const { return group.hits.size() >= cap; }
+    // Adds the hit each row makes, in turn, until the group is full (and then says there are more):
+    // the rows past the cap are not made, as making one reads its entry.
+    template <typename Make> void take(const RowTable& rows, Make&& make) {
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            if (full()) {
+                group.more = true;
+                return;
+            }
+            add(make(r));
+        }
+    }
 };
+
+// A gloss line of two parts, either of which may be empty: "pinyin  meaning".
+QString glossLine(const QString& first, const QString& second) {
+    if (first.isEmpty() || second.isEmpty())
+        return first + second;
+    return first + QStringLiteral("  ") + second;
+}
 
 } // namespace
 
@@ -188,7 +206,7 @@ GroupHits Searcher::characters(const Query& q) {
     const auto glossOf = [this](const QString& id, const QString& py) {
         const RowTable text = ask(kCharacterTexts, QStringLiteral("SELECT jbjs FROM bzi WHERE id = ?"), {id});
         const QString meaning = oneLine(textOf(text, QStringLiteral("jbjs")));
-        return meaning.isEmpty() ? py : py + QStringLiteral("  ") + meaning;
+        return glossLine(py, meaning);
     };
     if (!q.chinese.isEmpty()) {
         const Match match = q.chinese.size() == 1 ? Match::Exact : Match::Other;
@@ -258,22 +276,18 @@ GroupHits Searcher::idioms(const Query& q) {
     GroupHits g{Group::Idioms, {}, false};
     Filler f{g, m_perGroup, {}};
     const auto take = [&](const RowTable& rows, Match match) {
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            if (f.full()) {
-                g.more = true;
-                return;
-            }
+        f.take(rows, [&](int r) {
             const RowTable text = ask(kIdiomTexts, QStringLiteral("SELECT diangu FROM chengyu WHERE id = ?"),
                                       {rows.valueAt(r, QStringLiteral("id"))});
             const QString pinyin = rows.valueAt(r, QStringLiteral("pingyin"));
             const QString meaning = oneLine(textOf(text, QStringLiteral("diangu")));
-            f.add({Group::Idioms,
-                   match,
-                   rows.valueAt(r, QStringLiteral("chengyu")),
-                   meaning.isEmpty() ? pinyin : pinyin + QStringLiteral("  ") + meaning,
-                   QStringLiteral("idioms"),
-                   {}});
-        }
+            return Hit{Group::Idioms,
+                       match,
+                       rows.valueAt(r, QStringLiteral("chengyu")),
+                       glossLine(pinyin, meaning),
+                       QStringLiteral("idioms"),
+                       {}};
+        });
     };
     const QString columns = QStringLiteral("SELECT chengyu.id AS id,chengyu.chengyu AS chengyu,chengyu.pingyin AS "
                                            "pingyin FROM chengyu ");
@@ -315,22 +329,14 @@ GroupHits Searcher::words(const Query& q) {
     GroupHits g{Group::Words, {}, false};
     Filler f{g, m_perGroup, {}};
     const auto take = [&](const RowTable& rows, Match match) {
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            if (f.full()) {
-                g.more = true;
-                return;
-            }
+        f.take(rows, [&](int r) {
             const RowTable text =
                 ask(kWordTexts, QStringLiteral("SELECT py,nr FROM ciyu WHERE id = ?"), {rows.valueAt(r, 0)});
             const QString pinyin = textOf(text, QStringLiteral("py")).trimmed();
             const QString meaning = oneLine(textOf(text, QStringLiteral("nr")));
-            f.add({Group::Words,
-                   match,
-                   rows.valueAt(r, 1),
-                   pinyin.isEmpty() ? meaning : pinyin + QStringLiteral("  ") + meaning,
-                   QStringLiteral("words"),
-                   {}});
-        }
+            return Hit{
+                Group::Words, match, rows.valueAt(r, 1), glossLine(pinyin, meaning), QStringLiteral("words"), {}};
+        });
     };
     const QVariant limit = m_perGroup + 1;
     if (!q.chinese.isEmpty()) {
@@ -376,20 +382,16 @@ GroupHits Searcher::english(const Query& q) {
     // English headwords are in the keyed headword file; Chinese ones only in the full file.
     const QString file = q.english.isEmpty() ? kEnglishTexts : kEnglish;
     const auto take = [&](const RowTable& rows, Match match) {
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            if (f.full()) {
-                g.more = true;
-                return;
-            }
+        f.take(rows, [&](int r) {
             const RowTable body =
                 ask(kEnglishTexts, QStringLiteral("SELECT a FROM enci WHERE id = ?"), {rows.valueAt(r, 0)});
-            f.add({Group::English,
-                   match,
-                   rows.valueAt(r, 1),
-                   oneLine(withoutMarkup(textOf(body, QStringLiteral("a")))),
-                   QStringLiteral("english"),
-                   {}});
-        }
+            return Hit{Group::English,
+                       match,
+                       rows.valueAt(r, 1),
+                       oneLine(withoutMarkup(textOf(body, QStringLiteral("a")))),
+                       QStringLiteral("english"),
+                       {}};
+        });
     };
     const LikeText l = likeText(text);
     take(ask(file, QStringLiteral("SELECT id,title FROM enci WHERE title = ? ORDER BY id LIMIT 1"), {text}),
@@ -409,18 +411,18 @@ GroupHits Searcher::poetry(const Query& q) {
     if (q.chinese.isEmpty())
         return g;
     const auto take = [&](const RowTable& rows, Match match) {
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            if (f.full()) {
-                g.more = true;
-                return;
-            }
+        f.take(rows, [&](int r) {
             const QString id = rows.valueAt(r, QStringLiteral("id"));
             const RowTable text = ask(kPoemTexts, QStringLiteral("SELECT nr FROM sici WHERE id = ?"), {id});
             const QString author = rows.valueAt(r, QStringLiteral("zz"));
             const QString first = oneLine(textOf(text, QStringLiteral("nr")));
-            f.add({Group::Poetry, match, rows.valueAt(r, QStringLiteral("tm")),
-                   first.isEmpty() ? author : author + QStringLiteral("  ") + first, QStringLiteral("poetry"), id});
-        }
+            return Hit{Group::Poetry,
+                       match,
+                       rows.valueAt(r, QStringLiteral("tm")),
+                       glossLine(author, first),
+                       QStringLiteral("poetry"),
+                       id};
+        });
     };
     // Titles through their index (a prefix); the title itself first, then the shorter.
     const LikeText l = likeText(q.chinese);

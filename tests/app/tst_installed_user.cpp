@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "app/Registry.h"
 #include "app/Suite.h"
+#include "common/Memory.h"
 #include "settings/TtsIni.h"
 #include "settings/UserFolders.h"
 #include "store/Catalogue.h"
@@ -159,6 +160,9 @@ private slots:
                 dialog->reject();
         });
         closer.start(20);
+        // The user's own database, as a run opens it: in the user's data folder.
+        const QString memoryProblem = memory::open();
+        QVERIFY2(memoryProblem.isEmpty(), qPrintable(memoryProblem));
         {
             Suite suite;
             for (const WindowEntry& entry : windowTable()) {
@@ -182,6 +186,7 @@ private slots:
             }
             QTest::qWait(200); // the worker searches come back
         }
+        memory::close();
         Catalogue::closeDirect();
         for (const RecordedMessage& m : std::as_const(doubles.messages->shown))
             QVERIFY2(m.kind != MessageKind::Error && !m.text.contains(QStringLiteral("无法")), qPrintable(m.text));
