@@ -82,12 +82,22 @@ SelectionWatcher::SelectionWatcher(QObject* parent)
 void SelectionWatcher::warmUp() {
     // The dictionaries' headwords, which a text's words are cut by, are read off the interface
     // thread once, before the first text is selected.
-    QThread* reading = QThread::create([] { segment::shared(); });
-    connect(reading, &QThread::finished, reading, &QObject::deleteLater);
-    reading->start(QThread::LowPriority);
+    if (m_reading)
+        return;
+    m_reading = QThread::create([] { segment::shared(); });
+    connect(m_reading, &QThread::finished, this, [this] {
+        m_reading->deleteLater();
+        m_reading = nullptr;
+    });
+    m_reading->start(QThread::LowPriority);
 }
 
 SelectionWatcher::~SelectionWatcher() {
+    // A program that ends while the headwords are read waits for them.
+    if (m_reading) {
+        m_reading->wait();
+        delete m_reading;
+    }
     delete m_popup;
 }
 

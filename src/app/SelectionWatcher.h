@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QThread;
 class QTimer;
 
 namespace mozhi {
@@ -69,6 +70,7 @@ private:
     std::function<QPoint()> m_pointer;
     std::function<Qt::KeyboardModifiers()> m_modifiers;
     std::function<bool(QClipboard::Mode)> m_owns;
+    QThread* m_reading = nullptr; // the headwords being read, until done
 };
 
 } // namespace mozhi
