@@ -34,7 +34,11 @@ class TestMainWindow : public QObject {
     Doubles* m_doubles = nullptr;
     QString m_startDir;
 
-    QString ini(const QString& key) { return QSettings(ttsini::path(), QSettings::IniFormat).value(key).toString(); }
+    // Read afresh each time, as the program reads it (QSettings keeps a cache that two writes of the
+    // same size within one tick of the file clock leave stale).
+    QString ini(const QString& key) {
+        return ttsini::readString(key.section(QLatin1Char('/'), 0, 0), key.section(QLatin1Char('/'), 1), {});
+    }
 
     // The suite's own window, or a stand-in, owned by the suite, for one not built yet.
     QWidget* stand(Suite& suite, WindowId id) {
