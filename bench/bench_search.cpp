@@ -5,7 +5,6 @@
 //   bench_search [--folder DIR] [--runs N]
 #include "Figures.h"
 #include "app/SelectionWatcher.h"
-#include "common/EntryCard.h"
 #include "common/Memory.h"
 #include "lookup/Everything.h"
 #include "lookup/InputForms.h"
@@ -79,7 +78,6 @@ int main(int argc, char* argv[]) {
     QTemporaryDir user;
     ttsini::setPath(user.filePath(QStringLiteral("tts.ini"))); // the program folder's settings stay as they are
     memory::open(user.filePath(QStringLiteral("user.db")));
-    EntryCard::setSimplifier(&forms::simplified);
 
     std::printf("Input in any form (%d runs of each)\n", n);
     const QStringList typed = {u"zhong1guo2"_qs,   u"zhōngguó"_qs,     u"xi'an"_qs, u"ＺＨＯＮＧ"_qs, u"中國人民"_qs,

@@ -4,11 +4,9 @@
 #include "app/SplashScreen.h"
 #include "app/Suite.h"
 #include "common/CaretRest.h"
-#include "common/EntryCard.h"
 #include "common/Memory.h"
 #include "common/Platform.h"
 #include "common/Windows.h"
-#include "lookup/InputForms.h"
 #include "settings/SiteSettings.h"
 #include "settings/TtsIni.h"
 #include "site/LocalSite.h"
@@ -89,8 +87,6 @@ int runProgram(const ProgramOptions& options) {
     // The user's own memory (the history and the notebook), before the windows that use it. A
     // problem with its file is said once; the lookups go on without it.
     const QString memoryProblem = memory::open();
-    // Entry cards look traditional text up through its simplified form.
-    EntryCard::setSimplifier(&forms::simplified);
     if (!memoryProblem.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(memoryProblem));
 

@@ -1,5 +1,6 @@
 #include "app/SelectionWatcher.h"
 
+#include "common/Action.h"
 #include "lookup/Segmentation.h"
 #include "settings/TtsIni.h"
 #include "windows/popup/SelectionPopup.h"
@@ -69,7 +70,7 @@ SelectionWatcher::SelectionWatcher(QObject* parent)
     m_rest = new QTimer(this);
     m_rest->setSingleShot(true);
     m_rest->setInterval(kRestMs);
-    connect(m_rest, &QTimer::timeout, this, [this] { showNow(); });
+    onAction(m_rest, &QTimer::timeout, this, [this] { showNow(); });
     QClipboard* clipboard = QGuiApplication::clipboard();
     connect(clipboard, &QClipboard::changed, this, &SelectionWatcher::changed);
     m_settings = PopupSettings::read();

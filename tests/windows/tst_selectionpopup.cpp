@@ -56,7 +56,6 @@ private slots:
             .rows("enci.dbf", "enci", "id|title|a", {"1|hello|喂"})
             .write();
         QVERIFY(memory::open(m_dir->filePath(QStringLiteral("user.db"))).isEmpty());
-        EntryCard::setSimplifier(&forms::simplified);
         segment::forgetShared();
     }
     void init() {

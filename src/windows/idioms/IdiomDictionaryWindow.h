@@ -30,8 +30,6 @@ public:
     ~IdiomDictionaryWindow() override;
 
     void showxx(const QString& statement, NotFound mode) override;
-    // Fills the list and shows the first idiom; false when the statement finds nothing.
-    bool fill(const QString& statement, NotFound mode);
     void shownr(const QString& statement);
     void showno(NotFound mode);
     void searchFromOutside(const QString& text) override;
@@ -46,6 +44,8 @@ public:
     QString entryText() const;
 
 private:
+    // Fills the list and shows the first idiom; false when the statement finds nothing.
+    bool fill(const QString& statement, NotFound mode);
     void buildSearchFrame(QWidget* top);
     void buildChainFrame(QWidget* top);
     void buildEntryMenu();

@@ -224,7 +224,7 @@ bool steerSearchWindow(SearchEverythingWindow* window, QEvent* event) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        window->openCurrent();
+        runAction([window] { window->openCurrent(); });
         return true;
     case Qt::Key_Escape:
         window->hide();
