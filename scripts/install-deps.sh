@@ -14,7 +14,7 @@ packages=(
     speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good lame
     libsqlcipher-dev libssl-dev libopencc-dev libzinnia-dev tegaki-zinnia-simplified-chinese libxcb-damage0-dev bzip2 file unzip
-    fonts-noto-cjk fonts-arphic-ukai fonts-hanazono xvfb xauth xclip desktop-file-utils appstream dpkg-dev
+    python3-jieba fonts-noto-cjk fonts-arphic-ukai fonts-hanazono xvfb xauth xclip desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

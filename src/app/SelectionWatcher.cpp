@@ -1,7 +1,7 @@
 #include "app/SelectionWatcher.h"
 
 #include "common/Action.h"
-#include "lookup/Segmentation.h"
+#include "lookup/Language.h"
 #include "settings/TtsIni.h"
 #include "windows/popup/SelectionPopup.h"
 
@@ -85,7 +85,7 @@ void SelectionWatcher::warmUp() {
     // thread once, before the first text is selected.
     if (m_reading)
         return;
-    m_reading = QThread::create([] { segment::shared(); });
+    m_reading = QThread::create([] { language::shared(); });
     connect(m_reading, &QThread::finished, this, [this] {
         m_reading->deleteLater();
         m_reading = nullptr;

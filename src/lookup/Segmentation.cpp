@@ -3,10 +3,17 @@
 #include "lookup/InputForms.h"
 #include "store/DatabaseError.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <mutex>
+#include <string_view>
 
 namespace mozhi::segment {
 
@@ -139,13 +146,29 @@ quint32 Headwords::insert(quint64 hash, QStringView key) {
     return quint32(m_entries.size());
 }
 
-void Headwords::add(QStringView word, QStringView pinyin) {
+namespace {
+
+// The marks that may stand inside a saying of two clauses.
+bool isClauseMark(char16_t u) {
+    return u == u'，' || u == u',' || u == u'、' || u == u'；';
+}
+
+} // namespace
+
+void Headwords::add(QStringView word, QStringView pinyin, quint32 count) {
     if (word.isEmpty() || word.size() > kLongestKey)
         return;
+    qsizetype firstMark = -1;
     for (qsizetype i = 0; i < word.size();) {
         int units = 1;
-        if (!isIdeograph(codePointAt(word, i, &units)))
-            return;
+        if (!isIdeograph(codePointAt(word, i, &units))) {
+            // A clause mark between ideographs; anything else is no text's word.
+            if (!isClauseMark(word[i].unicode()) || i == 0 || i + 1 == word.size() ||
+                isClauseMark(word[i + 1].unicode()))
+                return;
+            if (firstMark < 0)
+                firstMark = i;
+        }
         i += units;
     }
     quint64 hash = hashStart();
@@ -160,9 +183,15 @@ void Headwords::add(QStringView word, QStringView pinyin) {
         if (i < word.size()) {
             e.flags |= Prefix;
         } else {
-            if (!(e.flags & Word))
+            if (!(e.flags & Word)) {
                 ++m_words;
+                if (firstMark > 0) {
+                    m_phrases[word.left(firstMark).toString()].append(word.mid(firstMark).toString());
+                    m_longestClause = std::max(m_longestClause, int(firstMark));
+                }
+            }
             e.flags |= Word;
+            e.count = std::max(e.count, count);
             const QStringView reading = pinyin.trimmed();
             if (e.readingLength == 0 && !reading.isEmpty()) {
                 e.reading = quint32(m_readings.size());
@@ -171,6 +200,120 @@ void Headwords::add(QStringView word, QStringView pinyin) {
             }
         }
     }
+}
+
+qsizetype Headwords::addWordList(const QByteArray& text) {
+    qsizetype added = 0;
+    double total = 0;
+    const char* p = text.constData();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (!lineEnd)
+            lineEnd = end;
+        const char* space = static_cast<const char*>(std::memchr(p, ' ', std::size_t(lineEnd - p)));
+        if (space && space > p) {
+            const char* digits = space + 1;
+            quint64 count = 0;
+            while (digits < lineEnd && *digits >= '0' && *digits <= '9' && count < 0xFFFFFFFFull)
+                count = count * 10 + quint64(*digits++ - '0');
+            count = std::min<quint64>(count, 0xFFFFFFFFull);
+            const QString word = QString::fromUtf8(p, space - p);
+            add(word, {}, quint32(count));
+            total += double(count);
+            ++added;
+        }
+        p = lineEnd + 1;
+    }
+    m_totalCount += total;
+    m_logTotal = m_totalCount > 0 ? std::log(m_totalCount) : 0;
+    return added;
+}
+
+bool Headwords::setUnknownWordModel(const QByteArray& text) {
+    constexpr float kNever = -3.14e30f;
+    auto state = [](QByteArrayView s) -> int {
+        static constexpr char kStates[] = "BMES";
+        return s.size() == 1 ? int(std::string_view(kStates).find(s[0])) : -1;
+    };
+    std::fill(std::begin(m_start), std::end(m_start), kNever);
+    for (auto& row : m_trans)
+        std::fill(std::begin(row), std::end(row), kNever);
+    QHash<char32_t, std::array<float, 4>> emissions;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> f = line.trimmed().split('\t');
+        bool ok = false;
+        if (f.size() == 3 && f[0] == "start" && state(f[1]) >= 0) {
+            m_start[state(f[1])] = f[2].toFloat(&ok);
+        } else if (f.size() == 4 && f[0] == "trans" && state(f[1]) >= 0 && state(f[2]) >= 0) {
+            m_trans[state(f[1])][state(f[2])] = f[3].toFloat(&ok);
+        } else if (f.size() == 4 && f[0] == "emit" && state(f[1]) >= 0) {
+            const QList<uint> c = QString::fromUtf8(f[2]).toUcs4();
+            if (c.size() != 1)
+                continue;
+            auto it = emissions.find(c[0]);
+            if (it == emissions.end())
+                it = emissions.insert(c[0], {kNever, kNever, kNever, kNever});
+            (*it)[std::size_t(state(f[1]))] = f[3].toFloat(&ok);
+        }
+    }
+    m_emit = std::move(emissions);
+    return !m_emit.empty();
+}
+
+std::vector<int> Headwords::cutUnknown(const std::vector<char32_t>& characters) const {
+    enum { B, M, E, S };
+    constexpr float kNever = -3.14e30f;
+    const std::size_t n = characters.size();
+    std::vector<int> lengths;
+    if (n == 0)
+        return lengths;
+    if (m_emit.empty() || n == 1) {
+        lengths.assign(n, 1);
+        return lengths;
+    }
+    // Which state may come before each: a word begins after one ended or stood alone.
+    static constexpr int kBefore[4][2] = {{E, S}, {M, B}, {B, M}, {S, E}};
+    std::vector<std::array<float, 4>> score(n);
+    std::vector<std::array<quint8, 4>> from(n);
+    auto emitOf = [&](char32_t c) {
+        const auto it = m_emit.constFind(c);
+        return it == m_emit.cend() ? std::array<float, 4>{kNever, kNever, kNever, kNever} : *it;
+    };
+    std::array<float, 4> e = emitOf(characters[0]);
+    for (int s = 0; s < 4; ++s)
+        score[0][s] = m_start[s] + e[s];
+    for (std::size_t t = 1; t < n; ++t) {
+        e = emitOf(characters[t]);
+        for (int s = 0; s < 4; ++s) {
+            float best = -std::numeric_limits<float>::infinity();
+            quint8 arg = quint8(kBefore[s][0]);
+            for (int k : kBefore[s]) {
+                const float v = score[t - 1][k] + m_trans[k][s];
+                if (v > best) {
+                    best = v;
+                    arg = quint8(k);
+                }
+            }
+            score[t][s] = best + e[s];
+            from[t][s] = arg;
+        }
+    }
+    int state = score[n - 1][E] >= score[n - 1][S] ? E : S;
+    std::vector<quint8> path(n);
+    for (std::size_t t = n; t-- > 0;) {
+        path[t] = quint8(state);
+        state = from[t][state];
+    }
+    int length = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+        ++length;
+        if (path[t] == E || path[t] == S || t + 1 == n) {
+            lengths.push_back(length);
+            length = 0;
+        }
+    }
+    return lengths;
 }
 
 void Headwords::addFold(char32_t from, char32_t to) {
@@ -182,7 +325,8 @@ void Headwords::addFold(char32_t from, char32_t to) {
         m_bmpFolds[from] = char16_t(to);
         return;
     }
-    m_otherFolds.emplace_back(from, to);
+    m_otherFolds.insert(from, to);
+    m_bmpToOther = m_bmpToOther || !QChar::requiresSurrogates(from);
 }
 
 bool Headwords::hasFolds() const {
@@ -193,13 +337,10 @@ char32_t Headwords::fold(char32_t c) const {
     if (c < 0x10000) {
         if (!m_bmpFolds.empty() && m_bmpFolds[c] != 0)
             return m_bmpFolds[c];
-        if (m_otherFolds.empty())
+        if (!m_bmpToOther)
             return c;
     }
-    for (const auto& [from, to] : m_otherFolds)
-        if (from == c)
-            return to;
-    return c;
+    return m_otherFolds.isEmpty() ? c : m_otherFolds.value(c, c);
 }
 
 QString Headwords::folded(QStringView text) const {
@@ -218,6 +359,39 @@ QString Headwords::folded(QStringView text) const {
 quint8 Headwords::flagsOf(quint64 hash, QStringView key) const {
     const quint32 slot = find(hash, key);
     return slot ? m_entries[slot - 1].flags : 0;
+}
+
+Headwords::Found Headwords::found(quint64 hash, QStringView key) const {
+    const quint32 slot = find(hash, key);
+    if (!slot)
+        return {};
+    const Entry& e = m_entries[slot - 1];
+    return {e.flags, e.count};
+}
+
+void Headwords::addFixedReading(QStringView word, QStringView pinyin) {
+    add(word, pinyin);
+    quint64 hash = hashStart();
+    for (QChar u : word)
+        hash = hashOn(hash, u.unicode());
+    if (const quint32 slot = word.isEmpty() ? 0 : find(hash, word))
+        if (m_entries[slot - 1].flags & Word)
+            m_entries[slot - 1].flags |= Fixed;
+}
+
+bool Headwords::isFixed(QStringView word) const {
+    quint64 hash = hashStart();
+    for (QChar u : word)
+        hash = hashOn(hash, u.unicode());
+    return !word.isEmpty() && (found(hash, word).flags & Fixed);
+}
+
+quint32 Headwords::countOf(QStringView word) const {
+    quint64 hash = hashStart();
+    for (QChar u : word)
+        hash = hashOn(hash, u.unicode());
+    const Found f = word.isEmpty() ? Found{} : found(hash, word);
+    return (f.flags & Word) ? f.count : 0;
 }
 
 bool Headwords::contains(QStringView word) const {
@@ -277,11 +451,44 @@ Headwords::Sources Headwords::sources() {
             qCInfo(lcSegment) << "headwords:" << e.message();
         }
     }
+    const QString language = QDir(Catalogue::folder()).filePath(QStringLiteral("language"));
+    if (QFileInfo(language).isDir())
+        s.language = language;
     return s;
 }
 
+namespace {
+
+// A file of the language folder; empty, and said once in the log, when it cannot be read.
+QByteArray languageFile(const QString& folder, const char* name) {
+    QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcSegment) << "language folder:" << file.fileName() << "cannot be read:" << file.errorString();
+        return {};
+    }
+    return file.readAll();
+}
+
+} // namespace
+
 Headwords Headwords::load(const Sources& from) {
     Headwords words;
+    if (from.language.isEmpty()) {
+        qCWarning(lcSegment) << "no language folder: words are cut by the dictionaries' headwords alone";
+    } else {
+        // The word list and its counts, then the readings of words whose characters have several.
+        if (words.addWordList(languageFile(from.language, "words.txt")) == 0)
+            qCWarning(lcSegment) << "language folder: no word list; words are cut by the dictionaries' headwords";
+        if (!words.setUnknownWordModel(languageFile(from.language, "hmm.txt")))
+            qCWarning(lcSegment) << "language folder: no model of unknown words; such characters stay alone";
+        const QByteArray readings = languageFile(from.language, "readings.txt");
+        for (const QByteArray& line : readings.split('\n')) {
+            const qsizetype tab = line.indexOf('\t');
+            if (tab > 0)
+                words.addFixedReading(QString::fromUtf8(line.left(tab)),
+                                      QString::fromUtf8(line.mid(tab + 1).trimmed()));
+        }
+    }
     // An idiom's pinyin is its own; a word's comes from its meaning file by the same number.
     eachRow(from, "chengyu.edt", QStringLiteral("SELECT chengyu, pingyin FROM chengyu"),
             [&](const Statement& st) { words.add(st.text(0), st.text(1)); });
@@ -357,18 +564,35 @@ void forgetShared() {
 
 namespace {
 
-// The longest headword at i within [i, end): its length in units, 0 when none. With fold, each
-// character is matched as its folded form.
-int longestAt(QStringView text, qsizetype i, qsizetype end, const Headwords& words, bool fold) {
+// Longer runs are cut in blocks of this many characters, so that the work for a text without
+// breaks stays bounded; a word across a block's edge is cut there.
+constexpr int kLongestRun = 4096;
+// ln(10^6): the least corpus size the weights assume.
+constexpr double kLeastLogTotal = 13.815510557964274;
+
+struct Character {
+    int start; // in units of the text
+    int units;
+    char32_t c;
+    char32_t folded;
+};
+
+struct Step {
+    double weight = 0; // the log-probability of the best path from here to the run's end
+    int next = 0;      // where the step's word ends, in characters
+    bool folded = false;
+    bool word = false; // a headword (a character alone may be none)
+};
+
+// The headwords that begin at character k, each with its end and its count, matched as written
+// or, with fold, through the folded characters.
+template <typename Take>
+void wordsAt(const std::vector<Character>& run, std::size_t k, const Headwords& words, bool fold, Take&& take) {
     char16_t buffer[kLongestKey + 2];
     int length = 0;
-    int best = 0;
     quint64 hash = Headwords::hashStart();
-    for (qsizetype j = i; j < end;) {
-        int units = 1;
-        char32_t c = codePointAt(text, j, &units);
-        if (fold)
-            c = words.fold(c);
+    for (std::size_t j = k; j < run.size(); ++j) {
+        const char32_t c = fold ? run[j].folded : run[j].c;
         const int need = QChar::requiresSurrogates(c) ? 2 : 1;
         if (length + need > kLongestKey)
             break;
@@ -380,25 +604,119 @@ int longestAt(QStringView text, qsizetype i, qsizetype end, const Headwords& wor
             buffer[length++] = char16_t(c);
             hash = Headwords::hashOn(hash, char16_t(c));
         }
-        j += units;
-        const quint8 flags = words.flagsOf(hash, QStringView(buffer, length));
-        if (flags & Headwords::Word)
-            best = int(j - i);
-        if (!(flags & Headwords::Prefix))
+        const Headwords::Found f = words.found(hash, QStringView(buffer, length));
+        if (f.flags & Headwords::Word)
+            take(j + 1, f.count);
+        if (!(f.flags & Headwords::Prefix))
             break;
     }
-    return best;
 }
 
-bool anyFolds(QStringView text, qsizetype i, qsizetype end, const Headwords& words) {
-    for (qsizetype j = i; j < end;) {
-        int units = 1;
-        const char32_t c = codePointAt(text, j, &units);
-        if (words.fold(c) != c)
-            return true;
-        j += units;
+// Cuts run[from, to) along the likeliest path and adds its pieces. With open (a run that goes on
+// past to), the pieces near the end are left for the next block, which reads them with what
+// follows: returns where the pieces added end, an index into run (to when all were).
+template <typename Add>
+std::size_t cutRun(const std::vector<Character>& run, std::size_t from, std::size_t to, const Headwords& words,
+                   bool folds, Add&& add, bool open = false) {
+    const std::size_t n = to - from;
+    if (n == 0)
+        return to;
+    std::vector<Character> part(run.begin() + std::ptrdiff_t(from), run.begin() + std::ptrdiff_t(to));
+    // Without a word list (or with a small one) the weights still favour fewer, longer words.
+    const double logTotal = std::max(words.logTotal(), kLeastLogTotal);
+    const double logDictionary = 0; // ln 1: as a word of the list written once
+    // A character alone weighs by its own count (one when no headword holds it). A headword of the
+    // dictionaries that the list lacks weighs as a rare word of the list: it wins over rare
+    // characters one by one (魑魅), not over common ones or common words (中的 is 中 and 的,
+    // 前明月 is 前 and 明月). Without a list the fewest headwords win.
+    std::vector<Step> steps(n + 1);
+    for (std::size_t k = n; k-- > 0;) {
+        Step best;
+        best.weight = -std::numeric_limits<double>::infinity();
+        auto consider = [&](std::size_t end, quint32 count, bool folded) {
+            const double own = count ? std::log(double(count)) - logTotal : logDictionary - logTotal;
+            const double w = own + steps[end].weight;
+            if (w > best.weight) {
+                best = {w, int(end), folded, true};
+            }
+        };
+        wordsAt(part, k, words, false, [&](std::size_t end, quint32 count) { consider(end, count, false); });
+        if (folds)
+            wordsAt(part, k, words, true, [&](std::size_t end, quint32 count) { consider(end, count, true); });
+        if (!best.word) // a character no headword holds
+            best = {-logTotal + steps[k + 1].weight, int(k + 1), false, false};
+        steps[k] = best;
     }
-    return false;
+    // Characters left alone next to each other are read again by the model of unknown words,
+    // unless together they are a word of the list.
+    std::size_t alone = 0; // where the characters left alone begin
+    std::size_t aloneCount = 0;
+    auto flush = [&](std::size_t end) {
+        if (aloneCount == 0)
+            return;
+        if (aloneCount > 1 && words.hasUnknownWordModel()) {
+            std::vector<char32_t> cs;
+            cs.reserve(aloneCount);
+            for (std::size_t j = alone; j < end; j = std::size_t(steps[j].next))
+                cs.push_back(part[j].c);
+            const std::vector<int> lengths = words.cutUnknown(cs);
+            std::size_t j = alone;
+            for (int length : lengths) {
+                if (length == 1) {
+                    const Step& s = steps[j];
+                    add(part[j].start, part[j].units, s.word ? Kind::Word : Kind::Unknown, s.folded);
+                } else {
+                    const int start = part[j].start;
+                    const Character& last = part[j + std::size_t(length) - 1];
+                    add(start, last.start + last.units - start, Kind::Word, false);
+                }
+                j += std::size_t(length);
+            }
+        } else {
+            for (std::size_t j = alone; j < end; ++j)
+                add(part[j].start, part[j].units, steps[j].word ? Kind::Word : Kind::Unknown, steps[j].folded);
+        }
+        aloneCount = 0;
+    };
+    for (std::size_t k = 0; k < n;) {
+        if (open && k + std::size_t(kLongestKey) >= n) {
+            flush(k);
+            return from + k;
+        }
+        const Step& s = steps[k];
+        const std::size_t next = std::size_t(s.next);
+        if (next == k + 1) {
+            if (aloneCount == 0)
+                alone = k;
+            ++aloneCount;
+        } else {
+            flush(k);
+            const Character& last = part[next - 1];
+            add(part[k].start, last.start + last.units - part[k].start, Kind::Word, s.folded);
+        }
+        k = next;
+    }
+    flush(n);
+    return to;
+}
+
+// The saying with a comma inside that begins in run and goes on past runEnd: where it begins (an
+// index into run) and where it ends in the text; {-1, 0} when none does.
+std::pair<int, qsizetype> phraseAcross(QStringView text, const std::vector<Character>& run, qsizetype runEnd,
+                                       const Headwords& words) {
+    if (words.phrases().isEmpty() || runEnd >= text.size() || !isClauseMark(text[runEnd].unicode()))
+        return {-1, 0};
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        if (runEnd - run[k].start > words.longestClause())
+            continue;
+        const auto it = words.phrases().constFind(text.mid(run[k].start, runEnd - run[k].start).toString());
+        if (it == words.phrases().cend())
+            continue;
+        for (const QString& rest : *it)
+            if (text.mid(runEnd).startsWith(rest))
+                return {int(k), runEnd + rest.size()};
+    }
+    return {-1, 0};
 }
 
 } // namespace
@@ -407,47 +725,58 @@ std::vector<Piece> segment(QStringView text, const Headwords& words) {
     std::vector<Piece> pieces;
     pieces.reserve(std::size_t(text.size() / 2 + 1));
     const bool folds = words.hasFolds();
+    // Other text goes together while it is one mark repeated (……, ——, ！！) or letters of
+    // another script (kana, hangul); each other mark is a piece of its own, as a reader counts
+    // them: "）。" is two.
     auto add = [&](qsizetype start, qsizetype length, Kind kind, bool folded = false) {
         if (kind == Kind::Other && !pieces.empty() && pieces.back().kind == Kind::Other &&
             pieces.back().start + pieces.back().length == start) {
-            pieces.back().length += int(length);
-            return;
+            int u = 1, v = 1;
+            const char32_t c = codePointAt(text, start, &u);
+            const char32_t before =
+                codePointAt(text,
+                            start - (QChar::isLowSurrogate(text[start - 1].unicode()) && start >= 2 &&
+                                             QChar::isHighSurrogate(text[start - 2].unicode())
+                                         ? 2
+                                         : 1),
+                            &v);
+            if (c == before || (QChar::isLetter(c) && QChar::isLetter(before))) {
+                pieces.back().length += int(length);
+                return;
+            }
         }
         pieces.push_back({int(start), int(length), kind, folded});
     };
+    std::vector<Character> run;
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
         int units = 1;
         const char32_t c = codePointAt(text, i, &units);
         if (isIdeograph(c)) {
-            qsizetype runEnd = i + units;
-            while (runEnd < size) {
+            run.clear();
+            qsizetype runEnd = i;
+            bool anyFold = false;
+            while (runEnd < size && run.size() < std::size_t(kLongestRun)) {
                 int u = 1;
-                if (!isIdeograph(codePointAt(text, runEnd, &u)))
+                const char32_t d = codePointAt(text, runEnd, &u);
+                if (!isIdeograph(d))
                     break;
+                const char32_t f = folds ? words.fold(d) : d;
+                anyFold = anyFold || f != d;
+                run.push_back({int(runEnd), u, d, f});
                 runEnd += u;
             }
-            const bool foldRun = folds && anyFolds(text, i, runEnd, words);
-            while (i < runEnd) {
-                int length = longestAt(text, i, runEnd, words, false);
-                bool folded = false;
-                if (foldRun) {
-                    const int viaFolds = longestAt(text, i, runEnd, words, true);
-                    if (viaFolds > length) {
-                        length = viaFolds;
-                        folded = true;
-                    }
-                }
-                if (length > 0) {
-                    add(i, length, Kind::Word, folded);
-                    i += length;
-                } else {
-                    int u = 1;
-                    codePointAt(text, i, &u);
-                    add(i, u, Kind::Unknown);
-                    i += u;
-                }
+            const auto [phraseStart, phraseEnd] = phraseAcross(text, run, runEnd, words);
+            if (phraseStart >= 0) {
+                cutRun(run, 0, std::size_t(phraseStart), words, anyFold, add);
+                add(run[std::size_t(phraseStart)].start, phraseEnd - run[std::size_t(phraseStart)].start, Kind::Word);
+                i = phraseEnd;
+            } else {
+                // A block that stops short of the run's end leaves its last words to the next.
+                const bool open = run.size() == std::size_t(kLongestRun) && runEnd < size;
+                const std::size_t done = cutRun(run, 0, run.size(), words, anyFold, add, open);
+                i = done < run.size() ? run[done].start : runEnd;
             }
         } else if (isLatinLetter(c)) {
             qsizetype j = i + units;
@@ -478,6 +807,8 @@ std::vector<Piece> segment(QStringView text, const Headwords& words) {
                 else
                     break;
             }
+            if (j < size && (text[j] == u'%' || text[j] == u'％' || text[j] == u'‰'))
+                ++j; // a percentage is one number
             add(i, j - i, Kind::Number);
             i = j;
         } else if (isBreak(c)) {

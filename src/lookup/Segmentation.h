@@ -2,15 +2,22 @@
 
 #include "store/Catalogue.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <array>
 #include <memory>
 #include <vector>
 
-// How a text is cut into words: the longest headword of the character, word and idiom
-// dictionaries at each place, from the left. The reader and the local site's word-by-word gloss
-// both read a text this way.
+// How a text is cut into words: the likeliest path through the graph of every headword the text
+// holds, each word weighed by how often it is written (the word list of the language folder,
+// with the frequencies of a large modern corpus, joined with the character, word and idiom
+// dictionaries' headwords), and runs of characters that no word covers read by a small hidden
+// Markov model of how words begin, go on and end, so that a name or a new word comes out whole.
+// The reader, the selection pop-up, the gloss page and the command-line tool all cut this way.
 namespace mozhi::segment {
 
 // The Chinese headwords of the dictionaries, each with the pinyin its dictionary gives, as a
@@ -28,12 +35,19 @@ public:
     Headwords& operator=(const Headwords&) = delete;
 
     // A headword (ideographs only; anything else is skipped, as a text's words never hold it)
-    // with its pinyin; a word added twice keeps the first pinyin that is not empty.
-    void add(QStringView word, QStringView pinyin = {});
+    // with its pinyin and how often it is written (0: unknown); a word added twice keeps the
+    // first pinyin that is not empty and the larger count. A saying of two clauses ("天下兴亡，
+    // 匹夫有责") is a headword too: ideographs with a comma or a pause mark between them.
+    void add(QStringView word, QStringView pinyin = {}, quint32 count = 0);
     // A traditional or variant form read as another character (萬 → 万).
     void addFold(char32_t from, char32_t to);
 
     bool contains(QStringView word) const;
+    // How often a headword is written in the word list; 0 for a headword it lacks.
+    quint32 countOf(QStringView word) const;
+    // A word of the list of readings with its reading (as add(), and marked Fixed).
+    void addFixedReading(QStringView word, QStringView pinyin);
+    bool isFixed(QStringView word) const;
     // The pinyin of a headword; empty for one without, or no headword.
     QString pinyinOf(QStringView word) const;
     // The text with every form that has a fold replaced by its character.
@@ -43,8 +57,33 @@ public:
     qsizetype count() const { return m_words; }
 
     // What a key is: a headword, the beginning of a longer one, or both (0: neither).
-    enum Flag : quint8 { Word = 1, Prefix = 2 };
+    // Fixed: a word of the list of readings (language/readings.txt), whose reading settles its
+    // characters wherever it stands, inside a longer word too.
+    enum Flag : quint8 { Word = 1, Prefix = 2, Fixed = 4 };
     quint8 flagsOf(quint64 hash, QStringView key) const;
+    struct Found {
+        quint8 flags = 0;
+        quint32 count = 0;
+    };
+    Found found(quint64 hash, QStringView key) const;
+
+    // The word list with its counts, one "word count [tag]" a line (UTF-8), as the language
+    // folder holds it; returns the words read. The counts' sum is the corpus the weights of the
+    // cut come from.
+    qsizetype addWordList(const QByteArray& text);
+    double logTotal() const { return m_logTotal; }
+
+    // The model of unknown words: per state (begins, goes on, ends a word, stands alone) the
+    // log-probability that a word starts in it, moves to the next, and writes a character. Read
+    // from "start S p", "trans S T p" and "emit S CHAR p" lines; false when the text holds none.
+    bool setUnknownWordModel(const QByteArray& text);
+    bool hasUnknownWordModel() const { return !m_emit.empty(); }
+    // The run of characters cut by that model, as the lengths of its words in code points.
+    std::vector<int> cutUnknown(const std::vector<char32_t>& characters) const;
+
+    // The first clauses of the sayings with a comma inside, each with what follows it.
+    const QHash<QString, QStringList>& phrases() const { return m_phrases; }
+    int longestClause() const { return m_longestClause; }
     static quint64 hashStart();
     static quint64 hashOn(quint64 hash, char16_t unit);
 
@@ -53,6 +92,7 @@ public:
     struct Sources {
         std::vector<Catalogue::OwnConnection> files;
         std::vector<QString> names;
+        QString language; // the language folder: words.txt, hmm.txt; empty for none
     };
     static Sources sources();
     static Headwords load(const Sources& from);
@@ -62,6 +102,7 @@ private:
         quint32 hash = 0; // the low half of the key's hash
         quint32 key = 0;  // where the key starts in m_keys
         quint32 reading = 0;
+        quint32 count = 0;
         quint16 readingLength = 0;
         quint8 keyLength = 0;
         quint8 flags = 0;
@@ -74,9 +115,17 @@ private:
     std::vector<quint32> m_table; // index + 1 into m_entries; 0 is empty
     std::vector<char16_t> m_keys;
     QString m_readings;
-    std::vector<char16_t> m_bmpFolds; // 0: the character reads as itself
-    std::vector<std::pair<char32_t, char32_t>> m_otherFolds;
+    std::vector<char16_t> m_bmpFolds;       // 0: the character reads as itself
+    QHash<char32_t, char32_t> m_otherFolds; // a form or its character outside the BMP
+    bool m_bmpToOther = false;              // some form in the BMP reads as one outside it
     qsizetype m_words = 0;
+    double m_totalCount = 0;
+    double m_logTotal = 0;
+    QHash<QString, QStringList> m_phrases;
+    int m_longestClause = 0;
+    float m_start[4] = {};
+    float m_trans[4][4] = {};
+    QHash<char32_t, std::array<float, 4>> m_emit;
 };
 
 // The headwords of the current program folder's dictionaries, read once per folder and shared:
@@ -106,8 +155,9 @@ struct Piece {
 
 bool isIdeograph(char32_t c);
 
-// The text cut into pieces, greedily from the left, each ideograph run into the longest
-// headwords known (matched as written or through folds, whichever is longer).
+// The text cut into pieces: each ideograph run along the likeliest path of headwords (matched
+// as written or through folds), the characters left alone between them by the model of unknown
+// words; a saying with a comma inside stays whole.
 std::vector<Piece> segment(QStringView text, const Headwords& words);
 
 // The headword a Word piece stands for: its text, or the folded text when it matched so.

@@ -3,7 +3,7 @@
 // the Chinese is cut into words as the reader cuts it, by the character, word and idiom
 // dictionaries' headwords.
 
-#include "lookup/Segmentation.h"
+#include "lookup/Language.h"
 #include "site/Routes.h"
 #include "site/SiteHtml.h"
 #include "site/SiteStore.h"
@@ -99,22 +99,27 @@ Page gloss(const QString& text) {
         htmlEscape(text) +
         QStringLiteral("</textarea><br><button type=\"submit\">释义</button></form>"
                        "<p class=\"note\">逐词释义，并非整句翻译：英文逐词列出词典的词条，"
-                       "中文按词典里最长的词语切分，列出英文释义。</p>");
+                       "中文按词语切分（依常用词的词频和词典的词条），标出拼音，列出英文释义。</p>");
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty()) {
-        const std::shared_ptr<const segment::Headwords> words = segment::shared();
+        const std::shared_ptr<const language::Engine> engine = language::shared();
+        const language::Reading reading = language::read(*engine, trimmed);
         // The words to gloss, each with the title it is looked up by (a traditional word by its
-        // simplified form).
-        QList<std::pair<QString, QString>> glossed;
+        // simplified form) and its reading in the sentence.
+        struct Glossed {
+            QString shown, key, pinyin;
+        };
+        QList<Glossed> glossed;
         QStringList titles;
-        for (const segment::Piece& p : segment::segment(trimmed, *words)) {
+        for (std::size_t i = 0; i < reading.pieces.size(); ++i) {
+            const segment::Piece& p = reading.pieces[i];
             const QString part = trimmed.mid(p.start, p.length);
             if (p.kind == segment::Kind::Latin) {
-                glossed.append({part, part});
+                glossed.append({part, part, QString()});
                 titles << part << part.toLower();
             } else if (p.kind == segment::Kind::Word || p.kind == segment::Kind::Unknown) {
-                const QString key = segment::keyOf(trimmed, p, *words);
-                glossed.append({part, key});
+                const QString key = segment::keyOf(trimmed, p, engine->words());
+                glossed.append({part, key, language::marked(reading.syllables[i])});
                 titles << key;
             }
         }
@@ -122,14 +127,17 @@ Page gloss(const QString& text) {
         const QHash<QString, QString> bodies = bodiesOf(titles);
 
         body += QStringLiteral("<table class=\"gloss\">");
-        for (const auto& [shown, key] : glossed) {
+        for (const auto& [shown, key, pinyin] : glossed) {
             QString title = key;
             if (!bodies.contains(title))
                 title = title.toLower();
             const bool found = bodies.contains(title);
             body +=
                 QStringLiteral("<tr><td class=\"word\">") +
-                (found ? link(englishAddress(title), shown) : htmlEscape(shown)) + QStringLiteral("</td><td>") +
+                (found ? link(englishAddress(title), shown) : htmlEscape(shown)) +
+                (pinyin.isEmpty() ? QString()
+                                  : QStringLiteral("<br><span class=\"py\">%1</span>").arg(htmlEscape(pinyin))) +
+                QStringLiteral("</td><td>") +
                 (found ? bodyHtml(bodies[title]) : QStringLiteral("<span class=\"sub\">（词典中没有此词）</span>")) +
                 QStringLiteral("</td></tr>");
         }

@@ -56,4 +56,8 @@ done
 version="$("$folder/mozhi" --version)"
 [ "$version" = "mozhi $(sed -n 's/.*release version="\([^"]*\)".*/\1/p' "$stage/usr/share/metainfo/org.mozhi.Mozhi.metainfo.xml")" ] ||
     fail "version: $version"
+# The language engine's command works from the installed folder, with or without its data.
+[ -x "$stage/usr/bin/mozhi-text" ] || fail "no mozhi-text command"
+grep -q '^exec "/opt/mozhi/mozhi-text" "\$@"' "$stage/usr/bin/mozhi-text" || fail "mozhi-text does not start the installed tool"
+[ "$(printf '天下\n' | "$folder/mozhi-text" segment 2>/dev/null)" != "" ] || fail "mozhi-text cut nothing"
 echo "install layout: ok"

@@ -10,8 +10,8 @@
 #include "common/EntryCard.h"
 #include "common/Memory.h"
 #include "common/ReferenceWindow.h"
+#include "lookup/Language.h"
 #include "lookup/ReaderText.h"
-#include "lookup/Segmentation.h"
 #include "settings/TtsIni.h"
 #include "store/Gbk.h"
 #include "windows/literature/LiteratureLibraryWindow.h"
@@ -107,7 +107,7 @@ private slots:
             .write();
         const QString problem = memory::open(m_dir->filePath(QStringLiteral("user.db")));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        segment::forgetShared();
+        language::forgetShared();
         m_w = m_fx->window<ReaderWindow>(WindowId::Reader);
         QVERIFY(m_w);
         m_w->show();
@@ -126,13 +126,22 @@ private slots:
         QCOMPARE(m_w->view()->text(), kNews);
         QCOMPARE(words(), (QStringList{"新华社", "北京", "电", "今天", "人民", "一心一意", "地", "学习", "汉语", "人民",
                                        "很", "高兴"}));
-        QCOMPARE(m_w->view()->pinyinOf(indexOf("一心一意")), QStringLiteral("yī xīn yī yì"));
+        // 一 as spoken before another syllable, or in its own tone when the reader asks for that.
+        QCOMPARE(m_w->view()->pinyinOf(indexOf("一心一意")), QStringLiteral("yì xīn yí yì"));
         QCOMPARE(m_w->view()->pinyinOf(indexOf("地")), QStringLiteral("de")); // a character's first reading
         QVERIFY(m_w->view()->rubyShown(indexOf("学习")));
         QVERIFY(!m_w->view()->rubyShown(indexOf("，")));
         QVERIFY(m_w->view()->lineCount() >= 2); // the line break starts a line
         QVERIFY(m_w->windowTitle().contains(QStringLiteral("粘贴的文本")));
         QVERIFY(child<QLabel>(m_w, "readerStatus")->text().contains(QStringLiteral("12 个词语")));
+
+        auto* sandhi = child<QCheckBox>(m_w, "readerSandhi");
+        QVERIFY(sandhi->isChecked());
+        sandhi->setChecked(false);
+        QTRY_VERIFY(!m_w->isSegmenting());
+        QCOMPARE(m_w->view()->pinyinOf(indexOf("一心一意")), QStringLiteral("yī xīn yī yì"));
+        QCOMPARE(m_w->view()->text(), kNews);
+        QCOMPARE(ttsini::readInt(QStringLiteral("reader"), QStringLiteral("ToneSandhi"), 1), 0);
     }
 
     void emptyClipboardSaysSo() {

@@ -78,8 +78,8 @@ private slots:
             << "天下太平" << QStringList{"天下", "太平"} << "W:天下 W:太平";
         QTest::newRow("a longer beginning that is no word falls back")
             << "天下太" << dictionary << "W:天下 U:太"; // 天下太… begins a headword, 天下太 is none
-        QTest::newRow("longest match, not the likeliest reading")
-            << "研究生命" << QStringList{"研究", "研究生", "生命", "命"} << "W:研究生 W:命";
+        QTest::newRow("without counts the fewest words, on a tie the shorter first")
+            << "研究生命" << QStringList{"研究", "研究生", "生命", "命"} << "W:研究 W:生命";
         QTest::newRow("idiom inside a sentence")
             << "他一心一意地工作。" << QStringList{"他", "一心", "一心一意", "一意", "地", "工作", "工"}
             << "W:他 W:一心一意 W:地 W:工作 O:。";
@@ -96,9 +96,10 @@ private slots:
             << "Hello, world's end-game!" << dictionary << "L:Hello O:, S:_ L:world's S:_ L:end-game O:!";
         QTest::newRow("a trailing apostrophe is not part of the word") << "dogs'" << dictionary << "L:dogs O:'";
         QTest::newRow("accented Latin letters") << "café au lait" << dictionary << "L:café S:_ L:au S:_ L:lait";
-        QTest::newRow("punctuation runs stay together")
-            << "你好，世界！……" << dictionary << "W:你好 O:， W:世界 O:！……";
-        QTest::newRow("quotes and brackets") << "“你好”（世界）" << dictionary << "O:“ W:你好 O:”（ W:世界 O:）";
+        QTest::newRow("a mark repeated stays together, marks apart")
+            << "你好，世界！……——" << dictionary << "W:你好 O:， W:世界 O:！ O:…… O:——";
+        QTest::newRow("quotes and brackets")
+            << "“你好”（世界）。" << dictionary << "O:“ W:你好 O:” O:（ W:世界 O:） O:。";
         QTest::newRow("line breaks one by one, CR LF once")
             << "你好\r\n\n世界\r" << dictionary << "W:你好 B B W:世界 B";
         QTest::newRow("blanks, ideographic space")
@@ -109,7 +110,7 @@ private slots:
             << "天" + kExtB + "下" << QStringList{"天" + kExtB, "下"} << "W:天" + kExtB + " W:下";
         QTest::newRow("a lone surrogate is no character")
             << QString(QChar(0xD800)) + "天" << dictionary << "O:" + QString(QChar(0xD800)) + " W:天";
-        QTest::newRow("kana and symbols are other text") << "ひらがな★天" << dictionary << "O:ひらがな★ W:天";
+        QTest::newRow("kana and symbols are other text") << "ひらがな★★天" << dictionary << "O:ひらがな O:★★ W:天";
         QTest::newRow("empty") << "" << dictionary << "";
         QTest::newRow("whitespace only") << " \t " << dictionary << "S:_\t_";
         QTest::newRow("no headwords at all") << "天下" << QStringList{} << "U:天 U:下";
@@ -159,8 +160,9 @@ private slots:
         words.add(u"中", u"");
         words.add(u"中", u"zhōng");       // an empty pinyin is filled by a later one
         words.add(u"卡拉OK", u"kǎ lā");   // not ideographs only: no text's word
-        words.add(u"不入虎穴，焉得虎子"); // the same
-        QCOMPARE(words.count(), 2);
+        words.add(u"不入虎穴，焉得虎子"); // a saying of two clauses is one
+        QCOMPARE(words.count(), 3);
+        QVERIFY(words.contains(u"不入虎穴，焉得虎子"));
         QVERIFY(words.contains(u"中国"));
         QVERIFY(words.contains(u"中"));
         QVERIFY(!words.contains(u"中国人"));

@@ -56,6 +56,11 @@ report_missing() {
 }
 
 cmake --build "$repo/build" -j2 --target contentgen >/dev/null
+# The language engine's folder (word list, model of unknown words, word readings, polyphone
+# model) has a stamp of its own and is cheap to check.
+if [ -f "$here/make-language.sh" ]; then
+    bash "$here/make-language.sh" "$out" "$inputs" "$data"
+fi
 made_by="$(sha256sum "$builder" "$here/install-inputs.sh" | cut -d' ' -f1 | tr '\n' ' ')"
 if [ -f "$stamp" ]; then
     had="$(cat "$stamp")"
@@ -69,6 +74,9 @@ if [ -f "$stamp" ]; then
 fi
 rm -f "$stamp"
 bash "$here/install-inputs.sh" "$inputs"
+if [ -f "$here/make-language.sh" ]; then
+    bash "$here/make-language.sh" "$out" "$inputs" "$data"
+fi
 status=0
 "$builder" --inputs "$inputs" --data "$data" --out "$out" || status=$?
 if [ "$status" != 0 ] && [ "$status" != 3 ]; then

@@ -4,7 +4,7 @@
 #include "common/EntryCard.h"
 #include "lookup/EntryText.h"
 #include "lookup/InputForms.h"
-#include "lookup/Segmentation.h"
+#include "lookup/Language.h"
 #include "store/DatabaseError.h"
 
 #include <QCursor>
@@ -105,13 +105,15 @@ bool SelectionPopup::showFor(const QString& text, const QPoint& pos) {
 }
 
 void SelectionPopup::fillWords(const QString& text) {
-    const std::shared_ptr<const segment::Headwords> words = segment::shared();
+    const std::shared_ptr<const language::Engine> engine = language::shared();
     const QString part = text.left(kSegmentedLength);
+    const language::Reading reading = language::read(*engine, part);
     QSet<QString> seen;
-    for (const segment::Piece& p : segment::segment(part, *words)) {
+    for (std::size_t i = 0; i < reading.pieces.size(); ++i) {
+        const segment::Piece& p = reading.pieces[i];
         if (p.kind != segment::Kind::Word && p.kind != segment::Kind::Unknown)
             continue;
-        const QString word = segment::keyOf(part, p, *words);
+        const QString word = segment::keyOf(part, p, engine->words());
         if (seen.contains(word))
             continue;
         seen.insert(word);
@@ -122,8 +124,8 @@ void SelectionPopup::fillWords(const QString& text) {
         } catch (const DatabaseError&) {
             // a dictionary that cannot be read: the word without its gloss
         }
-        auto* item =
-            new QListWidgetItem(word + QLatin1Char('\t') + words->pinyinOf(word) + QLatin1Char('\t') + gloss, m_words);
+        auto* item = new QListWidgetItem(
+            word + QLatin1Char('\t') + language::marked(reading.syllables[i]) + QLatin1Char('\t') + gloss, m_words);
         item->setData(Qt::UserRole, word);
         if (m_words->count() >= kMostWords)
             break;

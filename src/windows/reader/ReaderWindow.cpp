@@ -6,6 +6,7 @@
 #include "common/Platform.h"
 #include "common/Windows.h"
 #include "lookup/EntryFinder.h"
+#include "lookup/Language.h"
 #include "lookup/ReaderText.h"
 #include "settings/TtsIni.h"
 #include "store/Database.h"
@@ -178,6 +179,18 @@ void ReaderWindow::buildTools() {
         m_view->setToneColours(on);
         ttsini::writeInt(kSection, QStringLiteral("ToneColours"), on ? 1 : 0);
     });
+    m_sandhi = new QCheckBox(QStringLiteral("一不变调"), tools);
+    m_sandhi->setObjectName(QStringLiteral("readerSandhi"));
+    m_sandhi->setToolTip(QStringLiteral("按说话时的读音标“一”和“不”（一个 yí gè，不是 bú shì）；不勾选时标本调"));
+    m_sandhi->setChecked(ttsini::readInt(kSection, QStringLiteral("ToneSandhi"), 1) != 0);
+    tools->addWidget(m_sandhi);
+    onAction(m_sandhi, &QCheckBox::toggled, this, [this](bool on) {
+        ttsini::writeInt(kSection, QStringLiteral("ToneSandhi"), on ? 1 : 0);
+        if (m_job) {
+            const QString text = m_job->text; // the job goes when the text is read again
+            readText(text, m_title);
+        }
+    });
     tools->addSeparator();
 
     add(QStringLiteral("放大"), "readerZoomIn", QKeySequence::ZoomIn, [this] { zoom(1); });
@@ -198,7 +211,7 @@ void ReaderWindow::showEvent(QShowEvent* event) {
     readNotebook();
     // The dictionaries' headwords are read once, on the worker, while the user finds a text.
     if (!m_job)
-        m_pool.start([] { segment::shared(); });
+        m_pool.start([] { language::shared(); });
 }
 
 void ReaderWindow::zoom(int steps) {
@@ -255,8 +268,11 @@ void ReaderWindow::startSegmenting() {
     m_segmenting = true;
     showStatus();
     std::shared_ptr<Job> job = m_job;
-    m_pool.start([this, job] {
-        const std::shared_ptr<const segment::Headwords> words = segment::shared();
+    language::Options options;
+    options.sandhi = m_sandhi->isChecked();
+    m_pool.start([this, job, options] {
+        const std::shared_ptr<const language::Engine> engine = language::shared();
+        const segment::Headwords& words = engine->words();
         const QStringView text(job->text);
         qsizetype at = 0;
         bool first = true;
@@ -264,22 +280,17 @@ void ReaderWindow::startSegmenting() {
             const qsizetype end = chunkEnd(text, at, first ? kFirstChunk : kChunk);
             first = false;
             reader::Chunk chunk;
-            chunk.pieces = segment::segment(text.mid(at, end - at), *words);
+            const QStringView part = text.mid(at, end - at);
+            chunk.pieces = engine->cut(part);
+            const std::vector<QString> readings = engine->readings(part, chunk.pieces, options);
             chunk.pinyin.reserve(qsizetype(chunk.pieces.size()));
             chunk.keys.reserve(qsizetype(chunk.pieces.size()));
-            for (segment::Piece& p : chunk.pieces) {
+            for (std::size_t i = 0; i < chunk.pieces.size(); ++i) {
+                segment::Piece& p = chunk.pieces[i];
+                chunk.pinyin.append(readings[i].isEmpty() ? QString() : language::marked(readings[i]));
+                chunk.keys.append(p.kind == segment::Kind::Word && p.folded ? segment::keyOf(part, p, words)
+                                                                            : QString());
                 p.start += int(at);
-                if (p.kind == segment::Kind::Word && p.folded) {
-                    const QString key = segment::keyOf(text, p, *words);
-                    chunk.pinyin.append(words->pinyinOf(key));
-                    chunk.keys.append(key);
-                } else if (p.kind == segment::Kind::Word) {
-                    chunk.pinyin.append(words->pinyinOf(text.mid(p.start, p.length)));
-                    chunk.keys.append(QString());
-                } else {
-                    chunk.pinyin.append(QString());
-                    chunk.keys.append(QString());
-                }
             }
             const bool done = end >= text.size();
             bool wake = false;

@@ -89,6 +89,7 @@ private:
     EntryCard* m_card = nullptr;
     QComboBox* m_ruby = nullptr;
     QCheckBox* m_tones = nullptr;
+    QCheckBox* m_sandhi = nullptr;
     QLabel* m_status = nullptr;
     QDialog* m_unknown = nullptr;
     QTableWidget* m_unknownList = nullptr;
