@@ -235,6 +235,8 @@ int main(int argc, char** argv) {
         });
         bench::report(QString::fromUtf8(what), f, "pieces");
         std::printf("  %.2f M characters a second at the median\n", double(text.size()) / 1e6 / (f.median / 1000.0));
+        const bench::Figure cut = bench::measure(timedRuns, [&] { return qint64(engine->cut(text).size()); });
+        bench::report(QStringLiteral("  of which cutting alone"), cut, "pieces");
     };
     rate("cut + read 2 M characters of modern prose", prose);
     try {

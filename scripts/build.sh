@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds (two jobs: the machines have two cores).
 #   scripts/build.sh              everything, tests included, into build/
-#   scripts/build.sh --program    only what the program folder needs: the program, the content
+#   scripts/build.sh --program    only what the program folder needs: the program, mozhi-text, the content
 #                                 builder and the web libraries (scripts/run.sh)
 #   scripts/build.sh --sanitize   into build-asan/, with AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
@@ -12,7 +12,7 @@ targets=()
 for arg in "$@"; do
     case "$arg" in
         --sanitize) dir=build-asan; options+=(-DMOZHI_SANITIZE=ON) ;;
-        --program) targets=(--target mozhi program_folder contentgen) ;;
+        --program) targets=(--target mozhi mozhi-text program_folder contentgen) ;;
         *) echo "build.sh: unknown option $arg" >&2; exit 2 ;;
     esac
 done

@@ -76,15 +76,16 @@ int main(int argc, char** argv) {
             numbers = true;
         } else if (!std::strcmp(a, "--citation")) {
             citation = true;
-        } else if (command.isEmpty() && (!std::strcmp(a, "segment") || !std::strcmp(a, "pinyin"))) {
+        } else if (command.isEmpty() &&
+                   (!std::strcmp(a, "segment") || !std::strcmp(a, "pinyin") || !std::strcmp(a, "prepare"))) {
             command = QString::fromLatin1(a);
         } else {
             return usageError("unknown option", a);
         }
     }
     if (command.isEmpty())
-        return usageError("say segment or pinyin", nullptr);
-    if (command == QLatin1String("segment") && (tsv || numbers || citation))
+        return usageError("say segment, pinyin or prepare", nullptr);
+    if (command != QLatin1String("pinyin") && (tsv || numbers || citation))
         return usageError("--tsv, --numbers and --citation go with pinyin", nullptr);
     QCoreApplication app(argc, argv);
     if (folder.isEmpty())
@@ -92,6 +93,17 @@ int main(int argc, char** argv) {
     if (!QFileInfo(folder).isDir())
         return usageError("no such folder", QFile::encodeName(folder).constData());
     Catalogue::setFolder(QDir(folder).absolutePath());
+    if (command == QLatin1String("prepare")) {
+        const segment::Headwords::Sources sources = segment::Headwords::sources();
+        if (segment::Headwords::snapshotCurrent(sources))
+            return 0;
+        const QString problem = segment::Headwords::writeSnapshot(sources);
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "mozhi-text: prepare: %s\n", qPrintable(problem));
+            return 1;
+        }
+        return 0;
+    }
     const std::shared_ptr<const language::Engine> engine = language::shared();
     const bool pinyin = command == QLatin1String("pinyin");
     language::Options options;

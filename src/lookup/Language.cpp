@@ -181,7 +181,12 @@ QString marked(QStringView numbered) {
 }
 
 Engine::Engine(std::shared_ptr<const segment::Headwords> words, std::shared_ptr<const polyphone::Model> model)
-    : m_words(std::move(words)), m_model(std::move(model)) {}
+    : m_words(std::move(words)), m_model(std::move(model)) {
+    // The model's readings as this engine writes them ("lu:4" → "lv4"), once.
+    if (m_model)
+        for (const QString& reading : m_model->classes())
+            m_modelReadings.insert(reading, numberedSyllables(reading).value(0));
+}
 
 Engine::~Engine() = default;
 
@@ -317,7 +322,7 @@ std::vector<QString> Engine::readings(QStringView text, const std::vector<segmen
                 if (!choices[j].empty()) {
                     Slot& slot = chars[asked[j]];
                     if (!slot.inWord || choices[j].front().probability >= kOverWord)
-                        slot.syllable = numberedSyllables(choices[j].front().reading).value(0);
+                        slot.syllable = m_modelReadings.value(choices[j].front().reading);
                 }
             s = e;
         }

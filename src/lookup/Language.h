@@ -2,6 +2,7 @@
 
 #include "lookup/Segmentation.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -31,6 +32,7 @@ public:
     const segment::Headwords& words() const { return *m_words; }
     const std::shared_ptr<const segment::Headwords>& sharedWords() const { return m_words; }
     bool hasModel() const { return m_model != nullptr; }
+    const polyphone::Model* model() const { return m_model.get(); }
 
     std::vector<segment::Piece> cut(QStringView text) const;
 
@@ -53,6 +55,7 @@ private:
 
     std::shared_ptr<const segment::Headwords> m_words;
     std::shared_ptr<const polyphone::Model> m_model;
+    QHash<QString, QString> m_modelReadings;
 };
 
 // The engine of the current program folder: its headwords (segment::shared()) and the polyphone

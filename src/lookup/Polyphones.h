@@ -20,7 +20,8 @@ namespace mozhi::polyphone {
 class Model {
 public:
     // The model in a folder; nullptr, with one sentence saying why in *problem (when given), for a file that is
-    // missing, cut short or does not agree with the others. Takes some tens of milliseconds.
+    // missing, cut short or does not agree with the others. Takes some tens of milliseconds. On a processor with AVX2
+    // and FMA the model reads with them, unless MOZHI_PLAIN_KERNEL is set (for comparing the two).
     static std::shared_ptr<const Model> load(const QString& folder, QString* problem = nullptr);
 
     ~Model();

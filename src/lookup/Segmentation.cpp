@@ -3,11 +3,15 @@
 #include "lookup/InputForms.h"
 #include "store/DatabaseError.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -94,23 +98,27 @@ quint64 Headwords::hashOn(quint64 hash, char16_t unit) {
     return (hash ^ unit) * 0x100000001b3ULL;
 }
 
+// A slot of the table holds the low half of its key's hash above the entry's index + 1, so that a
+// probe passes over other keys without reading their entries.
 quint32 Headwords::find(quint64 hash, QStringView key) const {
     const std::size_t mask = m_table.size() - 1;
     const auto low = quint32(hash);
     for (std::size_t at = std::size_t(hash >> 32) & mask;; at = (at + 1) & mask) {
-        const quint32 slot = m_table[at];
+        const quint64 tagged = m_table[at];
+        const auto slot = quint32(tagged);
         if (slot == 0)
             return 0;
+        if (quint32(tagged >> 32) != low)
+            continue;
         const Entry& e = m_entries[slot - 1];
-        if (e.hash == low && e.keyLength == key.size() &&
-            std::equal(key.begin(), key.end(), m_keys.begin() + e.key,
-                       [](QChar a, char16_t b) { return a.unicode() == b; }))
+        if (e.keyLength == key.size() && std::equal(key.begin(), key.end(), m_keys.begin() + e.key,
+                                                    [](QChar a, char16_t b) { return a.unicode() == b; }))
             return slot;
     }
 }
 
 void Headwords::grow() {
-    std::vector<quint32> table(m_table.size() * 2, 0);
+    std::vector<quint64> table(m_table.size() * 2, 0);
     const std::size_t mask = table.size() - 1;
     for (quint32 i = 0; i < m_entries.size(); ++i) {
         const Entry& e = m_entries[i];
@@ -121,7 +129,7 @@ void Headwords::grow() {
         std::size_t at = std::size_t(hash >> 32) & mask;
         while (table[at] != 0)
             at = (at + 1) & mask;
-        table[at] = i + 1;
+        table[at] = (quint64(e.hash) << 32) | (i + 1);
     }
     m_table = std::move(table);
 }
@@ -142,7 +150,7 @@ quint32 Headwords::insert(quint64 hash, QStringView key) {
     std::size_t at = std::size_t(hash >> 32) & mask;
     while (m_table[at] != 0)
         at = (at + 1) & mask;
-    m_table[at] = quint32(m_entries.size());
+    m_table[at] = (quint64(e.hash) << 32) | quint32(m_entries.size());
     return quint32(m_entries.size());
 }
 
@@ -471,7 +479,160 @@ QByteArray languageFile(const QString& folder, const char* name) {
 
 } // namespace
 
+// ---- the snapshot -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr char kSnapshotMagic[8] = {'M', 'Z', 'H', 'W', 'O', 'R', 'D', '2'};
+const char* const kLanguageFiles[] = {"words.txt", "hmm.txt", "readings.txt"};
+
+QString snapshotPath(const QString& language) {
+    return QDir(language).filePath(QStringLiteral("headwords.bin"));
+}
+
+template <typename T> void writeVector(QDataStream& out, const std::vector<T>& v) {
+    out << quint64(v.size());
+    out.writeRawData(reinterpret_cast<const char*>(v.data()), int(v.size() * sizeof(T)));
+}
+
+template <typename T> bool readVector(QDataStream& in, std::vector<T>& v, quint64 limit) {
+    quint64 n = 0;
+    in >> n;
+    if (in.status() != QDataStream::Ok || n > limit)
+        return false;
+    v.resize(std::size_t(n));
+    const qint64 bytes = qint64(n * sizeof(T));
+    return in.readRawData(reinterpret_cast<char*>(v.data()), int(bytes)) == bytes;
+}
+
+} // namespace
+
+QByteArray Headwords::signatureOf(const Sources& from) {
+    // The files the headwords come from, by name, size and time: any of them rebuilt makes
+    // another signature.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(kSnapshotMagic, sizeof kSnapshotMagic));
+    auto add = [&](const QString& path) {
+        const QFileInfo info(path);
+        hash.addData(QFileInfo(path).fileName().toUtf8());
+        hash.addData(QByteArray::number(info.exists() ? info.size() : -1));
+        hash.addData(QByteArray::number(info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0));
+    };
+    for (const char* file : kFiles) {
+        const auto it = std::find(from.names.begin(), from.names.end(), QString::fromLatin1(file));
+        add(it == from.names.end() ? QString() : Catalogue::path(*it));
+    }
+    for (const char* file : kLanguageFiles)
+        add(from.language.isEmpty() ? QString() : QDir(from.language).filePath(QString::fromLatin1(file)));
+    return hash.result();
+}
+
+bool Headwords::save(QIODevice& to, const QByteArray& signature) const {
+    QDataStream out(&to);
+    out.setVersion(QDataStream::Qt_6_4);
+    out.writeRawData(kSnapshotMagic, sizeof kSnapshotMagic);
+    out << signature;
+    writeVector(out, m_entries);
+    writeVector(out, m_table);
+    writeVector(out, m_keys);
+    out << m_readings;
+    writeVector(out, m_bmpFolds);
+    out << m_otherFolds << m_bmpToOther << qint64(m_words) << m_totalCount << m_logTotal << m_phrases
+        << qint32(m_longestClause);
+    for (float f : m_start)
+        out << f;
+    for (const auto& row : m_trans)
+        for (float f : row)
+            out << f;
+    out << quint32(m_emit.size());
+    for (auto it = m_emit.cbegin(); it != m_emit.cend(); ++it)
+        out << quint32(it.key()) << it.value()[0] << it.value()[1] << it.value()[2] << it.value()[3];
+    return out.status() == QDataStream::Ok;
+}
+
+std::optional<Headwords> Headwords::restore(QIODevice& from, const QByteArray& signature) {
+    QDataStream in(&from);
+    in.setVersion(QDataStream::Qt_6_4);
+    char magic[sizeof kSnapshotMagic];
+    QByteArray stored;
+    if (in.readRawData(magic, sizeof magic) != sizeof magic || !std::equal(magic, magic + sizeof magic, kSnapshotMagic))
+        return std::nullopt;
+    in >> stored;
+    if (stored != signature)
+        return std::nullopt;
+    // Sizes far beyond any dictionary's mean a damaged file, not an allocation to try.
+    constexpr quint64 kLimit = quint64(1) << 28;
+    Headwords w;
+    qint64 words = 0;
+    qint32 longestClause = 0;
+    if (!readVector(in, w.m_entries, kLimit) || !readVector(in, w.m_table, kLimit) || !readVector(in, w.m_keys, kLimit))
+        return std::nullopt;
+    in >> w.m_readings;
+    if (!readVector(in, w.m_bmpFolds, 0x10000))
+        return std::nullopt;
+    in >> w.m_otherFolds >> w.m_bmpToOther >> words >> w.m_totalCount >> w.m_logTotal >> w.m_phrases >> longestClause;
+    for (float& f : w.m_start)
+        in >> f;
+    for (auto& row : w.m_trans)
+        for (float& f : row)
+            in >> f;
+    quint32 emitted = 0;
+    in >> emitted;
+    for (quint32 i = 0; i < emitted && in.status() == QDataStream::Ok && i < kLimit; ++i) {
+        quint32 c = 0;
+        std::array<float, 4> p{};
+        in >> c >> p[0] >> p[1] >> p[2] >> p[3];
+        w.m_emit.insert(c, p);
+    }
+    w.m_words = words;
+    w.m_longestClause = longestClause;
+    // The table must be a power of two that every entry's key lies within.
+    const std::size_t size = w.m_table.size();
+    if (in.status() != QDataStream::Ok || size == 0 || (size & (size - 1)) != 0 || w.m_entries.size() * 2 > size)
+        return std::nullopt;
+    for (const Entry& e : w.m_entries)
+        if (std::size_t(e.key) + e.keyLength > w.m_keys.size() ||
+            std::size_t(e.reading) + e.readingLength > std::size_t(w.m_readings.size()))
+            return std::nullopt;
+    for (quint64 tagged : w.m_table)
+        if (quint32(tagged) > w.m_entries.size())
+            return std::nullopt;
+    return w;
+}
+
+bool Headwords::snapshotCurrent(const Sources& from) {
+    QFile file(from.language.isEmpty() ? QString() : snapshotPath(from.language));
+    return file.open(QIODevice::ReadOnly) && restore(file, signatureOf(from)).has_value();
+}
+
+QString Headwords::writeSnapshot(const Sources& from) {
+    if (from.language.isEmpty())
+        return QStringLiteral("no language folder");
+    const Headwords words = fromFiles(from);
+    QSaveFile file(snapshotPath(from.language));
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (!words.save(file, signatureOf(from))) {
+        file.cancelWriting();
+        return QStringLiteral("the snapshot could not be written");
+    }
+    return file.commit() ? QString() : file.errorString();
+}
+
 Headwords Headwords::load(const Sources& from) {
+    if (!from.language.isEmpty()) {
+        QFile file(snapshotPath(from.language));
+        if (file.open(QIODevice::ReadOnly)) {
+            if (std::optional<Headwords> words = restore(file, signatureOf(from)))
+                return std::move(*words);
+            qCInfo(lcSegment) << "headwords: the snapshot" << file.fileName()
+                              << "was made from other files; reading the files";
+        }
+    }
+    return fromFiles(from);
+}
+
+Headwords Headwords::fromFiles(const Sources& from) {
     Headwords words;
     if (from.language.isEmpty()) {
         qCWarning(lcSegment) << "no language folder: words are cut by the dictionaries' headwords alone";

@@ -4,12 +4,14 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // How a text is cut into words: the likeliest path through the graph of every headword the text
@@ -95,7 +97,14 @@ public:
         QString language; // the language folder: words.txt, hmm.txt; empty for none
     };
     static Sources sources();
+    // From the snapshot of the language folder when it was made from these same files, else
+    // from the files themselves (and then in some hundreds of milliseconds).
     static Headwords load(const Sources& from);
+    // Reads the files (never the snapshot) and writes the snapshot, language/headwords.bin, that
+    // later loads read at once; a problem in one sentence, empty when it was written.
+    static QString writeSnapshot(const Sources& from);
+    // Whether the snapshot was made from these same files.
+    static bool snapshotCurrent(const Sources& from);
 
 private:
     struct Entry {
@@ -107,12 +116,16 @@ private:
         quint8 keyLength = 0;
         quint8 flags = 0;
     };
+    static Headwords fromFiles(const Sources& from);
+    static QByteArray signatureOf(const Sources& from);
+    bool save(QIODevice& to, const QByteArray& signature) const;
+    static std::optional<Headwords> restore(QIODevice& from, const QByteArray& signature);
     quint32 find(quint64 hash, QStringView key) const; // index + 1, 0 when absent
     quint32 insert(quint64 hash, QStringView key);
     void grow();
 
     std::vector<Entry> m_entries;
-    std::vector<quint32> m_table; // index + 1 into m_entries; 0 is empty
+    std::vector<quint64> m_table; // the key's hash's low half, then index + 1 into m_entries; 0 is empty
     std::vector<char16_t> m_keys;
     QString m_readings;
     std::vector<char16_t> m_bmpFolds;       // 0: the character reads as itself

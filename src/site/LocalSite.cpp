@@ -195,8 +195,15 @@ bool LocalSite::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
             if (url.hasQuery())
                 path += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
             const site::Page page = site::render(path);
-            responder.write(page.body, {{"Content-Type", page.contentType}, {"X-Content-Type-Options", "nosniff"}},
-                            static_cast<QHttpServerResponder::StatusCode>(page.status));
+            if (page.anyOrigin)
+                responder.write(page.body,
+                                {{"Content-Type", page.contentType},
+                                 {"X-Content-Type-Options", "nosniff"},
+                                 {"Access-Control-Allow-Origin", "*"}},
+                                static_cast<QHttpServerResponder::StatusCode>(page.status));
+            else
+                responder.write(page.body, {{"Content-Type", page.contentType}, {"X-Content-Type-Options", "nosniff"}},
+                                static_cast<QHttpServerResponder::StatusCode>(page.status));
         }
     }
     if (watch)

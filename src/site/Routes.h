@@ -19,6 +19,10 @@ Page author(const QString& name);
 Page english(const QString& word);
 Page gloss(const QString& text);
 
+// A text's characters each with its reading in its sentence, and all its readings, as JSON
+// (tone: "symbol" for marks, "num" for numbers, "none").
+Page pinyin(const QString& text, const QString& tone);
+
 // Characters of the stroke-order animation and of the Kangxi dictionary.
 Page strokeOrder(char32_t codePoint);
 Page strokeOrderScript();

@@ -90,6 +90,17 @@ std::optional<Handler> resolve(const QString& pathAndQuery) {
             return std::nullopt;
         }
     }
+    // The readings of a text as the language engine gives them, for the 汉字转拼音 page.
+    if (path == QLatin1String("/pinyin.json")) {
+        if (const auto values = queryOf(query, {QStringLiteral("q")}, {QStringLiteral("tone")})) {
+            const QString tone = values->value(QStringLiteral("tone"), QStringLiteral("symbol"));
+            if (tone != QLatin1String("symbol") && tone != QLatin1String("num") && tone != QLatin1String("none"))
+                return std::nullopt;
+            const QString text = formDecode(values->value(QStringLiteral("q"))).left(kPinyinLimit);
+            return Handler([text, tone] { return pages::pinyin(text, tone); });
+        }
+        return std::nullopt;
+    }
     if (path == QLatin1String("/fy/")) {
         if (const auto values = queryOf(query, {}, {QStringLiteral("q")})) {
             const QString text = glossText(values->value(QStringLiteral("q")));

@@ -11,6 +11,7 @@ struct Page {
     int status = 200;
     QByteArray contentType = "text/html; charset=utf-8";
     QByteArray body;
+    bool anyOrigin = false; // readable by the program's own local pages (file:), as data
 };
 
 // Text made safe for HTML: & < > " ' escaped.
@@ -42,6 +43,8 @@ std::optional<QString> authorName(const QString& encoded);
 // surrogate pair); control characters other than line breaks and tabs become blanks.
 QString glossText(const QString& encoded);
 inline constexpr int kGlossLimit = 500;
+// The longest text the pinyin data reads (the 汉字转拼音 page's box).
+inline constexpr int kPinyinLimit = 20000;
 
 // A query value as forms send it: '+' is a blank, then percent escapes in UTF-8.
 QString formDecode(const QString& value);

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "app/Suite.h"
 #include "lookup/EnglishSearch.h"
+#include "lookup/Language.h"
 #include "lookup/WordSearch.h"
 #include "settings/PageAddress.h"
 #include "settings/SiteSettings.h"
@@ -16,6 +17,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -33,6 +37,7 @@ namespace {
 struct Answer {
     int status = 0;
     QString body;
+    QByteArray allowOrigin; // Access-Control-Allow-Origin
 };
 
 // One request to the site, waited for.
@@ -46,7 +51,8 @@ Answer request(const QString& address, const QByteArray& method = "GET", const Q
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();
-    Answer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), QString::fromUtf8(reply->readAll())};
+    Answer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), QString::fromUtf8(reply->readAll()),
+             reply->rawHeader("Access-Control-Allow-Origin")};
     delete reply;
     return a;
 }
@@ -206,6 +212,12 @@ private slots:
         QTest::newRow("translation aid") << "/fy/" << true;
         QTest::newRow("translation aid, a text") << "/fy/?q=hello+world" << true;
         QTest::newRow("translation aid, another key") << "/fy/?text=hello" << false;
+        QTest::newRow("pinyin data") << "/pinyin.json?q=%E5%A2%A8" << true;
+        QTest::newRow("pinyin data, tone numbers") << "/pinyin.json?q=%E5%A2%A8&tone=num" << true;
+        QTest::newRow("pinyin data, no tones") << "/pinyin.json?q=x&tone=none" << true;
+        QTest::newRow("pinyin data, another tone form") << "/pinyin.json?q=x&tone=ruby" << false;
+        QTest::newRow("pinyin data, no text") << "/pinyin.json?tone=num" << false;
+        QTest::newRow("pinyin data, another key") << "/pinyin.json?q=x&callback=f" << false;
         QTest::newRow("about") << "/about.html" << true;
         QTest::newRow("animation library") << "/web/hanzi-writer.min.js" << true;
         QTest::newRow("another file of the library's folder") << "/web/hanzi-writer-data/墨.json" << false;
@@ -476,6 +488,33 @@ private slots:
             QVERIFY2(a.body.contains(text), qPrintable(text + "\n---\n" + a.body));
         QVERIFY2(!a.body.contains(kHostile), "content came through as markup");
         QVERIFY(!a.body.contains("<script>alert"));
+    }
+
+    // The 汉字转拼音 page's data: each character with its reading in its sentence as the language
+    // engine gives it, in the tone form asked for; readable by the program's file: pages alone as
+    // data (no other page of the site allows other origins).
+    void pinyinData() {
+        writeContent();
+        language::forgetShared();
+        LocalSite siteServer;
+        QVERIFY(siteServer.start(0));
+        QByteArray origin;
+        auto items = [&](const QString& query) {
+            const Answer a = request(siteServer.base() + "/pinyin.json?" + query);
+            origin = a.allowOrigin;
+            QStringList out;
+            for (const QJsonValue v : QJsonDocument::fromJson(a.body.toUtf8())["items"].toArray()) {
+                const QJsonObject o = v.toObject();
+                out << o["origin"].toString() + (o["isZh"].toBool() ? ":" + o["pinyin"].toString() : QString());
+            }
+            return out.join(QLatin1Char(' '));
+        };
+        QCOMPARE(items("q=" + enc("一心一意，墨 ok")), QStringLiteral("一:yì 心:xīn 一:yí 意:yì ， 墨:mò   o k"));
+        QCOMPARE(origin, QByteArray("*"));
+        QCOMPARE(items("q=" + enc("墨一") + "&tone=num"), QStringLiteral("墨:mo4 一:yi1"));
+        QCOMPARE(items("q=" + enc("墨") + "&tone=none"), QStringLiteral("墨:mo"));
+        QCOMPARE(items("q=" + enc("𪚶")), QStringLiteral("𪚶:")); // an ideograph of no known reading
+        QVERIFY(request(siteServer.base() + "/about.html").allowOrigin.isEmpty());
     }
 
     void missingRecords_data() {

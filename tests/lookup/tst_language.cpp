@@ -92,6 +92,7 @@ void writeModel(const QString& folder) {
                                 {"logit_layer.2.weight", {classes, 32}},
                                 {"logit_layer.2.bias", {classes}}};
     QByteArray bin;
+    quint32 seed = 7;
     QByteArray json = "{\"format\": \"float32\", \"tensors\": [";
     for (qsizetype t = 0; t < tensors.size(); ++t) {
         int count = 1;
@@ -106,7 +107,13 @@ void writeModel(const QString& folder) {
                     .arg(bin.size())
                     .arg(count)
                     .toUtf8();
+        // Small weights of no meaning, the same each time, so that the arithmetic is exercised;
+        // the last bias outweighs them all.
         std::vector<float> values(std::size_t(count), 0.0f);
+        for (float& v : values) {
+            seed = seed * 1103515245u + 12345u;
+            v = (float((seed >> 16) & 0x7FFF) / 32768.0f - 0.5f) * 0.1f;
+        }
         if (t == tensors.size() - 1)
             values = {0.0f, 3.0f, 2.0f, 0.0f}; // zhang3 over chang2, le5 over liao3
         bin.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size() * sizeof(float)));
@@ -290,6 +297,25 @@ private slots:
         const language::Engine without(words, nullptr);
         QCOMPARE(language::read(without, u"长城长了").syllables,
                  (std::vector<QString>{"chang2 cheng2", "chang2", "liao3"}));
+
+        // The processor's wide arithmetic (where it has AVX2) and the plain one agree.
+        const std::vector<int> positions{0, 1, 2, 3};
+        const auto wide = model->predict(u"长城长了", positions);
+        qputenv("MOZHI_PLAIN_KERNEL", "1");
+        const std::shared_ptr<const polyphone::Model> plain = polyphone::Model::load(folder, &problem);
+        qunsetenv("MOZHI_PLAIN_KERNEL");
+        QVERIFY(plain);
+        const auto narrow = plain->predict(u"长城长了", positions);
+        QCOMPARE(narrow.size(), wide.size());
+        for (std::size_t i = 0; i < wide.size(); ++i) {
+            QCOMPARE(narrow[i].size(), wide[i].size());
+            for (std::size_t j = 0; j < wide[i].size(); ++j) {
+                QCOMPARE(narrow[i][j].reading, wide[i][j].reading);
+                QVERIFY(std::abs(narrow[i][j].probability - wide[i][j].probability) < 1e-5f);
+            }
+        }
+        QVERIFY(wide[0].size() == 2 && wide[0][0].probability > 0.5f && wide[0][0].probability < 1.0f);
+        QVERIFY(wide[1].empty()); // 城 has one reading
 
         // A weights file cut short, a missing file: no model, and the reason.
         QFile bin(QDir(folder).filePath(QStringLiteral("weights.bin")));

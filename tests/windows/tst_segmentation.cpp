@@ -5,6 +5,9 @@
 #include "lookup/Segmentation.h"
 #include "store/Catalogue.h"
 
+#include <QDir>
+#include <QFile>
+
 using namespace mozhi;
 using namespace mozhi::segment;
 using namespace mozhi::test;
@@ -222,6 +225,59 @@ private slots:
         QCOMPARE(again->count(), 1);
         QVERIFY(again->contains(u"天下"));
         QCOMPARE(again->pinyinOf(u"天下"), QString());
+        Catalogue::closeDirect();
+    }
+
+    // The language folder's word list, readings and unknown-word model join the dictionaries; the
+    // snapshot of them all is read instead of the files while it was made from the same files, and
+    // never when they changed or it is damaged.
+    void languageFolderAndSnapshot() {
+        ProgramFolder folder;
+        folder.kit()
+            .rows("ciyu.edt", "ciyu", "id|ci", {"5|国家", "6|人民"})
+            .rows("ciyu.dbf", "ciyu", "id|py|py1|nr", {"5|guó jiā|guojia|国家。", "6|rén mín|renmin|人民。"})
+            .write();
+        const QDir language(folder.path() + QStringLiteral("/language"));
+        QVERIFY(QDir().mkpath(language.path()));
+        auto write = [&](const char* name, const QByteArray& bytes) {
+            QFile f(language.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        };
+        write("words.txt", "国家 9000 n\n人民 8000 n\n研究 5000 v\n");
+        write("readings.txt", "行长\tháng zhǎng\n");
+        Catalogue::setFolder(folder.path());
+        const Headwords::Sources sources = Headwords::sources();
+        QCOMPARE(sources.language, language.path());
+        const Headwords fromFiles = Headwords::load(sources);
+        QVERIFY(fromFiles.contains(u"研究"));
+        QCOMPARE(fromFiles.countOf(u"国家"), quint32(9000));
+        QCOMPARE(fromFiles.pinyinOf(u"国家"), QStringLiteral("guó jiā"));
+        QVERIFY(fromFiles.isFixed(u"行长"));
+        QVERIFY(!Headwords::snapshotCurrent(sources));
+
+        QCOMPARE(Headwords::writeSnapshot(sources), QString());
+        QVERIFY(Headwords::snapshotCurrent(sources));
+        const Headwords restored = Headwords::load(sources);
+        QCOMPARE(restored.count(), fromFiles.count());
+        QCOMPARE(restored.countOf(u"人民"), quint32(8000));
+        QCOMPARE(restored.pinyinOf(u"人民"), QStringLiteral("rén mín"));
+        QVERIFY(restored.isFixed(u"行长"));
+        QCOMPARE(piecesText("国家研究人民", segment::segment(u"国家研究人民", restored)),
+                 QStringLiteral("W:国家 W:研究 W:人民"));
+
+        // A changed word list makes the snapshot stale: the files are read.
+        write("words.txt", "国家 9000 n\n人民 8000 n\n研究 5000 v\n天下 700 n\n");
+        QVERIFY(!Headwords::snapshotCurrent(sources));
+        QVERIFY(Headwords::load(sources).contains(u"天下"));
+        // A damaged snapshot is passed over.
+        QCOMPARE(Headwords::writeSnapshot(sources), QString());
+        QFile snapshot(language.filePath(QStringLiteral("headwords.bin")));
+        QVERIFY(snapshot.open(QIODevice::ReadWrite));
+        QVERIFY(snapshot.resize(snapshot.size() / 2));
+        snapshot.close();
+        QVERIFY(!Headwords::snapshotCurrent(sources));
+        QVERIFY(Headwords::load(sources).contains(u"天下"));
         Catalogue::closeDirect();
     }
 };

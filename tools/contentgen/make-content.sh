@@ -56,6 +56,15 @@ report_missing() {
 }
 
 cmake --build "$repo/build" -j2 --target contentgen >/dev/null
+# Whatever the run's outcome, the language engine's snapshot of the headwords is made afresh from
+# the files in place when they changed (a few seconds; nothing when it is current).
+prepare_language() {
+    local tool="$repo/build/app/mozhi-text"
+    if [ -x "$tool" ] && [ -d "$out/language" ]; then
+        "$tool" --folder "$out" prepare 2>/dev/null || echo "make-content.sh: the headwords' snapshot was not made" >&2
+    fi
+}
+trap prepare_language EXIT
 # The language engine's folder (word list, model of unknown words, word readings, polyphone
 # model) has a stamp of its own and is cheap to check.
 if [ -f "$here/make-language.sh" ]; then

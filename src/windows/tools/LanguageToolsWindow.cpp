@@ -7,6 +7,7 @@
 #include "common/WebView.h"
 #include "common/Windows.h"
 #include "lookup/CharacterSearch.h"
+#include "settings/PageAddress.h"
 #include "store/Catalogue.h"
 
 #include <QDir>
@@ -60,7 +61,11 @@ LanguageToolsWindow::LanguageToolsWindow(QWidget* parent) : QWidget(parent) {
     root->addWidget(m_tabs);
 
     m_tabs->addTab(buildWubiTab(), QStringLiteral(" 五笔字典  "));
-    addPage(QStringLiteral("汉字转拼音"), programPage(QStringLiteral("py/pinyin.html")));
+    // The page reads with the language engine on the program's own site while that listens.
+    QUrl pinyinPage = programPage(QStringLiteral("py/pinyin.html"));
+    if (const QString engine = localsite::base(); !engine.isEmpty())
+        pinyinPage.setQuery(QStringLiteral("engine=") + QString::fromLatin1(QUrl::toPercentEncoding(engine)));
+    addPage(QStringLiteral("汉字转拼音"), pinyinPage);
     addPage(QStringLiteral("繁简体转换"), programPage(QStringLiteral("py/fanti.html")));
     WebView* translation = addPage(QStringLiteral(" 英汉互译 "), sitePage(QStringLiteral("/fy/")));
     addPage(QStringLiteral(" 古文竖排 "), programPage(QStringLiteral("py/gushu.html")));
