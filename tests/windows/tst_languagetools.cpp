@@ -6,6 +6,8 @@
 #include "app/Suite.h"
 #include "common/Pictures.h"
 #include "common/WebView.h"
+#include "lookup/Language.h"
+#include "site/LocalSite.h"
 #include "windows/tools/LanguageToolsWindow.h"
 #include "windows/words/ClassicalChineseWindow.h"
 
@@ -21,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUrlQuery>
+#include <QWebEngineSettings>
 #include <optional>
 
 using namespace mozhi;
@@ -285,6 +289,35 @@ private slots:
             QCOMPARE(runScript(view, QStringLiteral("getComputedStyle(document.getElementById('result')).writingMode"))
                          .toString(),
                      QStringLiteral("vertical-rl"));
+    }
+
+    // With the program's own site listening, 汉字转拼音 reads with the language engine: each
+    // character's reading in its sentence comes from the site, not from the page's library.
+    void pinyinReadsWithTheEngine() {
+        language::forgetShared();
+        LocalSite site;
+        QVERIFY(site.start(0));
+        LanguageToolsWindow window;
+        QVERIFY(window.page(LanguageToolsWindow::Pinyin)
+                    ->settings()
+                    ->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+        window.show();
+        window.selectPage(LanguageToolsWindow::Pinyin);
+        WebView* view = window.page(LanguageToolsWindow::Pinyin);
+        QTRY_COMPARE(QUrlQuery(view->url()).queryItemValue(QStringLiteral("engine"), QUrl::FullyDecoded), site.base());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runScript(view, QStringLiteral("typeof convert === 'function' && document.readyState === 'complete'"))
+                .toBool(),
+            20000);
+        runScript(view, QStringLiteral("document.getElementById('input').value = '墨墨'; convert(); true"));
+        QTRY_COMPARE_WITH_TIMEOUT(runScript(view, QStringLiteral("document.body.dataset.reader")).toString(),
+                                  QStringLiteral("engine"), 10000);
+        QTRY_COMPARE(runScript(view, QStringLiteral("document.getElementById('result').textContent")).toString(),
+                     QStringLiteral("mò mò"));
+        // The other pages of the window keep the default: no remote addresses from local files.
+        QVERIFY(!window.page(LanguageToolsWindow::Script)
+                     ->settings()
+                     ->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
     }
 
     void openedOnATab() {

@@ -62,10 +62,15 @@ LanguageToolsWindow::LanguageToolsWindow(QWidget* parent) : QWidget(parent) {
 
     m_tabs->addTab(buildWubiTab(), QStringLiteral(" 五笔字典  "));
     // The page reads with the language engine on the program's own site while that listens.
+    // The page reads with the language engine on the program's own site while that listens: the
+    // page, a file of the program folder, may then ask that loopback address (and it asks no other).
     QUrl pinyinPage = programPage(QStringLiteral("py/pinyin.html"));
-    if (const QString engine = localsite::base(); !engine.isEmpty())
+    const QString engine = localsite::base();
+    if (!engine.isEmpty())
         pinyinPage.setQuery(QStringLiteral("engine=") + QString::fromLatin1(QUrl::toPercentEncoding(engine)));
-    addPage(QStringLiteral("汉字转拼音"), pinyinPage);
+    WebView* pinyin = addPage(QStringLiteral("汉字转拼音"), pinyinPage);
+    if (!engine.isEmpty())
+        pinyin->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     addPage(QStringLiteral("繁简体转换"), programPage(QStringLiteral("py/fanti.html")));
     WebView* translation = addPage(QStringLiteral(" 英汉互译 "), sitePage(QStringLiteral("/fy/")));
     addPage(QStringLiteral(" 古文竖排 "), programPage(QStringLiteral("py/gushu.html")));
