@@ -79,19 +79,6 @@ QString spelled(const QString& syllable) {
     return syllable;
 }
 
-// A vowel with a tone mark: the bare letter and its tone (ü as v).
-struct Marked {
-    char16_t mark;
-    char letter;
-    int tone;
-};
-constexpr Marked kMarked[] = {{u'ā', 'a', 1}, {u'á', 'a', 2}, {u'ǎ', 'a', 3}, {u'à', 'a', 4}, {u'ē', 'e', 1},
-                              {u'é', 'e', 2}, {u'ě', 'e', 3}, {u'è', 'e', 4}, {u'ī', 'i', 1}, {u'í', 'i', 2},
-                              {u'ǐ', 'i', 3}, {u'ì', 'i', 4}, {u'ō', 'o', 1}, {u'ó', 'o', 2}, {u'ǒ', 'o', 3},
-                              {u'ò', 'o', 4}, {u'ū', 'u', 1}, {u'ú', 'u', 2}, {u'ǔ', 'u', 3}, {u'ù', 'u', 4},
-                              {u'ǖ', 'v', 1}, {u'ǘ', 'v', 2}, {u'ǚ', 'v', 3}, {u'ǜ', 'v', 4}, {u'ü', 'v', 0},
-                              {u'ń', 'n', 2}, {u'ň', 'n', 3}, {u'ǹ', 'n', 4}, {u'ḿ', 'm', 2}};
-
 // A run of letters between blanks, apostrophes or a tone number: its letters and the tone marked
 // on each (0 for none), and the tone number after it.
 struct Chunk {
@@ -162,6 +149,23 @@ bool isSyllable(const QString& plain) {
     return tables().syllables.contains(plain);
 }
 
+std::optional<MarkedLetter> markedLetter(char16_t c) {
+    struct Marked {
+        char16_t mark;
+        MarkedLetter letter;
+    };
+    static constexpr Marked kMarked[] = {
+        {u'ā', {'a', 1}}, {u'á', {'a', 2}}, {u'ǎ', {'a', 3}}, {u'à', {'a', 4}}, {u'ē', {'e', 1}}, {u'é', {'e', 2}},
+        {u'ě', {'e', 3}}, {u'è', {'e', 4}}, {u'ī', {'i', 1}}, {u'í', {'i', 2}}, {u'ǐ', {'i', 3}}, {u'ì', {'i', 4}},
+        {u'ō', {'o', 1}}, {u'ó', {'o', 2}}, {u'ǒ', {'o', 3}}, {u'ò', {'o', 4}}, {u'ū', {'u', 1}}, {u'ú', {'u', 2}},
+        {u'ǔ', {'u', 3}}, {u'ù', {'u', 4}}, {u'ǖ', {'v', 1}}, {u'ǘ', {'v', 2}}, {u'ǚ', {'v', 3}}, {u'ǜ', {'v', 4}},
+        {u'ü', {'v', 0}}, {u'ń', {'n', 2}}, {u'ň', {'n', 3}}, {u'ǹ', {'n', 4}}, {u'ḿ', {'m', 2}}, {u'ê', {'e', 0}}};
+    for (const Marked& m : kMarked)
+        if (m.mark == c)
+            return m.letter;
+    return std::nullopt;
+}
+
 std::optional<Pinyin> pinyin(const QString& text) {
     const QString typed = narrowed(text).normalized(QString::NormalizationForm_C).toLower();
     QList<Chunk> chunks(1);
@@ -187,9 +191,8 @@ std::optional<Pinyin> pinyin(const QString& text) {
             separated = true;
             continue;
         }
-        const auto marked =
-            std::find_if(std::begin(kMarked), std::end(kMarked), [u](const Marked& m) { return m.mark == u; });
-        if (marked == std::end(kMarked))
+        const std::optional<MarkedLetter> marked = markedLetter(u);
+        if (!marked)
             return std::nullopt;
         chunks.last().letters += QLatin1Char(marked->letter);
         chunks.last().marks << marked->tone;

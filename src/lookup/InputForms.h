@@ -37,6 +37,14 @@ struct Pinyin {
 // text with anything else in it (Chinese, other digits or signs) or without letters.
 std::optional<Pinyin> pinyin(const QString& text);
 
+// A pinyin letter with a tone mark (ā … ǜ, ń, ḿ; ü and ê unmarked): the bare letter, ü as v, and
+// its tone (0 for none); nullopt for any other character.
+struct MarkedLetter {
+    char letter;
+    int tone;
+};
+std::optional<MarkedLetter> markedLetter(char16_t c);
+
 // A pinyin key table (columns py: toneless syllables run together, tpy: each with its tone
 // number, sp: their initials, all ASCII with ü as v; fr: how common, smaller for commoner) asked
 // for pinyin typed: the rows whose py begins with the letters typed, those whose tones agree with

@@ -1,5 +1,6 @@
 #include "lookup/Language.h"
 
+#include "lookup/InputForms.h"
 #include "lookup/Polyphones.h"
 #include "store/Catalogue.h"
 
@@ -49,18 +50,6 @@ constexpr int kLongestSentence = 160;
 // where it is sure (their neutral tones, readings copied from a character's first): on the CPP
 // dev split the entries alone read 96.8 %, the model alone 97.3 %, this combination 97.6 %.
 constexpr float kOverWord = 0.98f;
-
-struct Marked {
-    char16_t mark;
-    char letter;
-    int tone;
-};
-constexpr Marked kMarked[] = {{u'ā', 'a', 1}, {u'á', 'a', 2}, {u'ǎ', 'a', 3}, {u'à', 'a', 4}, {u'ē', 'e', 1},
-                              {u'é', 'e', 2}, {u'ě', 'e', 3}, {u'è', 'e', 4}, {u'ī', 'i', 1}, {u'í', 'i', 2},
-                              {u'ǐ', 'i', 3}, {u'ì', 'i', 4}, {u'ō', 'o', 1}, {u'ó', 'o', 2}, {u'ǒ', 'o', 3},
-                              {u'ò', 'o', 4}, {u'ū', 'u', 1}, {u'ú', 'u', 2}, {u'ǔ', 'u', 3}, {u'ù', 'u', 4},
-                              {u'ǖ', 'v', 1}, {u'ǘ', 'v', 2}, {u'ǚ', 'v', 3}, {u'ǜ', 'v', 4}, {u'ü', 'v', 0},
-                              {u'ń', 'n', 2}, {u'ň', 'n', 3}, {u'ǹ', 'n', 4}, {u'ḿ', 'm', 2}, {u'ê', 'e', 0}};
 
 // The marked forms of a, e, i, o, u, ü for tones 1–4.
 const char16_t* marksOf(char letter) {
@@ -151,9 +140,7 @@ QStringList numberedSyllables(QStringView pinyin) {
                 letters.back() = QLatin1Char('v');
             continue;
         }
-        const auto m =
-            std::find_if(std::begin(kMarked), std::end(kMarked), [u](const Marked& k) { return k.mark == u; });
-        if (m != std::end(kMarked)) {
+        if (const std::optional<forms::MarkedLetter> m = forms::markedLetter(u)) {
             letters += QLatin1Char(m->letter);
             if (m->tone)
                 tone = m->tone;
