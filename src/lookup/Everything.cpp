@@ -3,6 +3,7 @@
 #include "lookup/EnglishSearch.h"
 #include "lookup/EntryText.h"
 #include "lookup/InputForms.h"
+#include "lookup/Language.h"
 #include "store/Catalogue.h"
 #include "store/ContentCheck.h"
 #include "store/DatabaseError.h"
@@ -348,6 +349,31 @@ GroupHits Searcher::words(const Query& q) {
                          l.escape + QStringLiteral(" ORDER BY length(ci),ci LIMIT ?"),
                      {m_perGroup + 2}),
                  Match::Prefix);
+        // A sentence, which no word is or begins: the words it is made of, in order, each with
+        // its reading there.
+        if (g.hits.isEmpty() && q.chinese.size() >= 3) {
+            const std::shared_ptr<const language::Engine> engine = language::shared();
+            const language::Reading r = language::read(*engine, q.chinese);
+            for (std::size_t i = 0; i < r.pieces.size(); ++i) {
+                const segment::Piece& piece = r.pieces[i];
+                if (piece.kind != segment::Kind::Word || piece.length < 2)
+                    continue;
+                const QString word = segment::keyOf(q.chinese, piece, engine->words());
+                const RowTable row = ask(kWords, QStringLiteral("SELECT id FROM ciyu WHERE ci = ? LIMIT 1"), {word});
+                if (row.isEmpty())
+                    continue;
+                const RowTable text =
+                    ask(kWordTexts, QStringLiteral("SELECT nr FROM ciyu WHERE id = ?"), {row.valueAt(0, 0)});
+                const Hit hit{Group::Words,
+                              Match::Other,
+                              word,
+                              glossLine(language::marked(r.syllables[i]), oneLine(textOf(text, QStringLiteral("nr")))),
+                              QStringLiteral("words"),
+                              {}};
+                if (!f.add(hit))
+                    break;
+            }
+        }
         return g;
     }
     if (q.pinyin.size() < 2)

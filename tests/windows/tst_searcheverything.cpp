@@ -155,6 +155,8 @@ private slots:
             << u"一%"_qs << QStringList{u"汉字"_qs, u"康熙"_qs} << u"一"_qs << QString() << QString();
         QTest::newRow("quotes are text") << u"一'"_qs << QStringList{u"汉字"_qs, u"康熙"_qs} << u"一"_qs << QString()
                                          << QString();
+        QTest::newRow("a sentence: the words it is made of") << u"中国的墨水"_qs << QStringList{u"汉字"_qs, u"词语"_qs}
+                                                             << u"中 国 墨"_qs << u"中国 墨水"_qs << QString();
         QTest::newRow("nothing") << u"zzzz"_qs << QStringList{} << QString() << QString() << QString();
         QTest::newRow("blank") << u"  "_qs << QStringList{} << QString() << QString() << QString();
     }
@@ -170,6 +172,21 @@ private slots:
         QCOMPARE(headwords(found, everything::Group::Characters), characters);
         QCOMPARE(headwords(found, everything::Group::Words), words);
         QCOMPARE(headwords(found, everything::Group::Idioms), idioms);
+    }
+
+    // A sentence's words carry their reading in it, then the start of their meaning.
+    void sentenceWordsReadInTheirSentence() {
+        everything::Searcher searcher;
+        const QList<everything::GroupHits> found = searcher.search(u"中国的墨水"_qs);
+        for (const everything::GroupHits& g : found)
+            if (g.group == everything::Group::Words) {
+                QCOMPARE(g.hits.size(), 2);
+                QCOMPARE(g.hits[0].gloss, u"zhōng guó  我国的名称。"_qs);
+                QCOMPARE(g.hits[1].gloss, u"mò shuǐ  写字用的水。"_qs);
+                QCOMPARE(g.hits[1].key, u"words"_qs);
+                return;
+            }
+        QFAIL("no words");
     }
 
     void glossesAndOtherGroups() {
