@@ -25,6 +25,8 @@ void WebView::preparePage() {
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     s->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
     s->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollBars);
+    if (m_fileAsksSite)
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     QWebEnginePage* p = QWebEngineView::page();
     connect(p, &QWebEnginePage::loadStarted, this, [this] { m_shown.clear(); });
     connect(p, &QWebEnginePage::loadFinished, this, [this, p](bool ok) { m_shown = ok ? p->url() : QUrl(); });

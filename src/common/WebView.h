@@ -43,6 +43,10 @@ public:
     void loadWhenShown(const QUrl& address);
     // Loads a page now, in place of one waiting for the first show.
     void loadNow(const QUrl& address);
+    // Lets a page of the program folder (a file) ask other addresses, as the 汉字转拼音 page asks
+    // the program's own site on the loopback address; taken when the page is made, so that the
+    // engine starts no sooner. Web pages never need it.
+    void allowFileToAskSite() { m_fileAsksSite = true; }
     // Shows a page file whose body is also given. The first page, and any page while a load is
     // under way or after a failed one, is loaded from its file (when shown, as loadWhenShown);
     // once a page of the same folder is on show, its body is replaced in place by a script: a
@@ -61,6 +65,7 @@ private:
     QUrl m_shown; // the page file loaded completely, empty while a load is under way
     bool m_prepared = false;
     bool m_scrollBars = true;
+    bool m_fileAsksSite = false;
 };
 
 // The address a web view shows for a path of the maker's site, as onlinePage() decides it; an

@@ -194,6 +194,8 @@ Engine::Base Engine::baseReading(QStringView text, const segment::Piece& piece) 
         if (syllables.size() == characters.size()) {
             out.syllables = std::move(syllables);
             out.wordReading = whole = true;
+            if (m_words->isSettled(key))
+                out.fixed = ~quint32(0);
         }
     }
     if (!whole)

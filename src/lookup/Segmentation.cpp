@@ -377,14 +377,21 @@ Headwords::Found Headwords::found(quint64 hash, QStringView key) const {
     return {e.flags, e.count};
 }
 
-void Headwords::addFixedReading(QStringView word, QStringView pinyin) {
+void Headwords::addFixedReading(QStringView word, QStringView pinyin, bool settled) {
     add(word, pinyin);
     quint64 hash = hashStart();
     for (QChar u : word)
         hash = hashOn(hash, u.unicode());
     if (const quint32 slot = word.isEmpty() ? 0 : find(hash, word))
         if (m_entries[slot - 1].flags & Word)
-            m_entries[slot - 1].flags |= Fixed;
+            m_entries[slot - 1].flags |= settled ? (Fixed | Settled) : Fixed;
+}
+
+bool Headwords::isSettled(QStringView word) const {
+    quint64 hash = hashStart();
+    for (QChar u : word)
+        hash = hashOn(hash, u.unicode());
+    return !word.isEmpty() && (found(hash, word).flags & Settled);
 }
 
 bool Headwords::isFixed(QStringView word) const {
@@ -483,8 +490,10 @@ QByteArray languageFile(const QString& folder, const char* name) {
 
 namespace {
 
-constexpr char kSnapshotMagic[8] = {'M', 'Z', 'H', 'W', 'O', 'R', 'D', '2'};
-const char* const kLanguageFiles[] = {"words.txt", "hmm.txt", "readings.txt"};
+// The snapshot's first bytes, its version last: a change to what load() reads from the files, or
+// to how the headwords lie in memory, takes the next version, so an older snapshot is passed over.
+constexpr char kSnapshotMagic[8] = {'M', 'Z', 'H', 'W', 'O', 'R', 'D', '3'};
+const char* const kLanguageFiles[] = {"words.txt", "hmm.txt", "classical.txt", "readings.txt"};
 
 QString snapshotPath(const QString& language) {
     return QDir(language).filePath(QStringLiteral("headwords.bin"));
@@ -642,12 +651,15 @@ Headwords Headwords::fromFiles(const Sources& from) {
             qCWarning(lcSegment) << "language folder: no word list; words are cut by the dictionaries' headwords";
         if (!words.setUnknownWordModel(languageFile(from.language, "hmm.txt")))
             qCWarning(lcSegment) << "language folder: no model of unknown words; such characters stay alone";
-        const QByteArray readings = languageFile(from.language, "readings.txt");
-        for (const QByteArray& line : readings.split('\n')) {
-            const qsizetype tab = line.indexOf('\t');
-            if (tab > 0)
-                words.addFixedReading(QString::fromUtf8(line.left(tab)),
-                                      QString::fromUtf8(line.mid(tab + 1).trimmed()));
+        // The classical readings first: a word's first reading stays.
+        for (const char* file : {"classical.txt", "readings.txt"}) {
+            const bool settled = std::strcmp(file, "classical.txt") == 0;
+            for (const QByteArray& line : languageFile(from.language, file).split('\n')) {
+                const qsizetype tab = line.indexOf('\t');
+                if (tab > 0)
+                    words.addFixedReading(QString::fromUtf8(line.left(tab)),
+                                          QString::fromUtf8(line.mid(tab + 1).trimmed()), settled);
+            }
         }
     }
     // An idiom's pinyin is its own; a word's comes from its meaning file by the same number.

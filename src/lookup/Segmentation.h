@@ -47,9 +47,11 @@ public:
     bool contains(QStringView word) const;
     // How often a headword is written in the word list; 0 for a headword it lacks.
     quint32 countOf(QStringView word) const;
-    // A word of the list of readings with its reading (as add(), and marked Fixed).
-    void addFixedReading(QStringView word, QStringView pinyin);
+    // A word of the list of readings with its reading (as add(), and marked Fixed, and Settled
+    // with settled).
+    void addFixedReading(QStringView word, QStringView pinyin, bool settled = false);
     bool isFixed(QStringView word) const;
+    bool isSettled(QStringView word) const;
     // The pinyin of a headword; empty for one without, or no headword.
     QString pinyinOf(QStringView word) const;
     // The text with every form that has a fold replaced by its character.
@@ -59,9 +61,10 @@ public:
     qsizetype count() const { return m_words; }
 
     // What a key is: a headword, the beginning of a longer one, or both (0: neither).
-    // Fixed: a word of the list of readings (language/readings.txt), whose reading settles its
-    // characters wherever it stands, inside a longer word too.
-    enum Flag : quint8 { Word = 1, Prefix = 2, Fixed = 4 };
+    // Fixed: a word of the lists of readings (language/readings.txt), whose reading settles its
+    // characters wherever it stands, inside a longer word too. Settled: one of the classical
+    // readings (language/classical.txt), which nothing reads otherwise, the model neither.
+    enum Flag : quint8 { Word = 1, Prefix = 2, Fixed = 4, Settled = 8 };
     quint8 flagsOf(quint64 hash, QStringView key) const;
     struct Found {
         quint8 flags = 0;

@@ -115,7 +115,7 @@ void writeModel(const QString& folder) {
             v = (float((seed >> 16) & 0x7FFF) / 32768.0f - 0.5f) * 0.1f;
         }
         if (t == tensors.size() - 1)
-            values = {0.0f, 3.0f, 2.0f, 0.0f}; // zhang3 over chang2, le5 over liao3
+            values = {0.0f, 6.0f, 6.0f, 0.0f}; // zhang3 over chang2, le5 over liao3, each 99.7 % sure
         bin.append(reinterpret_cast<const char*>(values.data()), qsizetype(values.size() * sizeof(float)));
     }
     json += "]}";
@@ -286,15 +286,27 @@ private slots:
         QVERIFY2(model, qPrintable(problem));
         QVERIFY(model->isPolyphonic(U'长'));
         QVERIFY(!model->isPolyphonic(U'城'));
-        auto words = std::make_shared<Headwords>();
-        words->add(u"长城", u"cháng chéng");
-        words->add(u"长", u"cháng");
-        words->add(u"了", u"liǎo");
-        words->add(u"城", u"chéng");
-        const language::Engine engine(words, model);
-        const language::Reading r = language::read(engine, u"长城长了");
-        QCOMPARE(r.syllables, (std::vector<QString>{"chang2 cheng2", "zhang3", "le5"}));
-        const language::Engine without(words, nullptr);
+        // A word's reading gives way only where the model is at least 98 % sure; one of the
+        // classical readings never does.
+        auto headwords = [](bool settled) {
+            auto words = std::make_shared<Headwords>();
+            words->add(u"长", u"cháng");
+            words->add(u"了", u"liǎo");
+            words->add(u"城", u"chéng");
+            if (settled)
+                words->addFixedReading(u"长城", u"cháng chéng", true);
+            else
+                words->add(u"长城", u"cháng chéng");
+            return words;
+        };
+        const language::Engine engine(headwords(false), model);
+        QCOMPARE(language::read(engine, u"长城长了").syllables,
+                 (std::vector<QString>{"zhang3 cheng2", "zhang3", "le5"}));
+        const language::Engine settled(headwords(true), model);
+        QVERIFY(settled.words().isSettled(u"长城"));
+        QCOMPARE(language::read(settled, u"长城长了").syllables,
+                 (std::vector<QString>{"chang2 cheng2", "zhang3", "le5"}));
+        const language::Engine without(headwords(false), nullptr);
         QCOMPARE(language::read(without, u"长城长了").syllables,
                  (std::vector<QString>{"chang2 cheng2", "chang2", "liao3"}));
 

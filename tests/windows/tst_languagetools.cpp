@@ -298,12 +298,10 @@ private slots:
         LocalSite site;
         QVERIFY(site.start(0));
         LanguageToolsWindow window;
-        QVERIFY(window.page(LanguageToolsWindow::Pinyin)
-                    ->settings()
-                    ->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
         window.show();
         window.selectPage(LanguageToolsWindow::Pinyin);
         WebView* view = window.page(LanguageToolsWindow::Pinyin);
+        QVERIFY(view->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
         QTRY_COMPARE(QUrlQuery(view->url()).queryItemValue(QStringLiteral("engine"), QUrl::FullyDecoded), site.base());
         QTRY_VERIFY_WITH_TIMEOUT(
             runScript(view, QStringLiteral("typeof convert === 'function' && document.readyState === 'complete'"))

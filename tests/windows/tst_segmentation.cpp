@@ -245,7 +245,8 @@ private slots:
             f.write(bytes);
         };
         write("words.txt", "国家 9000 n\n人民 8000 n\n研究 5000 v\n");
-        write("readings.txt", "行长\tháng zhǎng\n");
+        write("readings.txt", "行长\tháng zhǎng\n可汗\tkě hàn\n");
+        write("classical.txt", "可汗\tkè hán\n");
         Catalogue::setFolder(folder.path());
         const Headwords::Sources sources = Headwords::sources();
         QCOMPARE(sources.language, language.path());
@@ -254,6 +255,9 @@ private slots:
         QCOMPARE(fromFiles.countOf(u"国家"), quint32(9000));
         QCOMPARE(fromFiles.pinyinOf(u"国家"), QStringLiteral("guó jiā"));
         QVERIFY(fromFiles.isFixed(u"行长"));
+        QVERIFY(!fromFiles.isSettled(u"行长"));
+        QVERIFY(fromFiles.isSettled(u"可汗"));
+        QCOMPARE(fromFiles.pinyinOf(u"可汗"), QStringLiteral("kè hán")); // the classical reading first
         QVERIFY(!Headwords::snapshotCurrent(sources));
 
         QCOMPARE(Headwords::writeSnapshot(sources), QString());
@@ -263,6 +267,7 @@ private slots:
         QCOMPARE(restored.countOf(u"人民"), quint32(8000));
         QCOMPARE(restored.pinyinOf(u"人民"), QStringLiteral("rén mín"));
         QVERIFY(restored.isFixed(u"行长"));
+        QVERIFY(restored.isSettled(u"可汗"));
         QCOMPARE(piecesText("国家研究人民", segment::segment(u"国家研究人民", restored)),
                  QStringLiteral("W:国家 W:研究 W:人民"));
 

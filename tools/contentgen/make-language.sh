@@ -7,10 +7,10 @@
 #                          the counts of a large modern corpus
 #   language/hmm.txt       jieba's model of unknown words (the same package): "start S p",
 #                          "trans S T p" and "emit S CHAR p" lines, natural logarithms
-#   language/readings.txt  readings of words whose characters have several: this project's own
-#                          list of classical readings (content/language/readings.txt)
-#                          first, then pinyin-pro's (npm, MIT; dumped by install-inputs.sh, when
-#                          it has run): "word<TAB>pinyin" lines
+#   language/classical.txt this project's own list of classical readings
+#                          (content/language/readings.txt): "word<TAB>pinyin" lines
+#   language/readings.txt  pinyin-pro's readings of words whose characters have several (npm,
+#                          MIT; dumped by install-inputs.sh, when it has run): the same form
 #   language/g2pm/         the polyphone model of the shared data (language/g2pm, Apache-2.0)
 #   language/SOURCES.txt   where each file comes from and its licence
 #
@@ -69,13 +69,13 @@ EOF
 else
     echo "make-language.sh: no jieba dictionary at $jieba: the engine cuts by the dictionaries alone" >&2
 fi
-cp "$own" "$work/readings.txt"
-sources+=("readings.txt: classical readings listed by this project (CC0 1.0), then:")
+cp "$own" "$work/classical.txt"
+sources+=("classical.txt: classical readings listed by this project (CC0 1.0)")
 if [ -f "$words_json" ]; then
     /usr/bin/python3 - "$words_json" "$work/readings.txt" <<'EOF'
 import json, sys
 words = json.load(open(sys.argv[1], encoding="utf-8"))["words"]
-with open(sys.argv[2], "a", encoding="utf-8") as out:
+with open(sys.argv[2], "w", encoding="utf-8") as out:
     for w in sorted(words):
         out.write(f"{w}\t{words[w]}\n")
 EOF

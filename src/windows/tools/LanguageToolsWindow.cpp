@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
 
 namespace mozhi {
 
@@ -70,7 +69,7 @@ LanguageToolsWindow::LanguageToolsWindow(QWidget* parent) : QWidget(parent) {
         pinyinPage.setQuery(QStringLiteral("engine=") + QString::fromLatin1(QUrl::toPercentEncoding(engine)));
     WebView* pinyin = addPage(QStringLiteral("汉字转拼音"), pinyinPage);
     if (!engine.isEmpty())
-        pinyin->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+        pinyin->allowFileToAskSite();
     addPage(QStringLiteral("繁简体转换"), programPage(QStringLiteral("py/fanti.html")));
     WebView* translation = addPage(QStringLiteral(" 英汉互译 "), sitePage(QStringLiteral("/fy/")));
     addPage(QStringLiteral(" 古文竖排 "), programPage(QStringLiteral("py/gushu.html")));
