@@ -16,12 +16,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLanguage, "mozhi.language")
 
-// The characters of a text that read: ideographs, by code point, with where each starts.
-struct Character {
-    int start;
-    char32_t c;
-};
-
 bool isStop(char16_t u) {
     switch (u) {
     case u'。':
