@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     QElapsedTimer load;
     load.start();
     const std::shared_ptr<const segment::Headwords> words = segment::shared();
-    std::printf("%-58s %9.2f ms once      %9lld headwords\n", "headwords of the three dictionaries read",
+    std::printf("%-58s %9.2f ms once      %9lld headwords\n", "headwords read (word list and dictionaries)",
                 double(load.nsecsElapsed()) / 1e6, static_cast<long long>(words->count()));
 
     QString title;
