@@ -362,9 +362,9 @@ Reading read(const Engine& engine, QStringView text, const Options& options) {
 
 namespace {
 
+// The engine of the headwords segment::shared() holds, which are those of the current folder.
 struct SharedState {
     std::mutex mutex;
-    QString folder;
     std::shared_ptr<const Engine> engine;
 };
 
@@ -379,16 +379,14 @@ std::shared_ptr<const Engine> shared() {
     std::shared_ptr<const segment::Headwords> words = segment::shared();
     SharedState& s = sharedState();
     std::lock_guard lock(s.mutex);
-    const QString folder = Catalogue::folder();
-    if (!s.engine || s.folder != folder || &s.engine->words() != words.get()) {
+    if (!s.engine || s.engine->sharedWords() != words) {
         QString problem;
         std::shared_ptr<const polyphone::Model> model =
-            polyphone::Model::load(QDir(folder).filePath(QStringLiteral("language/g2pm")), &problem);
+            polyphone::Model::load(QDir(Catalogue::folder()).filePath(QStringLiteral("language/g2pm")), &problem);
         if (!model)
             qCWarning(lcLanguage) << "no polyphone model:" << problem
                                   << "- characters of several readings read as their words do";
         s.engine = std::make_shared<const Engine>(std::move(words), std::move(model));
-        s.folder = folder;
     }
     return s.engine;
 }
@@ -398,7 +396,6 @@ void forgetShared() {
     SharedState& s = sharedState();
     std::lock_guard lock(s.mutex);
     s.engine.reset();
-    s.folder.clear();
 }
 
 } // namespace mozhi::language

@@ -364,11 +364,6 @@ QString Headwords::folded(QStringView text) const {
     return QString(reinterpret_cast<const QChar*>(out.data()), qsizetype(out.size()));
 }
 
-quint8 Headwords::flagsOf(quint64 hash, QStringView key) const {
-    const quint32 slot = find(hash, key);
-    return slot ? m_entries[slot - 1].flags : 0;
-}
-
 Headwords::Found Headwords::found(quint64 hash, QStringView key) const {
     const quint32 slot = find(hash, key);
     if (!slot)
@@ -377,50 +372,47 @@ Headwords::Found Headwords::found(quint64 hash, QStringView key) const {
     return {e.flags, e.count};
 }
 
-void Headwords::addFixedReading(QStringView word, QStringView pinyin, bool settled) {
-    add(word, pinyin);
+quint32 Headwords::slotOf(QStringView word) const {
+    if (word.isEmpty())
+        return 0;
     quint64 hash = hashStart();
     for (QChar u : word)
         hash = hashOn(hash, u.unicode());
-    if (const quint32 slot = word.isEmpty() ? 0 : find(hash, word))
-        if (m_entries[slot - 1].flags & Word)
-            m_entries[slot - 1].flags |= settled ? (Fixed | Settled) : Fixed;
+    return find(hash, word);
+}
+
+const Headwords::Entry* Headwords::wordEntry(QStringView word) const {
+    const quint32 slot = slotOf(word);
+    return slot && (m_entries[slot - 1].flags & Word) ? &m_entries[slot - 1] : nullptr;
+}
+
+void Headwords::addFixedReading(QStringView word, QStringView pinyin, bool settled) {
+    add(word, pinyin);
+    if (const Entry* e = wordEntry(word))
+        m_entries[std::size_t(e - m_entries.data())].flags |= settled ? (Fixed | Settled) : Fixed;
 }
 
 bool Headwords::isSettled(QStringView word) const {
-    quint64 hash = hashStart();
-    for (QChar u : word)
-        hash = hashOn(hash, u.unicode());
-    return !word.isEmpty() && (found(hash, word).flags & Settled);
+    const Entry* e = wordEntry(word);
+    return e && (e->flags & Settled);
 }
 
 bool Headwords::isFixed(QStringView word) const {
-    quint64 hash = hashStart();
-    for (QChar u : word)
-        hash = hashOn(hash, u.unicode());
-    return !word.isEmpty() && (found(hash, word).flags & Fixed);
+    const Entry* e = wordEntry(word);
+    return e && (e->flags & Fixed);
 }
 
 quint32 Headwords::countOf(QStringView word) const {
-    quint64 hash = hashStart();
-    for (QChar u : word)
-        hash = hashOn(hash, u.unicode());
-    const Found f = word.isEmpty() ? Found{} : found(hash, word);
-    return (f.flags & Word) ? f.count : 0;
+    const Entry* e = wordEntry(word);
+    return e ? e->count : 0;
 }
 
 bool Headwords::contains(QStringView word) const {
-    quint64 hash = hashStart();
-    for (QChar u : word)
-        hash = hashOn(hash, u.unicode());
-    return !word.isEmpty() && (flagsOf(hash, word) & Word);
+    return wordEntry(word) != nullptr;
 }
 
 QString Headwords::pinyinOf(QStringView word) const {
-    quint64 hash = hashStart();
-    for (QChar u : word)
-        hash = hashOn(hash, u.unicode());
-    const quint32 slot = word.isEmpty() ? 0 : find(hash, word);
+    const quint32 slot = slotOf(word);
     if (!slot)
         return {};
     const Entry& e = m_entries[slot - 1];

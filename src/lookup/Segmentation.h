@@ -65,7 +65,7 @@ public:
     // characters wherever it stands, inside a longer word too. Settled: one of the classical
     // readings (language/classical.txt), which nothing reads otherwise, the model neither.
     enum Flag : quint8 { Word = 1, Prefix = 2, Fixed = 4, Settled = 8 };
-    quint8 flagsOf(quint64 hash, QStringView key) const;
+    // A key's flags and count, for a cut that hashes its text as it walks it (hashStart, hashOn).
     struct Found {
         quint8 flags = 0;
         quint32 count = 0;
@@ -124,6 +124,8 @@ private:
     bool save(QIODevice& to, const QByteArray& signature) const;
     static std::optional<Headwords> restore(QIODevice& from, const QByteArray& signature);
     quint32 find(quint64 hash, QStringView key) const; // index + 1, 0 when absent
+    quint32 slotOf(QStringView word) const;            // find() of a whole key; 0 for none or empty
+    const Entry* wordEntry(QStringView word) const;    // the entry of a headword, else null
     quint32 insert(quint64 hash, QStringView key);
     void grow();
 

@@ -1,7 +1,6 @@
 // The English dictionary's entry pages and the translation aid, which glosses a text word by
 // word from the same dictionary (its English headwords, and its Chinese ones from CC-CEDICT):
-// the Chinese is cut into words as the reader cuts it, by the character, word and idiom
-// dictionaries' headwords.
+// the Chinese is cut into words and read by the language engine, as the reader cuts and reads it.
 
 #include "lookup/Language.h"
 #include "site/Routes.h"

@@ -3,6 +3,7 @@
 #include "common/Action.h"
 #include "common/Memory.h"
 #include "common/Windows.h"
+#include "lookup/Language.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -69,10 +71,12 @@ SearchEverythingWindow::~SearchEverythingWindow() = default;
 
 void SearchEverythingWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The titles without an index are read as the window first opens, not at the first key.
+    // The titles without an index are read as the window first opens, not at the first key; so is
+    // the language engine, which cuts a sentence typed, on a worker.
     if (!m_prepared) {
         m_prepared = true;
         QTimer::singleShot(0, this, [this] { m_searcher->prepare(); });
+        QThreadPool::globalInstance()->start([] { language::shared(); });
     }
 }
 

@@ -60,7 +60,6 @@ LanguageToolsWindow::LanguageToolsWindow(QWidget* parent) : QWidget(parent) {
     root->addWidget(m_tabs);
 
     m_tabs->addTab(buildWubiTab(), QStringLiteral(" 五笔字典  "));
-    // The page reads with the language engine on the program's own site while that listens.
     // The page reads with the language engine on the program's own site while that listens: the
     // page, a file of the program folder, may then ask that loopback address (and it asks no other).
     QUrl pinyinPage = programPage(QStringLiteral("py/pinyin.html"));
